@@ -1,0 +1,22 @@
+# Thin wrapper around CMake: `make` builds the DLL, `make test` runs the suite under Wine.
+BUILD_DIR ?= build
+CMAKE_FLAGS ?=
+
+.PHONY: all deps configure test clean
+
+all: configure
+	cmake --build $(BUILD_DIR) --parallel
+
+deps:
+	@bash cmake/install-deps.sh
+
+configure: deps
+	@test -f $(BUILD_DIR)/CMakeCache.txt || \
+	    cmake -S . -B $(BUILD_DIR) -DCMAKE_TOOLCHAIN_FILE=cmake/toolchain-i686-mingw32.cmake \
+	        -DCMAKE_BUILD_TYPE=Release $(CMAKE_FLAGS)
+
+test: all
+	cd $(BUILD_DIR) && ctest --output-on-failure
+
+clean:
+	rm -rf $(BUILD_DIR)

@@ -1,0 +1,36 @@
+#!/usr/bin/env bash
+# Installs what the build and the tests need, and only what is missing.
+# Safe to run again: with everything present it touches nothing.
+set -euo pipefail
+
+packages=(g++-mingw-w64-i686 wine wine32:i386 cmake googletest make)
+
+installed() {
+    dpkg-query -W -f='${Status}' "$1" 2>/dev/null | grep -q 'install ok installed'
+}
+
+need_arch=0
+dpkg --print-foreign-architectures | grep -qx i386 || need_arch=1
+
+missing=()
+for p in "${packages[@]}"; do
+    installed "$p" || missing+=("$p")
+done
+
+[ "$need_arch" = 0 ] && [ ${#missing[@]} = 0 ] && exit 0
+
+command_text=""
+[ "$need_arch" = 1 ] && command_text="dpkg --add-architecture i386 && "
+command_text+="apt-get update && apt-get install -y --no-install-recommends ${missing[*]:-${packages[*]}}"
+
+if [ "$(id -u)" != 0 ]; then
+    echo "Missing build tools. Run as root:" >&2
+    echo "    $command_text" >&2
+    exit 1
+fi
+
+echo "Installing: ${missing[*]:-(i386 architecture)}"
+[ "$need_arch" = 1 ] && dpkg --add-architecture i386
+export DEBIAN_FRONTEND=noninteractive
+apt-get update -q
+apt-get install -y -q --no-install-recommends "${missing[@]:-${packages[@]}}"

@@ -1,0 +1,69 @@
+// What the built image offers a host: the libraries it imports from, and its exports.
+#include <windows.h>
+
+#include <algorithm>
+#include <cctype>
+#include <string>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "lumaro_dll.h"
+
+namespace {
+
+template <class T>
+const T* At(HMODULE module, DWORD rva)
+{
+    return reinterpret_cast<const T*>(reinterpret_cast<const BYTE*>(module) + rva);
+}
+
+const IMAGE_NT_HEADERS32* Headers(HMODULE module)
+{
+    const IMAGE_DOS_HEADER* dos = reinterpret_cast<const IMAGE_DOS_HEADER*>(module);
+    return At<IMAGE_NT_HEADERS32>(module, dos->e_lfanew);
+}
+
+std::string Lower(std::string text)
+{
+    std::transform(text.begin(), text.end(), text.begin(), [](unsigned char c) { return std::tolower(c); });
+    return text;
+}
+
+std::vector<std::string> ImportedLibraries(HMODULE module)
+{
+    std::vector<std::string> names;
+    const IMAGE_DATA_DIRECTORY& directory = Headers(module)->OptionalHeader.DataDirectory[IMAGE_DIRECTORY_ENTRY_IMPORT];
+    for (const IMAGE_IMPORT_DESCRIPTOR* entry = At<IMAGE_IMPORT_DESCRIPTOR>(module, directory.VirtualAddress);
+         entry->Name; ++entry)
+        names.push_back(Lower(At<char>(module, entry->Name)));
+    return names;
+}
+
+}  // namespace
+
+TEST(Image, IsA32BitDllWithoutRuntimeDependencies)
+{
+    HMODULE module = LoadLibraryExA(LumaroDllPath().c_str(), NULL, DONT_RESOLVE_DLL_REFERENCES);
+    ASSERT_NE(module, nullptr);
+    const IMAGE_NT_HEADERS32* headers = Headers(module);
+    EXPECT_EQ(headers->FileHeader.Machine, IMAGE_FILE_MACHINE_I386);
+    EXPECT_TRUE(headers->FileHeader.Characteristics & IMAGE_FILE_DLL);
+
+    const std::vector<std::string> allowed = {"kernel32.dll", "user32.dll", "advapi32.dll", "shell32.dll",
+                                              "ole32.dll"};
+    std::vector<std::string> imported = ImportedLibraries(module);
+    EXPECT_FALSE(imported.empty());
+    for (const std::string& name : imported)
+        EXPECT_NE(std::find(allowed.begin(), allowed.end(), name), allowed.end()) << "imports " << name;
+    FreeLibrary(module);
+}
+
+TEST(Image, LoadsAndRecordsItsOwnInstanceForResources)
+{
+    // The dialog template is found through the DLL's module: loading by path is enough.
+    HMODULE module = LumaroModule();
+    ASSERT_NE(module, nullptr);
+    EXPECT_NE(FindResourceExA(module, (LPCSTR)RT_DIALOG, MAKEINTRESOURCEA(102), MAKELANGID(LANG_ENGLISH, SUBLANG_ENGLISH_US)),
+              nullptr);
+}

@@ -1,0 +1,57 @@
+// The bounded copy helpers every fixed area is written through.
+#include <cstring>
+
+#include <gtest/gtest.h>
+
+#include "library/text.h"
+
+namespace {
+
+const char kMarker = '\xcf';  // shows which bytes a helper wrote
+
+struct CopyCase {
+    int areaSize;
+    const char* source;
+    bool fits;
+};
+
+}  // namespace
+
+TEST(Text, CopyFitsOnlyWithItsZeroAndNeverWritesPastTheArea)
+{
+    const CopyCase cases[] = {
+        {1, "", true}, {1, "a", false}, {4, "abc", true}, {4, "abcd", false}, {3, "abcdef", false},
+    };
+    for (const CopyCase& c : cases) {
+        char area[16];
+        std::memset(area, kMarker, sizeof area);
+        EXPECT_EQ(CopyText(area, c.areaSize, c.source), c.fits) << c.areaSize << " " << c.source;
+        EXPECT_STREQ(area, c.fits ? c.source : "");
+        for (int i = c.areaSize; i < 16; ++i)
+            EXPECT_EQ(area[i], kMarker) << "byte " << i << " written past an area of " << c.areaSize;
+    }
+    char none[1] = {kMarker};
+    EXPECT_FALSE(CopyText(none, 0, ""));
+    EXPECT_EQ(none[0], kMarker);
+}
+
+TEST(Text, AppendLeavesTheAreaAsItWasWhenTheResultWouldNotFit)
+{
+    char area[8];
+    std::memset(area, kMarker, sizeof area);
+    ASSERT_TRUE(CopyText(area, 6, "ab"));
+    EXPECT_TRUE(AppendText(area, 6, "cde"));  // 5 characters and the zero: exactly 6
+    EXPECT_STREQ(area, "abcde");
+    EXPECT_FALSE(AppendText(area, 6, "f"));
+    EXPECT_STREQ(area, "abcde");
+    EXPECT_EQ(area[6], kMarker);
+}
+
+TEST(Text, EqualityIsByteForByte)
+{
+    EXPECT_TRUE(TextsEqual("Error!", "Error!"));
+    EXPECT_FALSE(TextsEqual("Error!", "error!"));
+    EXPECT_FALSE(TextsEqual("Error!", "Error"));
+    EXPECT_FALSE(TextsEqual("", "x"));
+    EXPECT_TRUE(TextsEqual("", ""));
+}

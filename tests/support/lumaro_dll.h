@@ -1,0 +1,27 @@
+// The built DLL, loaded once per test program the way an installer loads it: by path,
+// with every export looked up by name.
+#pragma once
+#include <windows.h>
+
+#include <string>
+
+// Folder of the running test program (build\tests), with a trailing backslash.
+std::string TestProgramFolder();
+
+// Full path of build\LumaroInstUtils.dll.
+std::string LumaroDllPath();
+
+// The loaded DLL; it stays loaded until the program ends.
+HMODULE LumaroModule();
+
+// Looks `name` up in the DLL; fails the current test when it is missing.
+FARPROC LumaroExport(const char* name);
+
+template <class Function>
+Function LumaroFunction(const char* name)
+{
+    return reinterpret_cast<Function>(LumaroExport(name));
+}
+
+typedef int(__cdecl* WindowExport)(HWND);
+typedef int(__cdecl* NoArgumentExport)();

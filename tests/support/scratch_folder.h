@@ -1,0 +1,41 @@
+// A test's own folder under build\scratch\<program>\<name>, made empty on construction.
+// Every file a test creates or expects to be deleted lives below it.
+#pragma once
+
+#include <string>
+#include <vector>
+
+class ScratchFolder {
+public:
+    explicit ScratchFolder(const std::string& name);
+    ~ScratchFolder();
+
+    // Windows path of the folder, no trailing backslash.
+    const std::string& Path() const { return path_; }
+
+    // `relative` joined to Path() with a backslash.
+    std::string operator/(const std::string& relative) const;
+
+    // Creates a folder (and the folders above it) below Path().
+    void MakeFolder(const std::string& relative) const;
+
+    // Creates a small file below Path(), with its folders.
+    void MakeFile(const std::string& relative, const std::string& content = "x") const;
+
+    // Creates each entry: a name ending in a backslash is a folder, anything else a file.
+    void Make(const std::vector<std::string>& entries) const;
+
+    bool Exists(const std::string& relative) const;
+
+    // Every file and folder below Path(), sorted, relative, folders ending in a backslash.
+    std::vector<std::string> List() const;
+
+private:
+    std::string path_;
+};
+
+// build\scratch\<test program name>, the root every ScratchFolder of this program lies in.
+std::string ScratchRoot();
+
+// Removes `path` and all below it. Refuses (and fails the test) for any path outside ScratchRoot().
+void RemoveTree(const std::string& path);

@@ -1,0 +1,136 @@
+#include "ui_driver.h"
+
+#include <algorithm>
+
+#include "resources/resource.h"
+
+static UiDriver* activeDriver;
+
+// Wine and Windows give a message box's text the control id 0xFFFF.
+static const int kMessageBoxTextId = 0xFFFF;
+static const UINT_PTR kScriptTimer = 0x4C55;
+
+static LRESULT CALLBACK CbtHook(int code, WPARAM wParam, LPARAM lParam)
+{
+    if (code == HCBT_ACTIVATE && activeDriver)
+        activeDriver->Activated(reinterpret_cast<HWND>(wParam));
+    return CallNextHookEx(NULL, code, wParam, lParam);
+}
+
+static void CALLBACK ScriptTimer(HWND dialog, UINT, UINT_PTR id, DWORD)
+{
+    KillTimer(dialog, id);
+    if (activeDriver)
+        activeDriver->RunScript(dialog);
+}
+
+UiDriver::UiDriver()
+{
+    activeDriver = this;
+    hook_ = SetWindowsHookExA(WH_CBT, CbtHook, NULL, GetCurrentThreadId());
+}
+
+UiDriver::~UiDriver()
+{
+    UnhookWindowsHookEx(hook_);
+    activeDriver = nullptr;
+}
+
+std::vector<std::string> UiDriver::NoticeTexts() const
+{
+    std::vector<std::string> texts;
+    for (const Notice& notice : notices)
+        texts.push_back(notice.text);
+    return texts;
+}
+
+static std::string WindowText(HWND window)
+{
+    char text[2048];
+    int length = GetWindowTextA(window, text, sizeof text);
+    return std::string(text, length > 0 ? length : 0);
+}
+
+static std::string ClassName(HWND window)
+{
+    char name[64];
+    int length = GetClassNameA(window, name, sizeof name);
+    return std::string(name, length > 0 ? length : 0);
+}
+
+static Notice ReadNotice(HWND box)
+{
+    Notice notice;
+    notice.caption = WindowText(box);
+    notice.text = WindowText(GetDlgItem(box, kMessageBoxTextId));
+    for (HWND child = GetWindow(box, GW_CHILD); child; child = GetWindow(child, GW_HWNDNEXT)) {
+        if (!IsWindowVisible(child))
+            continue;
+        LONG style = GetWindowLongA(child, GWL_STYLE);
+        std::string kind = ClassName(child);
+        if (_stricmp(kind.c_str(), "Static") == 0 && (style & SS_TYPEMASK) == SS_ICON &&
+            SendMessageA(child, STM_GETICON, 0, 0) != 0)
+            notice.hasIcon = true;
+        if (_stricmp(kind.c_str(), "Button") == 0)
+            notice.buttons.push_back(GetDlgCtrlID(child));
+    }
+    return notice;
+}
+
+void UiDriver::Activated(HWND window)
+{
+    if (std::find(seen_.begin(), seen_.end(), window) != seen_.end())
+        return;  // activation repeats for the same window: act once
+    seen_.push_back(window);
+
+    if (GetDlgItem(window, IDC_REMOVE_ALL)) {
+        ++dialogsShown;
+        SetTimer(window, kScriptTimer, 0, ScriptTimer);  // run the script outside the hook
+    } else if (GetDlgItem(window, kMessageBoxTextId)) {
+        notices.push_back(ReadNotice(window));
+        if (onNotice)
+            onNotice(notices.back());
+        PostMessageA(window, WM_COMMAND, noticeAnswer, 0);
+    }
+}
+
+void UiDriver::RunScript(HWND dialog)
+{
+    if (onDialog)
+        onDialog(dialog);
+    else
+        PressButton(dialog, IDCANCEL);
+}
+
+void ClickBox(HWND dialog, int id)
+{
+    SendDlgItemMessageA(dialog, id, BM_CLICK, 0, 0);
+}
+
+bool IsBoxChecked(HWND dialog, int id)
+{
+    return SendDlgItemMessageA(dialog, id, BM_GETCHECK, 0, 0) == BST_CHECKED;
+}
+
+void PressButton(HWND dialog, int id)
+{
+    PostMessageA(dialog, WM_COMMAND, MAKEWPARAM(id, BN_CLICKED), reinterpret_cast<LPARAM>(GetDlgItem(dialog, id)));
+}
+
+void PressEscape(HWND dialog)
+{
+    HWND focus = GetFocus();
+    HWND target = focus ? focus : dialog;
+    PostMessageA(target, WM_KEYDOWN, VK_ESCAPE, 1);
+    PostMessageA(target, WM_KEYUP, VK_ESCAPE, 0xC0000001);
+}
+
+void PressCloseButton(HWND dialog)
+{
+    PostMessageA(dialog, WM_SYSCOMMAND, SC_CLOSE, 0);
+}
+
+std::string ControlText(HWND dialog, int id)
+{
+    return WindowText(GetDlgItem(dialog, id));
+}

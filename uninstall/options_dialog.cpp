@@ -1,0 +1,112 @@
+// The uninstall-options dialog: the user chooses which stored data goes too, and OK removes
+// it from the per-user and then the machine data folder before the dialog closes.
+#include "library/exports.h"
+#include "library/module.h"
+#include "resources/resource.h"
+#include "uninstall/data_dir_lookup.h"
+#include "uninstall/data_folder_cleanup.h"
+
+// Library-wide dialog state, reset whenever a dialog starts.
+static bool cancelled;
+static UninstallChoices choices;
+
+// Set by WM_INITDIALOG: tells TestDialog a dialog that was shown from one that never was,
+// since the modal call's failure values (0, -1) are also the dialog's own results.
+static bool dialogStarted;
+
+static int IsChecked(HWND dialog, int id)
+{
+    return SendMessageA(GetDlgItem(dialog, id), BM_GETCHECK, 0, 0) == BST_CHECKED ? 1 : 0;
+}
+
+static void SetChecked(HWND dialog, int id, int checked)
+{
+    SendMessageA(GetDlgItem(dialog, id), BM_SETCHECK, checked ? BST_CHECKED : BST_UNCHECKED, 0);
+}
+
+// The whole-folder box drives the other three; unchecking any of them clears it.
+static void CoupleCheckBoxes(HWND dialog, int id)
+{
+    if (id == IDC_REMOVE_ALL) {
+        int all = IsChecked(dialog, IDC_REMOVE_ALL);
+        SetChecked(dialog, IDC_REMOVE_INI, all);
+        SetChecked(dialog, IDC_REMOVE_SCRIPTS, all);
+        SetChecked(dialog, IDC_REMOVE_FAVORITES, all);
+    } else if (!IsChecked(dialog, id)) {
+        SetChecked(dialog, IDC_REMOVE_ALL, 0);
+    }
+}
+
+static void RemoveChosenData(HWND dialog)
+{
+    choices.removeAll = IsChecked(dialog, IDC_REMOVE_ALL);
+    choices.removeIni = IsChecked(dialog, IDC_REMOVE_INI);
+    choices.removeScripts = IsChecked(dialog, IDC_REMOVE_SCRIPTS);
+    choices.removeFavorites = IsChecked(dialog, IDC_REMOVE_FAVORITES);
+
+    // The machine read replaces the user read in the same area; each cleanup copies first.
+    if (ReadUserDataDir(DataDirBuffer))
+        CleanDataFolder(DataDirBuffer, &choices);
+    if (ReadMachineDataDir(DataDirBuffer))
+        CleanDataFolder(DataDirBuffer, &choices);
+}
+
+// Notices shown during OK have no owner, so the dialog stays usable meanwhile: a second OK
+// runs the handling again inside the first, unless Cancel came before it.
+static INT_PTR CALLBACK UninstallOptionsProc(HWND dialog, UINT message, WPARAM wParam, LPARAM lParam)
+{
+    (void)lParam;
+    switch (message) {
+    case WM_INITDIALOG:
+        dialogStarted = true;
+        cancelled = false;
+        choices = UninstallChoices();
+        return TRUE;  // the dialog manager puts the focus on OK
+
+    case WM_COMMAND:
+        switch (LOWORD(wParam)) {
+        case IDC_REMOVE_ALL:
+        case IDC_REMOVE_INI:
+        case IDC_REMOVE_SCRIPTS:
+        case IDC_REMOVE_FAVORITES:
+            CoupleCheckBoxes(dialog, LOWORD(wParam));
+            return FALSE;
+        case IDOK:
+            if (!cancelled)
+                RemoveChosenData(dialog);
+            EndDialog(dialog, 0);
+            return FALSE;
+        case IDCANCEL:  // also Escape and the close button
+            cancelled = true;
+            EndDialog(dialog, -1);
+            return FALSE;
+        }
+        return FALSE;
+    }
+    return FALSE;
+}
+
+static int ShowOptionsDialog(HWND parent)
+{
+    return static_cast<int>(DialogBoxParamA(GetModuleInstance(), MAKEINTRESOURCEA(IDD_UNINSTALLOPTIONS),
+                                            parent, UninstallOptionsProc, 0));
+}
+
+extern "C" int __cdecl UninstInitialize(HWND parent)
+{
+    return ShowOptionsDialog(parent);
+}
+
+extern "C" int __cdecl UninstUnInitialize()
+{
+    return 0;
+}
+
+extern "C" int __cdecl TestDialog(HWND parent)
+{
+    dialogStarted = false;
+    ShowOptionsDialog(parent);
+    if (!dialogStarted)
+        MessageBoxA(NULL, "Couldn't Load Dialog.", NULL, MB_OK);
+    return 0;
+}
