@@ -5,9 +5,25 @@
 
 extern "C" {
 
-// Uninstall options
+// Uninstall options (uninstall/)
 int __cdecl UninstInitialize(HWND parent);
 int __cdecl UninstUnInitialize();
 int __cdecl TestDialog(HWND parent);
 
+// Component registration (registration/)
+int __cdecl RegisterAll(const char* listPath);
+int __cdecl Register(const char* libraryPath);
+int __cdecl UnRegisterAll(const char* listPath);
+int __cdecl UnRegister(const char* libraryPath);
+int __cdecl StubRegisterSSL();
+int __cdecl InstallBrowserIntegration(const char* libraryPath);
+
+// Shell utilities (shell/)
+void __cdecl UpdateShell();
+int __cdecl GetCurrentUserName(char* area);
+
 }  // extern "C"
+
+// Exported only under the decorated name a Windows C++ compiler gives it, so it keeps
+// C++ linkage here; the .def file maps that name to this function.
+int __cdecl StubUnRegisterServer(const char* first, const char* second, const char* third);

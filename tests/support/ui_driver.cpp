@@ -64,9 +64,10 @@ static Notice ReadNotice(HWND box)
     notice.caption = WindowText(box);
     notice.text = WindowText(GetDlgItem(box, kMessageBoxTextId));
     for (HWND child = GetWindow(box, GW_CHILD); child; child = GetWindow(child, GW_HWNDNEXT)) {
-        if (!IsWindowVisible(child))
-            continue;
+        // The box itself is not visible yet when it activates: read the children's own style.
         LONG style = GetWindowLongA(child, GWL_STYLE);
+        if (!(style & WS_VISIBLE))
+            continue;
         std::string kind = ClassName(child);
         if (_stricmp(kind.c_str(), "Static") == 0 && (style & SS_TYPEMASK) == SS_ICON &&
             SendMessageA(child, STM_GETICON, 0, 0) != 0)
