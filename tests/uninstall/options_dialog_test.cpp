@@ -176,11 +176,16 @@ TEST(ClosingCall, UninstUnInitializeDoesNothingAndReturnsZero)
     EXPECT_TRUE(ui.notices.empty());
 }
 
+static DWORD WINAPI DoNothing(LPVOID)
+{
+    return 0;
+}
+
 TEST_F(OptionsDialog, ThreadsStartingAndEndingLeaveTheModuleInstanceAlone)
 {
     // Each thread attach and detach passes through the entry routine again.
     for (int i = 0; i < 3; ++i) {
-        HANDLE thread = CreateThread(NULL, 0, [](LPVOID) -> DWORD { return 0; }, NULL, 0, NULL);
+        HANDLE thread = CreateThread(NULL, 0, DoNothing, NULL, 0, NULL);
         WaitForSingleObject(thread, INFINITE);
         CloseHandle(thread);
     }
