@@ -1,10 +1,15 @@
 #include "fake_record.h"
 
-#include <stdio.h>
-#include <stdlib.h>
-#include <string.h>
+static HMODULE fakeModule;
 
-HMODULE fakeModule;
+static const char* FileNameOf(const char* path)
+{
+    const char* name = path;
+    for (const char* c = path; *c; ++c)
+        if (*c == '\\')
+            name = c + 1;
+    return name;
+}
 
 static void OwnPath(char* path, DWORD size)
 {
@@ -12,7 +17,13 @@ static void OwnPath(char* path, DWORD size)
     path[length < size ? length : size - 1] = 0;
 }
 
-void RecordEvent(const char* event)
+static void Write(HANDLE file, const char* text)
+{
+    DWORD written;
+    WriteFile(file, text, lstrlenA(text), &written, NULL);
+}
+
+void RecordEvent(const char* const* pieces, int count)
 {
     char recordPath[MAX_PATH];
     DWORD length = GetEnvironmentVariableA("LUMARO_FAKE_RECORD", recordPath, sizeof recordPath);
@@ -20,37 +31,64 @@ void RecordEvent(const char* event)
         return;
     char own[1024];
     OwnPath(own, sizeof own);
-    const char* name = strrchr(own, '\\');
-    name = name ? name + 1 : own;
 
-    char line[2048];
-    int size = snprintf(line, sizeof line, "%s %s\n", name, event);
     HANDLE file = CreateFileA(recordPath, FILE_APPEND_DATA, FILE_SHARE_READ | FILE_SHARE_WRITE, NULL, OPEN_ALWAYS,
                               FILE_ATTRIBUTE_NORMAL, NULL);
     if (file == INVALID_HANDLE_VALUE)
         return;
-    DWORD written;
-    WriteFile(file, line, size < (int)sizeof line ? size : (int)sizeof line - 1, &written, NULL);
+    Write(file, FileNameOf(own));
+    Write(file, " ");
+    for (int i = 0; i < count; ++i)
+        Write(file, pieces[i]);
+    Write(file, "\n");
     CloseHandle(file);
+}
+
+static unsigned ParseNumber(const char* text)
+{
+    bool negative = *text == '-';
+    if (negative)
+        ++text;
+    unsigned base = 10;
+    if (text[0] == '0' && (text[1] == 'x' || text[1] == 'X')) {
+        base = 16;
+        text += 2;
+    }
+    unsigned value = 0;
+    for (;; ++text) {
+        unsigned digit;
+        if (*text >= '0' && *text <= '9')
+            digit = *text - '0';
+        else if (base == 16 && (*text | 0x20) >= 'a' && (*text | 0x20) <= 'f')
+            digit = (*text | 0x20) - 'a' + 10;
+        else
+            break;
+        value = value * base + digit;
+    }
+    return negative ? 0u - value : value;
 }
 
 int ChosenResult(int fallback)
 {
     char path[1024];
-    OwnPath(path, sizeof path);
-    char* dot = strrchr(path, '.');
-    if (dot == NULL || strlen(path) + 8 > sizeof path)
+    OwnPath(path, sizeof path - 8);
+    char* dot = NULL;
+    for (char* c = path; *c; ++c)
+        if (*c == '.')
+            dot = c;
+    if (dot == NULL)
         return fallback;
-    strcpy(dot, ".result");
+    lstrcpyA(dot, ".result");  // room was kept above
 
     HANDLE file = CreateFileA(path, GENERIC_READ, FILE_SHARE_READ, NULL, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, NULL);
     if (file == INVALID_HANDLE_VALUE)
         return fallback;
-    char text[32] = {0};
+    char text[32];
     DWORD read = 0;
     ReadFile(file, text, sizeof text - 1, &read, NULL);
     CloseHandle(file);
-    return (int)strtoul(text, NULL, 0);  // "-1" and "0x80004005" both come out negative
+    text[read] = 0;
+    return static_cast<int>(ParseNumber(text));
 }
 
 // Load and release are recorded too: the test sees each library leave before the next one.
