@@ -138,7 +138,7 @@ TEST_F(RegistrationList, TheWalkEndsAtTheFirstMissingKey)
     const std::string a = Component("a"), b = Component("b"), c = Component("c");
     struct Case {
         const char* name;
-        std::string content;  // nullptr-like: empty means no file at all
+        std::string content;  // empty: no file at all
         std::vector<std::string> registered;
     } const cases[] = {
         {"no file", "", {}},
