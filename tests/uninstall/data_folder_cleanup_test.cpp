@@ -1,0 +1,146 @@
+// What OK removes from the data folders named in both hives, and the notices of failed steps.
+#include <algorithm>
+
+#include "uninstall_fixture.h"
+
+namespace {
+
+// The product tree less every entry that starts with one of `gone`.
+std::vector<std::string> TreeWithout(const std::vector<std::string>& tree, const std::vector<std::string>& gone)
+{
+    std::vector<std::string> left;
+    for (const std::string& entry : tree) {
+        bool removed = std::any_of(gone.begin(), gone.end(),
+                                   [&](const std::string& g) { return entry.compare(0, g.size(), g) == 0; });
+        if (!removed)
+            left.push_back(entry);
+    }
+    return left;
+}
+
+}  // namespace
+
+class DataFolderCleanup : public UninstallTest {};
+
+TEST_F(DataFolderCleanup, EachChoiceRemovesItsPartsFromBothFolders)
+{
+    struct Case {
+        const char* name;
+        std::vector<int> clicks;
+        std::vector<std::string> gone;  // relative to the scratch folder, prefixes
+    } const cases[] = {
+        {"nothing", {}, {}},
+        {"whole folder and its empty parent", {IDC_REMOVE_ALL}, {"Kestrane\\"}},
+        {"ini", {IDC_REMOVE_INI}, {"Kestrane\\Lumaro\\Sites\\", "Kestrane\\Lumaro\\settings.ini", "Kestrane\\Lumaro\\OTHER.INI"}},
+        {"scripts", {IDC_REMOVE_SCRIPTS}, {"Kestrane\\Lumaro\\GateScripts\\"}},
+        {"all single boxes by hand", {IDC_REMOVE_INI, IDC_REMOVE_SCRIPTS, IDC_REMOVE_FAVORITES},
+         {"Kestrane\\Lumaro\\Sites\\", "Kestrane\\Lumaro\\settings.ini", "Kestrane\\Lumaro\\OTHER.INI",
+          "Kestrane\\Lumaro\\GateScripts\\"}},
+        {"whole folder, then ini unchecked", {IDC_REMOVE_ALL, IDC_REMOVE_INI}, {"Kestrane\\Lumaro\\GateScripts\\"}},
+        {"favorites only", {IDC_REMOVE_ALL, IDC_REMOVE_INI, IDC_REMOVE_SCRIPTS}, {}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        ScratchFolder user("user");
+        ScratchFolder machine("machine");
+        user.Make(ProductTree());
+        machine.Make(ProductTree());
+        const std::vector<std::string> tree = user.List();
+        SetDataDir(HKEY_CURRENT_USER, user / "Kestrane\\Lumaro");
+        SetDataDir(HKEY_LOCAL_MACHINE, machine / "Kestrane\\Lumaro");
+        ui.notices.clear();
+
+        EXPECT_EQ(RunDialog(ui, ClickThen(c.clicks, IDOK)), 0);
+        EXPECT_TRUE(ui.notices.empty()) << testing::PrintToString(ui.NoticeTexts());
+        EXPECT_EQ(user.List(), TreeWithout(tree, c.gone));
+        EXPECT_EQ(machine.List(), TreeWithout(tree, c.gone));
+    }
+}
+
+TEST_F(DataFolderCleanup, FailedStepsShowTheirMessagesAndTheNextStepStillRuns)
+{
+    ScratchFolder user("user");
+    user.Make({"Kestrane\\Lumaro\\settings.ini", "Kestrane\\Lumaro\\keep.txt"});  // no Sites, no GateScripts
+    SetDataDir(HKEY_CURRENT_USER, user / "Kestrane\\Lumaro");
+    SetDataDir(HKEY_LOCAL_MACHINE, user / "Kestrane\\Missing");
+
+    EXPECT_EQ(RunDialog(ui, ClickThen({IDC_REMOVE_INI, IDC_REMOVE_SCRIPTS}, IDOK)), 0);
+    // Sites and GateScripts fail in both folders; the *.ini step between them still runs.
+    // (Wine's shell reports a pattern that matches nothing, even in a missing folder, as done.)
+    ExpectMessages(ui, {IDS_SITES_NOT_DELETED, IDS_GATESCRIPTS_NOT_DELETED, IDS_SITES_NOT_DELETED,
+                        IDS_GATESCRIPTS_NOT_DELETED});
+    EXPECT_EQ(user.List(), (std::vector<std::string>{"Kestrane\\", "Kestrane\\Lumaro\\", "Kestrane\\Lumaro\\keep.txt"}));
+}
+
+TEST_F(DataFolderCleanup, BothHivesNamingOneFolderWorkOnWhatTheFirstPassLeft)
+{
+    struct Case {
+        std::vector<int> clicks;
+        std::vector<int> messages;
+    } const cases[] = {
+        {{IDC_REMOVE_ALL}, {IDS_DATA_FOLDER_NOT_DELETED}},
+        {{IDC_REMOVE_INI}, {IDS_SITES_NOT_DELETED}},  // "*.ini" matching nothing is no failure
+    };
+    for (const Case& c : cases) {
+        ScratchFolder data("same");
+        data.Make(ProductTree());
+        SetDataDir(HKEY_CURRENT_USER, data / "Kestrane\\Lumaro");
+        SetDataDir(HKEY_LOCAL_MACHINE, data / "Kestrane\\Lumaro");
+        ui.notices.clear();
+        EXPECT_EQ(RunDialog(ui, ClickThen(c.clicks, IDOK)), 0);
+        ExpectMessages(ui, c.messages);
+        EXPECT_TRUE(data.Exists("Kestrane\\Lumaro\\keep.txt") != (c.clicks[0] == IDC_REMOVE_ALL));
+    }
+}
+
+TEST_F(DataFolderCleanup, AParentWithOtherContentStays)
+{
+    ScratchFolder data("parent");
+    data.Make(ProductTree());
+    data.Make({"Kestrane\\Other\\x.txt"});
+    SetDataDir(HKEY_CURRENT_USER, data / "Kestrane\\Lumaro");
+    SetDataDir(HKEY_LOCAL_MACHINE, data / "Kestrane\\Lumaro");  // the second delete fails: message 7 once
+
+    EXPECT_EQ(RunDialog(ui, ClickThen({IDC_REMOVE_ALL}, IDOK)), 0);
+    ExpectMessages(ui, {IDS_DATA_FOLDER_NOT_DELETED});
+    EXPECT_EQ(data.List(), (std::vector<std::string>{"Kestrane\\", "Kestrane\\Other\\", "Kestrane\\Other\\x.txt"}));
+}
+
+TEST_F(DataFolderCleanup, AMissingKeyOrValueIsSilentForTheUserAndOneNoticeForTheMachine)
+{
+    struct Case {
+        const char* name;
+        bool userKey, userValue, machineKey, machineValue;
+        bool userCleaned, machineCleaned;
+        std::vector<int> messages;
+    } const cases[] = {
+        {"both present", true, true, true, true, true, true, {}},
+        {"user key missing", false, false, true, true, false, true, {}},
+        {"user value missing", true, false, true, true, false, true, {}},
+        {"machine key missing", true, true, false, false, true, false, {IDS_DATA_FOLDER_NOT_FOUND}},
+        {"machine value missing", true, true, true, false, true, false, {IDS_DATA_FOLDER_NOT_FOUND}},
+        {"nothing anywhere", false, false, false, false, false, false, {IDS_DATA_FOLDER_NOT_FOUND}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        ClearBothHives();
+        ScratchFolder user("user");
+        ScratchFolder machine("machine");
+        user.Make({"Kestrane\\Lumaro\\GateScripts\\s.gs"});
+        machine.Make({"Kestrane\\Lumaro\\GateScripts\\s.gs"});
+        if (c.userKey)
+            SetDataDir(HKEY_CURRENT_USER, user / "Kestrane\\Lumaro");
+        if (c.userKey && !c.userValue)
+            RemoveDataDirValue(HKEY_CURRENT_USER);
+        if (c.machineKey)
+            SetDataDir(HKEY_LOCAL_MACHINE, machine / "Kestrane\\Lumaro");
+        if (c.machineKey && !c.machineValue)
+            RemoveDataDirValue(HKEY_LOCAL_MACHINE);
+        ui.notices.clear();
+
+        EXPECT_EQ(RunDialog(ui, ClickThen({IDC_REMOVE_SCRIPTS}, IDOK)), 0);
+        ExpectMessages(ui, c.messages);
+        EXPECT_EQ(user.Exists("Kestrane\\Lumaro\\GateScripts"), !c.userCleaned);
+        EXPECT_EQ(machine.Exists("Kestrane\\Lumaro\\GateScripts"), !c.machineCleaned);
+    }
+}

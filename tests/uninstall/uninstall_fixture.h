@@ -1,0 +1,75 @@
+// Shared by the uninstall tests: a product data tree, DataDir fixtures in both hives, the
+// options dialog run by a script, and checks on the string-table notices it shows.
+#pragma once
+#include <windows.h>
+
+#include <string>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "lumaro_dll.h"
+#include "registry_fixture.h"
+#include "resources/resource.h"
+#include "scratch_folder.h"
+#include "ui_driver.h"
+
+// A data folder "Kestrane\Lumaro" with every kind of item the dialog can remove, and more.
+inline const std::vector<std::string>& ProductTree()
+{
+    static const std::vector<std::string> tree = {
+        "Kestrane\\Lumaro\\Sites\\a.txt",     "Kestrane\\Lumaro\\Sites\\sub\\b.txt",
+        "Kestrane\\Lumaro\\settings.ini",     "Kestrane\\Lumaro\\OTHER.INI",
+        "Kestrane\\Lumaro\\keep.txt",         "Kestrane\\Lumaro\\GateScripts\\s.gs",
+        "Kestrane\\Lumaro\\Favorites\\f.url",
+    };
+    return tree;
+}
+
+// Clicks `boxes` in order, then presses `finish` (IDOK or IDCANCEL).
+inline std::function<void(HWND)> ClickThen(std::vector<int> boxes, int finish)
+{
+    return [boxes, finish](HWND dialog) {
+        for (int id : boxes)
+            ClickBox(dialog, id);
+        PressButton(dialog, finish);
+    };
+}
+
+// Runs the export `entry` ("UninstInitialize" or "TestDialog") with no owner.
+inline int RunDialog(UiDriver& ui, std::function<void(HWND)> script, const char* entry = "UninstInitialize")
+{
+    ui.onDialog = script;
+    return LumaroFunction<WindowExport>(entry)(NULL);
+}
+
+// A string-table message as the DLL holds it.
+inline std::string Message(int id)
+{
+    char text[1024];
+    int length = LoadStringA(LumaroModule(), id, text, sizeof text);
+    return std::string(text, length);
+}
+
+// Every notice was a string-table message shown with no caption (the platform's "Error"),
+// no icon and only OK; their ids, in order, are `ids`.
+inline void ExpectMessages(const UiDriver& ui, const std::vector<int>& ids)
+{
+    std::vector<std::string> expected;
+    for (int id : ids)
+        expected.push_back(Message(id));
+    EXPECT_EQ(ui.NoticeTexts(), expected);
+    for (const Notice& notice : ui.notices) {
+        EXPECT_EQ(notice.caption, "Error") << notice.text;
+        EXPECT_FALSE(notice.hasIcon) << notice.text;
+        EXPECT_EQ(notice.buttons, std::vector<int>{IDOK}) << notice.text;
+    }
+}
+
+// Starts every test with neither hive naming a data folder, and leaves it so.
+class UninstallTest : public ::testing::Test {
+protected:
+    void SetUp() override { ClearBothHives(); }
+    void TearDown() override { ClearBothHives(); }
+    UiDriver ui;
+};
