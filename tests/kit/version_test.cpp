@@ -7,7 +7,6 @@
 #include <gtest/gtest.h>
 
 #include "lumaro_dll.h"
-#include "resources/resource.h"
 
 namespace {
 
@@ -67,17 +66,9 @@ TEST(VersionResource, CarriesTheProjectVersionAndNames)
     };
     for (const auto& value : values)
         EXPECT_EQ(Value(info, value.first), value.second) << value.first;
-}
 
-TEST(VersionResource, SitsBesideTheDialogAndStringsUnderLanguage1033)
-{
-    HMODULE module = LumaroModule();
-    ASSERT_NE(module, nullptr);
-    const WORD english = MAKELANGID(LANG_ENGLISH, SUBLANG_ENGLISH_US);
-    EXPECT_NE(FindResourceExA(module, (LPCSTR)RT_VERSION, MAKEINTRESOURCEA(VS_VERSION_INFO), english), nullptr);
-    EXPECT_NE(FindResourceExA(module, (LPCSTR)RT_DIALOG, MAKEINTRESOURCEA(IDD_UNINSTALLOPTIONS), english), nullptr);
-    // Strings are stored in blocks of 16: messages 1 to 7 are in block 1.
-    EXPECT_NE(FindResourceExA(module, (LPCSTR)RT_STRING, MAKEINTRESOURCEA(1), english), nullptr);
-    char text[512] = "";
-    EXPECT_GT(LoadStringA(module, IDS_DATA_FOLDER_NOT_DELETED, text, sizeof text), 0);
+    // Under the language of the dialog and the string table (their tests read those back).
+    EXPECT_NE(FindResourceExA(LumaroModule(), (LPCSTR)RT_VERSION, MAKEINTRESOURCEA(VS_VERSION_INFO),
+                              MAKELANGID(LANG_ENGLISH, SUBLANG_ENGLISH_US)),
+              nullptr);
 }
