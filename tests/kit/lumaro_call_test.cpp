@@ -8,6 +8,7 @@
 #include <gtest/gtest.h>
 
 #include "lumaro_dll.h"
+#include "scratch_folder.h"
 
 namespace {
 
@@ -46,11 +47,16 @@ Run RunLumaroCall(const std::string& arguments)
         CloseHandle(readEnd);
         return run;
     }
+    // What it prints fits in the pipe. A call that shows a notice would wait for a user here.
+    if (WaitForSingleObject(process.hProcess, 30000) == WAIT_TIMEOUT) {
+        ADD_FAILURE() << "lumaro-call " << arguments << " did not finish: waiting for a notice?";
+        TerminateProcess(process.hProcess, 0xdead);
+        WaitForSingleObject(process.hProcess, INFINITE);
+    }
     char chunk[4096];
     DWORD got = 0;
     while (ReadFile(readEnd, chunk, sizeof chunk, &got, NULL) && got > 0)
         run.output.append(chunk, got);
-    WaitForSingleObject(process.hProcess, INFINITE);
     GetExitCodeProcess(process.hProcess, &run.exitCode);
     CloseHandle(process.hProcess);
     CloseHandle(process.hThread);
@@ -78,7 +84,7 @@ std::string UserName()
 }
 
 struct Case {
-    const char* arguments;
+    std::string arguments;
     DWORD exitCode;
     std::string output;  // exact, or the start of it when `prefixOnly`
     bool prefixOnly;
@@ -96,7 +102,7 @@ void Expect(const Case& expected)
 }
 
 // An export that the DLL may not offer yet is either called or reported missing.
-Case CallOrMissing(const char* lookupName, const char* arguments, const std::string& output)
+Case CallOrMissing(const char* lookupName, const std::string& arguments, const std::string& output)
 {
     if (Exported(lookupName))
         return {arguments, 0, output, false};
@@ -136,4 +142,18 @@ TEST(LumaroCall, RefusesWhatItCannotCall)
     };
     for (const Case& one : cases)
         Expect(one);
+}
+
+TEST(LumaroCall, PassesATextArgumentAsGiven)
+{
+    // UnRegister returns 1, without a notice, only when the library at exactly that path loaded
+    // and unregistered: a path with blanks has to arrive in one piece.
+    std::string fake = TestProgramFolder() + "fakes\\fake_self_registering.dll";
+    if (GetFileAttributesA(fake.c_str()) == INVALID_FILE_ATTRIBUTES)
+        GTEST_SKIP() << "the fake self-registering library is not built";
+    ScratchFolder folder("text argument");
+    folder.MakeFolder("a folder with blanks");
+    std::string copy = folder / "a folder with blanks\\self registering.dll";
+    ASSERT_TRUE(CopyFileA(fake.c_str(), copy.c_str(), FALSE));
+    Expect(CallOrMissing("UnRegister", "UnRegister \"" + copy + "\"", "1\n"));
 }
