@@ -3,8 +3,8 @@
  * Every export is cdecl (the caller removes the arguments), takes single-byte texts in the
  * system's ANSI code page, runs synchronously on the caller's thread and shows its notices
  * as modal message boxes without an owner. Link with the MinGW import library
- * libLumaroInstUtils.dll.a (-lLumaroInstUtils), or load the DLL and look the names up with
- * GetProcAddress.
+ * libLumaroInstUtils.dll.a (by its path, or -lLumaroInstUtils when not linking -static), or
+ * load the DLL and look the names up with GetProcAddress.
  *
  * Define LUMARO_IMPORT before including this header to declare the functions without
  * __declspec(dllimport). */
