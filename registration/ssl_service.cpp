@@ -1,6 +1,7 @@
 // Setup of the SSL service library: secagent.dll in the program directory recorded in Win.ini,
 // called with the path of its settings file under the machine data folder.
 #include "library/exports.h"
+#include "library/path.h"
 #include "library/text.h"
 #include "registration/companion_library.h"
 #include "registration/notice_text.h"
@@ -51,9 +52,10 @@ int __cdecl StubRegisterSSL()
     AppendText(libraryPath, sizeof libraryPath, "\\secagent.dll");
 
     // Without a recorded directory the path is "Error!\secagent.dll", which the loader would
-    // resolve from the current directory: a library planted there must not run.
+    // resolve from the current directory, as it would any other relative directory: a library
+    // planted there must not run. Only an absolute program directory is loaded from.
     HMODULE library = NULL;
-    if (!TextsEqual(programDirectory, kNoProgramDirectory))
+    if (!TextsEqual(programDirectory, kNoProgramDirectory) && IsAbsolutePath(programDirectory))
         library = LoadCompanionLibrary(libraryPath);
     if (library == NULL) {
         ShowLibraryNotFound(libraryPath);

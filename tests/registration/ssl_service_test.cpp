@@ -120,17 +120,37 @@ TEST_F(SslService, ADataFolderTooLongForTheSettingsPathIsRefused)
     }
 }
 
-// Without Dir the path would be "Error!\secagent.dll", relative to the current directory.
-TEST_F(SslService, WithoutAProgramDirectoryNothingIsLoadedFromTheCurrentDirectory)
+// Without Dir the path would be "Error!\secagent.dll", relative to the current directory; a
+// relative Dir would be resolved there too. A library planted there never runs.
+TEST_F(SslService, WithoutAnAbsoluteProgramDirectoryNothingIsLoadedFromTheCurrentDirectory)
 {
+    struct Case {
+        const char* dir;  // nullptr: no Dir in Win.ini
+        const char* shownPath;
+    } const cases[] = {
+        {nullptr, "Error!\\secagent.dll"},
+        {"Error!", "Error!\\secagent.dll"},
+        {"Program", "Program\\secagent.dll"},
+        {".\\Program", ".\\Program\\secagent.dll"},
+        {"\\Program", "\\Program\\secagent.dll"},
+        {"", "\\secagent.dll"},
+    };
     PlantFake(Fake::SslService, scratch / "Error!\\secagent.dll");
+    PlantFake(Fake::SslService, scratch / "Program\\secagent.dll");
     SetDataDir(HKEY_LOCAL_MACHINE, "C:\\Data");
-    winIni.Remove();
     CurrentDirectory inScratch(scratch.Path());
-
-    EXPECT_EQ(Run(), 0);
-    EXPECT_EQ(Record(), (std::vector<std::string>{"notice"}));
-    EXPECT_EQ(Notices(), (std::vector<std::string>{NotFoundNotice("Error!\\secagent.dll")}));
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.dir ? c.dir : "(none)");
+        if (c.dir)
+            winIni.Set(c.dir);
+        else
+            winIni.Remove();
+        ClearRecord();
+        ClearNotices();
+        EXPECT_EQ(Run(), 0);
+        EXPECT_EQ(Record(), (std::vector<std::string>{"notice"}));
+        EXPECT_EQ(Notices(), (std::vector<std::string>{NotFoundNotice(c.shownPath)}));
+    }
 }
 
 TEST_F(SslService, ALibraryThatCannotServeIsReleasedAndReported)
