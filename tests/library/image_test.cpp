@@ -40,7 +40,31 @@ std::vector<std::string> ImportedLibraries(HMODULE module)
     return names;
 }
 
+std::vector<std::string> ExportedNames(HMODULE module)
+{
+    std::vector<std::string> names;
+    const IMAGE_DATA_DIRECTORY& directory = Headers(module)->OptionalHeader.DataDirectory[IMAGE_DIRECTORY_ENTRY_EXPORT];
+    const IMAGE_EXPORT_DIRECTORY* exports = At<IMAGE_EXPORT_DIRECTORY>(module, directory.VirtualAddress);
+    const DWORD* nameRvas = At<DWORD>(module, exports->AddressOfNames);
+    for (DWORD i = 0; i < exports->NumberOfNames; ++i)
+        names.push_back(At<char>(module, nameRvas[i]));
+    std::sort(names.begin(), names.end());
+    return names;
+}
+
 }  // namespace
+
+TEST(Image, ExportsExactlyTheTwelveNamesOfTheInterface)
+{
+    std::vector<std::string> expected = {
+        "GetCurrentUserName", "InstallBrowserIntegration", "StubRegisterSSL", "TestDialog",
+        "UninstInitialize",   "UninstUnInitialize",        "UpdateShell",     "RegisterAll",
+        "Register",           "UnRegisterAll",             "UnRegister",
+        "?StubUnRegisterServer@@YAHPBD00@Z",  // the one decorated name; never the plain one
+    };
+    std::sort(expected.begin(), expected.end());
+    EXPECT_EQ(ExportedNames(LumaroModule()), expected);
+}
 
 TEST(Image, IsA32BitDllWithoutRuntimeDependencies)
 {
