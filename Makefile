@@ -1,8 +1,9 @@
-# Thin wrapper around CMake: `make` builds the DLL, `make test` runs the suite under Wine.
+# Thin wrapper around CMake: `make` builds the DLL, `make test` runs the suite under Wine,
+# `make screenshot` remakes docs/dialog.png.
 BUILD_DIR ?= build
 CMAKE_FLAGS ?=
 
-.PHONY: all deps configure test clean
+.PHONY: all deps configure test screenshot clean
 
 all: configure
 	cmake --build $(BUILD_DIR) --parallel
@@ -17,6 +18,11 @@ configure: deps
 
 test: all
 	cd $(BUILD_DIR) && ctest --output-on-failure
+
+# Wine's X11 driver on Xvfb (or $$DISPLAY), its own fonts, and xwd + convert to grab the screen.
+screenshot: all
+	@bash cmake/install-deps.sh xvfb x11-apps imagemagick fonts-wine
+	sh tests/screenshot/take-screenshot.sh $(BUILD_DIR) docs/dialog.png
 
 clean:
 	rm -rf $(BUILD_DIR)
