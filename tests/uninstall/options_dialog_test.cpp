@@ -175,3 +175,20 @@ TEST(ClosingCall, UninstUnInitializeDoesNothingAndReturnsZero)
     EXPECT_EQ(ui.dialogsShown, 0);
     EXPECT_TRUE(ui.notices.empty());
 }
+
+static DWORD WINAPI DoNothing(LPVOID)
+{
+    return 0;
+}
+
+TEST_F(OptionsDialog, ThreadsStartingAndEndingLeaveTheModuleInstanceAlone)
+{
+    // Each thread attach and detach passes through the entry routine again.
+    for (int i = 0; i < 3; ++i) {
+        HANDLE thread = CreateThread(NULL, 0, DoNothing, NULL, 0, NULL);
+        WaitForSingleObject(thread, INFINITE);
+        CloseHandle(thread);
+    }
+    EXPECT_EQ(RunDialog(ui, ClickThen({}, IDOK)), 0) << "the template still loads";
+    ExpectMessages(ui, {IDS_DATA_FOLDER_NOT_FOUND});  // and so does the string table
+}

@@ -1,0 +1,9 @@
+#include "library/path.h"
+
+bool IsAbsolutePath(const char* path)
+{
+    bool driveLetter = (path[0] >= 'A' && path[0] <= 'Z') || (path[0] >= 'a' && path[0] <= 'z');
+    if (driveLetter)
+        return path[1] == ':' && path[2] == '\\';
+    return path[0] == '\\' && path[1] == '\\' && path[2] != 0 && path[2] != '\\';
+}

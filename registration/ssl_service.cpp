@@ -1,0 +1,70 @@
+// Setup of the SSL service library: secagent.dll in the program directory recorded in Win.ini,
+// called with the path of its settings file under the machine data folder.
+#include "library/exports.h"
+#include "library/path.h"
+#include "library/text.h"
+#include "registration/companion_library.h"
+#include "registration/notice_text.h"
+#include "uninstall/data_dir_lookup.h"
+
+typedef int(__cdecl* RegisterSslEntry)(const char* settingsPath, const char* programDirectory, int reserved);
+
+// The lookup's default: Win.ini records no program directory.
+static const char kNoProgramDirectory[] = "Error!";
+static const char kSettingsSuffix[] = "\\Kestrane\\Lumaro\\SSL\\lumarossl.ini";
+
+static const int kNotFoundNoticeSize = MAX_PATH;
+
+static void ShowLibraryNotFound(const char* libraryPath)
+{
+    char text[kNotFoundNoticeSize];
+    ComposeNotice(text, sizeof text, "SSL Service Did Not Successfully Register\n(Couldn't find ", libraryPath,
+                  ")");
+    MessageBoxA(NULL, text, "Error!", MB_OK | MB_ICONWARNING);
+}
+
+static void ShowRegistrationFailed()
+{
+    MessageBoxA(NULL, "SSL Service Did Not Successfully Register.", NULL, MB_OK | MB_ICONWARNING);
+}
+
+// Calls the entry with the settings file under the machine data folder. A failed read (it
+// shows its own notice) leaves the area empty, so the entry then gets the suffix alone; a
+// data folder too long for the area with the suffix is refused and the entry not called.
+static void RegisterSslService(RegisterSslEntry entry, const char* programDirectory)
+{
+    char settingsPath[MAX_PATH];
+    settingsPath[0] = 0;  // the read does not touch the area when the key is missing
+    ReadMachineDataDir(settingsPath);
+    if (!AppendText(settingsPath, sizeof settingsPath, kSettingsSuffix) ||
+        entry(settingsPath, programDirectory, 0) == 0)
+        ShowRegistrationFailed();
+}
+
+int __cdecl StubRegisterSSL()
+{
+    char programDirectory[512];
+    GetPrivateProfileStringA("Lumaro", "Dir", kNoProgramDirectory, programDirectory, MAX_PATH, "Win.ini");
+
+    // At most MAX_PATH - 1 bytes of directory, a backslash and the name: always fits.
+    char libraryPath[512];
+    CopyText(libraryPath, sizeof libraryPath, programDirectory);
+    AppendText(libraryPath, sizeof libraryPath, "\\secagent.dll");
+
+    // Without a recorded directory the path is "Error!\secagent.dll", which the loader would
+    // resolve from the current directory, as it would any other relative directory: a library
+    // planted there must not run. Only an absolute program directory is loaded from.
+    HMODULE library = NULL;
+    if (!TextsEqual(programDirectory, kNoProgramDirectory) && IsAbsolutePath(programDirectory))
+        library = LoadCompanionLibrary(libraryPath);
+    if (library == NULL) {
+        ShowLibraryNotFound(libraryPath);
+        return 0;
+    }
+
+    RegisterSslEntry entry = FindEntry<RegisterSslEntry>(library, "DLLRegisterSSL");
+    if (entry != NULL)
+        RegisterSslService(entry, programDirectory);
+    FreeLibrary(library);
+    return 0;
+}

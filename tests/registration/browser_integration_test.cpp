@@ -1,0 +1,72 @@
+// InstallBrowserIntegration: the library the installer names, its entry, and the trace.
+#include <string>
+
+#include "companion_fixture.h"
+#include "lumaro_dll.h"
+
+namespace {
+
+typedef int(__cdecl* PathExport)(const char*);
+
+std::string Trace(const std::string& text)
+{
+    return "Error | none | OK | " + text;
+}
+
+const std::string kNotInstalled =
+    "WARNING | warning | OK | The Lumaro Pro install was unable to install browser integration.  "
+    "Some Lumaro Pro features may not function properly!.";
+
+class BrowserIntegration : public CompanionTest {
+protected:
+    int Run(const std::string& path) { return LumaroFunction<PathExport>("InstallBrowserIntegration")(path.c_str()); }
+};
+
+}  // namespace
+
+TEST_F(BrowserIntegration, EachStepWaitsForItsTraceNotice)
+{
+    const std::string library = scratch / "browser.dll";
+    PlantFake(Fake::BrowserIntegration, library);
+    EXPECT_EQ(Run(library), 1);
+    EXPECT_EQ(Record(), (std::vector<std::string>{"browser.dll load", "notice", "notice", "notice",
+                                                  "browser.dll INSTALLBROWSERINTEGRATION", "notice",
+                                                  "browser.dll unload"}));
+    EXPECT_EQ(Notices(), (std::vector<std::string>{Trace("Found"), Trace("before getproc"), Trace("before call proc"),
+                                                   Trace("before free lib")}));
+}
+
+TEST_F(BrowserIntegration, ALibraryThatCannotServeIsReleasedAndWarnedAbout)
+{
+    PlantFake(Fake::WithoutEntries, scratch / "plain.dll");
+    scratch.MakeFile("text.dll", "not a library");
+    struct Case {
+        std::string path;
+        std::vector<std::string> record;
+        std::vector<std::string> notices;
+    } const cases[] = {
+        {scratch / "missing.dll", {"notice", "notice"}, {Trace("Found"), kNotInstalled}},
+        {scratch / "text.dll", {"notice", "notice"}, {Trace("Found"), kNotInstalled}},
+        // Loads, but has no entry: released before the warning.
+        {scratch / "plain.dll",
+         {"plain.dll load", "notice", "notice", "plain.dll unload", "notice"},
+         {Trace("Found"), Trace("before getproc"), kNotInstalled}},
+    };
+    for (const Case& c : cases) {
+        ClearRecord();
+        ClearNotices();
+        EXPECT_EQ(Run(c.path), 0) << c.path;
+        EXPECT_EQ(Record(), c.record) << c.path;
+        EXPECT_EQ(Notices(), c.notices) << c.path;
+    }
+}
+
+// LoadLibraryA("") would load ".dll" from the current directory.
+TEST_F(BrowserIntegration, AnEmptyPathLoadsNothingFromTheCurrentDirectory)
+{
+    PlantFake(Fake::BrowserIntegration, scratch / ".dll");
+    CurrentDirectory inScratch(scratch.Path());
+    EXPECT_EQ(Run(""), 0);
+    EXPECT_EQ(Record(), (std::vector<std::string>{"notice", "notice"}));
+    EXPECT_EQ(Notices(), (std::vector<std::string>{Trace("Found"), kNotInstalled}));
+}

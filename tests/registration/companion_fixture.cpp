@@ -1,0 +1,161 @@
+#include "companion_fixture.h"
+
+#include <fstream>
+#include <sstream>
+
+#include "lumaro_dll.h"
+
+static const char* FakeFileName(Fake fake)
+{
+    switch (fake) {
+    case Fake::SelfRegistering:
+        return "fake_self_registering.dll";
+    case Fake::SslService:
+        return "fake_ssl_service.dll";
+    case Fake::BrowserIntegration:
+        return "fake_browser_integration.dll";
+    case Fake::WithoutEntries:
+        return "fake_without_entries.dll";
+    }
+    return "";
+}
+
+static void MakeFoldersAbove(const std::string& path)
+{
+    for (size_t i = path.find('\\', 3); i != std::string::npos; i = path.find('\\', i + 1))
+        CreateDirectoryA(path.substr(0, i).c_str(), NULL);
+}
+
+void PlantFake(Fake fake, const std::string& path)
+{
+    MakeFoldersAbove(path);
+    std::string built = TestProgramFolder() + "fakes\\" + FakeFileName(fake);
+    ASSERT_TRUE(CopyFileA(built.c_str(), path.c_str(), FALSE)) << built << " -> " << path;
+}
+
+void ChooseResult(const std::string& path, long result)
+{
+    std::ofstream(path.substr(0, path.find_last_of('.')) + ".result") << result;
+}
+
+std::string Describe(const Notice& notice, const std::string& icon)
+{
+    std::string buttons = notice.buttons == std::vector<int>{IDOK} ? "OK" : "other buttons";
+    return notice.caption + " | " + icon + " | " + buttons + " | " + notice.text;
+}
+
+static BOOL CALLBACK FindMessageBox(HWND window, LPARAM found)
+{
+    if (GetDlgItem(window, 0xFFFF) == NULL)
+        return TRUE;
+    *reinterpret_cast<HWND*>(found) = window;
+    return FALSE;
+}
+
+// The icon of the message box that is activating (one at a time: they are modal). The system's
+// shared icons come back as the same handle from every LoadIcon, so the box's icon can be
+// matched against them.
+static std::string IconOfMessageBox()
+{
+    HWND box = NULL;
+    EnumThreadWindows(GetCurrentThreadId(), FindMessageBox, reinterpret_cast<LPARAM>(&box));
+    if (box == NULL)
+        return "no box";
+    HICON shown = NULL;
+    for (HWND child = GetWindow(box, GW_CHILD); child && !shown; child = GetWindow(child, GW_HWNDNEXT)) {
+        LONG style = GetWindowLongA(child, GWL_STYLE);
+        if ((style & WS_VISIBLE) && (style & SS_TYPEMASK) == SS_ICON)
+            shown = reinterpret_cast<HICON>(SendMessageA(child, STM_GETICON, 0, 0));
+    }
+    if (shown == NULL)
+        return "none";
+    if (shown == LoadIconA(NULL, IDI_WARNING))
+        return "warning";
+    if (shown == LoadIconA(NULL, IDI_INFORMATION))
+        return "information";
+    return "other";
+}
+
+ProgramDirectoryInWinIni::ProgramDirectoryInWinIni()
+{
+    char value[1024];
+    const char* absent = "(absent)";
+    GetPrivateProfileStringA("Lumaro", "Dir", absent, value, sizeof value, "Win.ini");
+    hadValue_ = std::string(value) != absent;
+    previous_ = value;
+}
+
+ProgramDirectoryInWinIni::~ProgramDirectoryInWinIni()
+{
+    if (hadValue_)
+        Set(previous_);
+    else
+        WritePrivateProfileStringA("Lumaro", NULL, NULL, "Win.ini");
+}
+
+void ProgramDirectoryInWinIni::Set(const std::string& directory)
+{
+    ASSERT_TRUE(WritePrivateProfileStringA("Lumaro", "Dir", directory.c_str(), "Win.ini"));
+}
+
+void ProgramDirectoryInWinIni::Remove()
+{
+    WritePrivateProfileStringA("Lumaro", "Dir", NULL, "Win.ini");
+}
+
+CurrentDirectory::CurrentDirectory(const std::string& path)
+{
+    char previous[MAX_PATH];
+    GetCurrentDirectoryA(sizeof previous, previous);
+    previous_ = previous;
+    EXPECT_TRUE(SetCurrentDirectoryA(path.c_str())) << path;
+}
+
+CurrentDirectory::~CurrentDirectory()
+{
+    SetCurrentDirectoryA(previous_.c_str());
+}
+
+CompanionTest::CompanionTest()
+    : scratch(::testing::UnitTest::GetInstance()->current_test_info()->name()),
+      recordPath_(scratch / "record.txt")
+{
+    SetEnvironmentVariableA("LUMARO_FAKE_RECORD", recordPath_.c_str());
+    ui.onNotice = [this](const Notice&) {
+        icons_.push_back(IconOfMessageBox());
+        std::ofstream(recordPath_, std::ios::app) << "notice\n";
+    };
+}
+
+CompanionTest::~CompanionTest()
+{
+    SetEnvironmentVariableA("LUMARO_FAKE_RECORD", NULL);
+}
+
+std::vector<std::string> CompanionTest::Record() const
+{
+    std::vector<std::string> lines;
+    std::ifstream file(recordPath_);
+    for (std::string line; std::getline(file, line);)
+        lines.push_back(line);
+    return lines;
+}
+
+void CompanionTest::ClearRecord()
+{
+    DeleteFileA(recordPath_.c_str());
+}
+
+std::vector<std::string> CompanionTest::Notices() const
+{
+    std::vector<std::string> described;
+    for (size_t i = 0; i < ui.notices.size(); ++i)
+        described.push_back(Describe(ui.notices[i], i < icons_.size() ? icons_[i] : "?"));
+    return described;
+}
+
+void CompanionTest::ClearNotices()
+{
+    ui.notices.clear();
+    icons_.clear();
+}

@@ -1,0 +1,8 @@
+// A browser-integration library: its install entry records its call.
+#include "fake_record.h"
+
+extern "C" int __cdecl INSTALLBROWSERINTEGRATION()
+{
+    RecordEvent("INSTALLBROWSERINTEGRATION");
+    return 1;
+}

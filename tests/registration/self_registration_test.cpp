@@ -1,0 +1,124 @@
+// Register and UnRegister of one library, and the exports of the registration subsystem.
+#include <string>
+
+#include "companion_fixture.h"
+#include "lumaro_dll.h"
+
+namespace {
+
+typedef int(__cdecl* PathExport)(const char*);
+typedef int(__cdecl* StubExport)(const char*, const char*, const char*);
+
+const char kFailed[] = " Did Not Successfully Register\n";
+const char kRegistered[] = " Successfully Registered!\n";
+
+std::string FailureNotice(const std::string& path)
+{
+    return "Error! | warning | OK | " + path + kFailed;
+}
+
+std::string SuccessNotice(const std::string& path)
+{
+    return "Lumaro Pro | information | OK | " + path + kRegistered;
+}
+
+class SelfRegistration : public CompanionTest {};
+
+}  // namespace
+
+TEST(RegistrationExports, PlainNamesAndTheStubOnlyUnderItsDecoratedName)
+{
+    for (const char* name :
+         {"RegisterAll", "Register", "UnRegisterAll", "UnRegister", "StubRegisterSSL", "InstallBrowserIntegration"})
+        EXPECT_NE(GetProcAddress(LumaroModule(), name), nullptr) << name;
+
+    EXPECT_EQ(GetProcAddress(LumaroModule(), "StubUnRegisterServer"), nullptr);
+    EXPECT_EQ(GetProcAddress(LumaroModule(), "_Z20StubUnRegisterServerPKcS0_S0_"), nullptr);
+    StubExport stub = LumaroFunction<StubExport>("?StubUnRegisterServer@@YAHPBD00@Z");
+    ASSERT_NE(stub, nullptr);
+    EXPECT_EQ(stub(nullptr, nullptr, nullptr), 1);  // reads none of its texts
+    EXPECT_EQ(stub("a", "b", "c"), 1);
+}
+
+// A status code counts as success unless it is negative, for both entries.
+TEST_F(SelfRegistration, ResultFollowsTheSignOfTheEntrysStatusCode)
+{
+    struct Case {
+        long status;
+        int ok;
+    } const cases[] = {
+        {0, 1}, {1, 1}, {0x7FFFFFFF, 1}, {-1, 0}, {static_cast<long>(0x80004005), 0}, {static_cast<long>(0x80000000), 0},
+    };
+    const std::string library = scratch / "component.dll";
+    PlantFake(Fake::SelfRegistering, library);
+    for (const Case& c : cases) {
+        ChooseResult(library, c.status);
+        ClearRecord();
+        ClearNotices();
+        EXPECT_EQ(LumaroFunction<PathExport>("Register")(library.c_str()), c.ok) << c.status;
+        EXPECT_EQ(LumaroFunction<PathExport>("UnRegister")(library.c_str()), c.ok) << c.status;
+
+        // Each entry runs inside its own load, and the library is gone before the notice shows.
+        std::vector<std::string> record = {"component.dll load", "component.dll DllRegisterServer",
+                                           "component.dll unload", "notice", "component.dll load",
+                                           "component.dll DllUnregisterServer", "component.dll unload"};
+        std::vector<std::string> notices = {c.ok ? SuccessNotice(library) : FailureNotice(library)};
+        if (!c.ok) {
+            record.push_back("notice");
+            notices.push_back(FailureNotice(library));
+        }
+        EXPECT_EQ(Record(), record) << c.status;
+        EXPECT_EQ(Notices(), notices) << c.status;
+    }
+}
+
+TEST_F(SelfRegistration, LibrariesThatCannotRegisterAreReleasedAndReported)
+{
+    const std::string withoutEntries = scratch / "plain.dll";
+    const std::string notALibrary = scratch / "text.dll";
+    const std::string missing = scratch / "missing.dll";
+    PlantFake(Fake::WithoutEntries, withoutEntries);
+    scratch.MakeFile("text.dll", "not a library at all");
+
+    for (const std::string& path : {withoutEntries, notALibrary, missing}) {
+        EXPECT_EQ(LumaroFunction<PathExport>("Register")(path.c_str()), 0) << path;
+        EXPECT_EQ(LumaroFunction<PathExport>("UnRegister")(path.c_str()), 0) << path;
+    }
+    EXPECT_EQ(Record(), (std::vector<std::string>{"plain.dll load", "plain.dll unload", "notice", "plain.dll load",
+                                                  "plain.dll unload", "notice", "notice", "notice", "notice",
+                                                  "notice"}));
+    EXPECT_EQ(Notices(), (std::vector<std::string>{FailureNotice(withoutEntries), FailureNotice(withoutEntries),
+                                                   FailureNotice(notALibrary), FailureNotice(notALibrary),
+                                                   FailureNotice(missing), FailureNotice(missing)}));
+}
+
+// LoadLibraryA("") would load ".dll" from the current directory.
+TEST_F(SelfRegistration, AnEmptyPathLoadsNothingFromTheCurrentDirectory)
+{
+    PlantFake(Fake::SelfRegistering, scratch / ".dll");
+    CurrentDirectory inScratch(scratch.Path());
+    EXPECT_EQ(LumaroFunction<PathExport>("Register")(""), 0);
+    EXPECT_EQ(LumaroFunction<PathExport>("UnRegister")(""), 0);
+    EXPECT_EQ(Record(), (std::vector<std::string>{"notice", "notice"}));
+    EXPECT_EQ(Notices(), (std::vector<std::string>{FailureNotice(""), FailureNotice("")}));
+}
+
+// The notice area holds 360 bytes: a longer path is cut, its beginning kept.
+TEST_F(SelfRegistration, ALongPathIsCutToFitTheNotice)
+{
+    const std::string after = kFailed;
+    struct Case {
+        size_t length;
+        std::string shown;
+    } const cases[] = {
+        {359 - after.size(), std::string(359 - after.size(), 'x')},
+        {360 - after.size(), std::string(356 - after.size(), 'x') + "..."},
+        {3000, std::string(356 - after.size(), 'x') + "..."},
+    };
+    for (const Case& c : cases) {
+        ClearNotices();
+        const std::string path(c.length, 'x');
+        EXPECT_EQ(LumaroFunction<PathExport>("Register")(path.c_str()), 0) << c.length;
+        EXPECT_EQ(Notices(), (std::vector<std::string>{FailureNotice(c.shown)})) << c.length;
+    }
+}

@@ -1,0 +1,177 @@
+// DataDir values that must not lead to a removal, or only to the one chosen: lengths at the
+// edge of the 260-byte areas, data without a terminating zero, and roots, relative paths and
+// wildcards on a spare drive full of sentinel files.
+#include <algorithm>
+
+#include "uninstall_fixture.h"
+
+namespace {
+
+// A folder below `scratch` whose full path is exactly `length` characters.
+std::string FolderOfLength(const ScratchFolder& scratch, size_t length)
+{
+    std::string path = scratch.Path();
+    EXPECT_LT(path.size() + 10, length) << "the scratch folder is too deep for this test";
+    while (path.size() < length) {
+        size_t room = length - path.size() - 1;  // after the backslash
+        path += "\\" + std::string(room > 150 ? 100 : room, 'p');
+    }
+    scratch.MakeFolder(path.substr(scratch.Path().size() + 1));
+    return path;
+}
+
+// A data folder of `length` characters holding `items` (a name ending in a backslash is a folder).
+struct LongDataFolder {
+    LongDataFolder(const ScratchFolder& scratch, size_t length, std::vector<std::string> items)
+        : scratch(scratch), path(FolderOfLength(scratch, length)),
+          inside(path.substr(scratch.Path().size() + 1) + "\\"), items(items)
+    {
+        for (const std::string& item : items)
+            scratch.Make({inside + item});
+    }
+
+    // What is left: "." for the folder itself, then each item still there.
+    std::vector<std::string> Left() const
+    {
+        std::vector<std::string> left;
+        if (scratch.Exists(inside))
+            left.push_back(".");
+        for (const std::string& item : items)
+            if (scratch.Exists(inside + item))
+                left.push_back(item);
+        return left;
+    }
+
+    const ScratchFolder& scratch;
+    std::string path;
+    std::string inside;
+    std::vector<std::string> items;
+};
+
+const std::vector<std::string> kAllItems = {"Sites\\s.txt", "x.ini", "GateScripts\\g.gs", "keep.txt"};
+const std::vector<std::string> kAllLeft = {".", "Sites\\s.txt", "x.ini", "GateScripts\\g.gs", "keep.txt"};
+
+}  // namespace
+
+class BadDataDir : public UninstallTest {};
+
+TEST_F(BadDataDir, APathThatWouldNotFitWithWhatIsAppendedIsRefused)
+{
+    // A delete needs the path and two zeros in 260 bytes: "\Sites" and "\*.ini" fit a DataDir of
+    // up to 252 characters, "\GateScripts" one of up to 246, the bare folder one of up to 258.
+    // The items are empty folders and short names: the shell itself cannot reach anything whose
+    // own path is longer than MAX_PATH.
+    struct Case {
+        size_t length;
+        int box;
+        std::vector<std::string> items;
+        std::vector<std::string> left;
+        std::vector<int> messages;  // the machine hive has no key: message 1 closes every run
+    } const cases[] = {
+        {252, IDC_REMOVE_INI, {"Sites\\", "x.ini", "k"}, {".", "k"}, {IDS_DATA_FOLDER_NOT_FOUND}},
+        {253, IDC_REMOVE_INI, {"Sites\\", "x.ini", "k"}, {".", "Sites\\", "x.ini", "k"},
+         {IDS_SITES_NOT_DELETED, IDS_INI_FILES_NOT_DELETED, IDS_DATA_FOLDER_NOT_FOUND}},
+        {246, IDC_REMOVE_SCRIPTS, {"GateScripts\\", "k"}, {".", "k"}, {IDS_DATA_FOLDER_NOT_FOUND}},
+        {247, IDC_REMOVE_SCRIPTS, {"GateScripts\\", "k"}, {".", "GateScripts\\", "k"},
+         {IDS_GATESCRIPTS_NOT_DELETED, IDS_DATA_FOLDER_NOT_FOUND}},
+        {258, IDC_REMOVE_ALL, {}, {}, {IDS_DATA_FOLDER_NOT_FOUND}},  // 259 bytes with its zero: the largest value read
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.length);
+        ScratchFolder scratch("long");
+        LongDataFolder data(scratch, c.length, c.items);
+        SetDataDir(HKEY_CURRENT_USER, data.path);
+        ui.notices.clear();
+
+        EXPECT_EQ(RunDialog(ui, ClickThen({c.box}, IDOK)), 0);
+        EXPECT_EQ(data.Left(), c.left);
+        ExpectMessages(ui, c.messages);
+    }
+}
+
+TEST_F(BadDataDir, AValueTooLongToReadCountsAsMissing)
+{
+    ScratchFolder scratch("too-long");
+    LongDataFolder data(scratch, 259, kAllItems);  // with its zero 260 bytes: one more than is read
+    SetDataDir(HKEY_CURRENT_USER, data.path);
+    SetDataDir(HKEY_LOCAL_MACHINE, data.path);
+
+    EXPECT_EQ(RunDialog(ui, ClickThen({IDC_REMOVE_ALL}, IDOK)), 0);
+    ExpectMessages(ui, {IDS_DATA_FOLDER_NOT_FOUND});  // silent for the user hive, once for the machine
+    EXPECT_EQ(data.Left(), kAllLeft);
+}
+
+TEST_F(BadDataDir, DataWithoutAZeroEndsWhereTheRegistrySaysItEnds)
+{
+    // 259 bytes of REG_BINARY: read whole, but with two zeros the path no longer fits a delete.
+    {
+        ScratchFolder scratch("binary-259");
+        LongDataFolder data(scratch, 259, kAllItems);
+        SetDataDirBytes(HKEY_CURRENT_USER, data.path, REG_BINARY);
+        SetDataDirBytes(HKEY_LOCAL_MACHINE, data.path, REG_BINARY);
+        EXPECT_EQ(RunDialog(ui, ClickThen({IDC_REMOVE_ALL}, IDOK)), 0);
+        ExpectMessages(ui, {IDS_DATA_FOLDER_NOT_DELETED, IDS_DATA_FOLDER_NOT_DELETED});
+        EXPECT_EQ(data.Left(), kAllLeft);
+    }
+    // A shorter machine value after a longer user value: no byte of the user's path may follow
+    // the machine's, or the second pass would clean the user's folder again, not the machine's.
+    ui.notices.clear();
+    ScratchFolder scratch("binary-short");
+    scratch.Make({"data\\GateScripts\\g.gs", "dataXYZ\\GateScripts\\g.gs"});
+    SetDataDir(HKEY_CURRENT_USER, scratch / "dataXYZ");
+    SetDataDirBytes(HKEY_LOCAL_MACHINE, scratch / "data", REG_BINARY);
+    EXPECT_EQ(RunDialog(ui, ClickThen({IDC_REMOVE_SCRIPTS}, IDOK)), 0);
+    ExpectMessages(ui, {});
+    EXPECT_FALSE(scratch.Exists("dataXYZ\\GateScripts"));
+    EXPECT_FALSE(scratch.Exists("data\\GateScripts"));
+}
+
+TEST_F(BadDataDir, RootsRelativePathsAndWildcardsAreNeverDeleted)
+{
+    // Q: is the prefix's spare drive, mapped to a scratch folder; it is also the current
+    // folder, so that a relative value would land on the sentinels too.
+    ASSERT_NE(GetFileAttributesA("Q:\\") & FILE_ATTRIBUTE_DIRECTORY, 0u) << "drive Q: is not mapped";
+    const std::vector<std::string> sentinels = {"sentinel.txt", "sentinel.ini", "Sites\\s.txt", "GateScripts\\g.gs",
+                                                "sub\\x.txt", "Kestrane\\Lumaro\\keep.txt"};
+    auto plant = [&] {
+        for (const std::string& s : sentinels) {
+            std::string path = "Q:\\" + s;
+            size_t slash = path.find_last_of('\\');
+            if (slash > 2) {
+                CreateDirectoryA(path.substr(0, path.find('\\', 3)).c_str(), NULL);
+                CreateDirectoryA(path.substr(0, slash).c_str(), NULL);
+            }
+            HANDLE file = CreateFileA(path.c_str(), GENERIC_WRITE, 0, NULL, CREATE_ALWAYS, 0, NULL);
+            CloseHandle(file);
+        }
+    };
+    char previous[MAX_PATH];
+    GetCurrentDirectoryA(sizeof previous, previous);
+    ASSERT_TRUE(SetCurrentDirectoryA("Q:\\"));
+
+    const char* const values[] = {
+        "", "Q:", "Q:\\", "Q:\\\\", "Q:/", "Q:\\*", "Q:\\*.*", "Q:\\?", "Q:\\.", "Q:\\..", "Q:\\sub\\..",
+        "Q:\\sub\\..\\", "Q:\\Kestrane\\Lumaro\\..\\..", "Q:\\ ", "Q:sub", "sub", ".", "..", "\\", "\\sub",
+        "\\\\?\\Q:\\", "\\\\.\\Q:\\", "Q:\\Kestrane\\Lumaro\\*",
+    };
+    for (const char* value : values) {
+        SCOPED_TRACE(std::string("DataDir \"") + value + "\"");
+        SetDataDir(HKEY_CURRENT_USER, value);
+        SetDataDir(HKEY_LOCAL_MACHINE, value);
+        plant();
+        ui.notices.clear();
+        EXPECT_EQ(RunDialog(ui, ClickThen({IDC_REMOVE_ALL}, IDOK)), 0);
+        ExpectMessages(ui, {IDS_DATA_FOLDER_NOT_DELETED, IDS_DATA_FOLDER_NOT_DELETED});
+        ui.notices.clear();
+        EXPECT_EQ(RunDialog(ui, ClickThen({IDC_REMOVE_INI, IDC_REMOVE_SCRIPTS}, IDOK)), 0);
+        ExpectMessages(ui, {IDS_SITES_NOT_DELETED, IDS_INI_FILES_NOT_DELETED, IDS_GATESCRIPTS_NOT_DELETED,
+                            IDS_SITES_NOT_DELETED, IDS_INI_FILES_NOT_DELETED, IDS_GATESCRIPTS_NOT_DELETED});
+        for (const std::string& s : sentinels)
+            EXPECT_NE(GetFileAttributesA(("Q:\\" + s).c_str()), INVALID_FILE_ATTRIBUTES) << s << " was deleted";
+    }
+    SetCurrentDirectoryA(previous);
+    for (const std::string& s : sentinels)
+        DeleteFileA(("Q:\\" + s).c_str());
+    for (const char* folder : {"Q:\\Sites", "Q:\\GateScripts", "Q:\\sub", "Q:\\Kestrane\\Lumaro", "Q:\\Kestrane"})
+        RemoveDirectoryA(folder);
+}
