@@ -1,9 +1,8 @@
-# Thin wrapper around CMake: `make` builds the DLL, `make test` runs the suite under Wine,
-# `make screenshot` remakes docs/dialog.png.
+# Thin wrapper around CMake: `make` builds the DLL, `make test` runs the suite under Wine.
 BUILD_DIR ?= build
 CMAKE_FLAGS ?=
 
-.PHONY: all deps configure test screenshot clean
+.PHONY: all deps configure test clean
 
 all: configure
 	cmake --build $(BUILD_DIR) --parallel
@@ -19,10 +18,12 @@ configure: deps
 test: all
 	cd $(BUILD_DIR) && ctest --output-on-failure
 
-# Wine's X11 driver on Xvfb (or $$DISPLAY), its own fonts, and xwd + convert to grab the screen.
+clean:
+	rm -rf $(BUILD_DIR)
+
+# `make screenshot` remakes docs/dialog.png: Wine's X11 driver on Xvfb (or $DISPLAY), Wine's
+# own fonts, and xwd + convert to grab the screen.
+.PHONY: screenshot
 screenshot: all
 	@bash cmake/install-deps.sh xvfb x11-apps imagemagick fonts-wine
 	sh tests/screenshot/take-screenshot.sh $(BUILD_DIR) docs/dialog.png
-
-clean:
-	rm -rf $(BUILD_DIR)

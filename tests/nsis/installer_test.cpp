@@ -46,6 +46,14 @@ static std::string ReadFileText(const std::string& path)
     return text;
 }
 
+// A notice with no caption (the platform shows "Error"), no icon and only OK.
+static void ExpectPlainNotice(const Notice& notice)
+{
+    EXPECT_EQ(notice.caption, "Error") << notice.text;
+    EXPECT_FALSE(notice.hasIcon) << notice.text;
+    EXPECT_THAT(notice.buttons, ElementsAre(IDOK)) << notice.text;
+}
+
 class NsisInstaller : public ::testing::Test {
 protected:
     ScratchFolder scratch{"run"};
@@ -121,10 +129,8 @@ TEST_F(NsisInstaller, InstallCallsEveryExportAndRegistersTheCompanions)
     EXPECT_THAT(run.NoticeTexts(), ElementsAre(installFolder + "\\LumaroViewer.dll Successfully Registered!\n",
                                                installFolder + "\\LumaroFilter.dll Successfully Registered!\n",
                                                "Found", "before getproc", "before call proc", "before free lib"));
-    for (size_t i = 2; i < run.notices.size(); ++i) {
-        EXPECT_FALSE(run.notices[i].hasIcon) << run.notices[i].text;
-        EXPECT_THAT(run.notices[i].buttons, ElementsAre(IDOK)) << run.notices[i].text;
-    }
+    for (size_t i = 2; i < run.notices.size(); ++i)
+        ExpectPlainNotice(run.notices[i]);
     EXPECT_EQ(run.dialogsShown, 0);
 
     EXPECT_EQ(CallLog("LumaroViewer.dll"), "DllRegisterServer\n");
@@ -185,6 +191,8 @@ TEST_P(NsisUninstaller, RunsTheOptionsDialogAndRemovesWhatWasChosen)
     for (int id : c.messages)
         expected.push_back(Message(id));
     EXPECT_EQ(run.NoticeTexts(), expected);
+    for (const Notice& notice : run.notices)
+        ExpectPlainNotice(notice);
 
     // The whole folder goes with its emptied parent "Kestrane".
     EXPECT_EQ(scratch.Exists("user\\Kestrane"), !c.userDataRemoved);
