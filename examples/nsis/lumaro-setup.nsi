@@ -85,10 +85,10 @@ Section "Lumaro Pro"
     System::Call '$PLUGINSDIR\LumaroInstUtils.dll::InstallBrowserIntegration(m "$INSTDIR\LumaroBrowser.dll") i .r0 ?c'
     ${LogResult} Install InstallBrowserIntegration $0
 
-    ; No result; the last call also unloads the library ("u") so that the plugins folder
-    ; can be removed.
-    System::Call '$PLUGINSDIR\LumaroInstUtils.dll::UpdateShell() v ?cu'
-    ${LogResult} Install UpdateShell done
+    ; No result: $0 stays empty, or reads "error" when System could not call the export.
+    ; The last call also unloads the library ("u") so that the plugins folder can be removed.
+    System::Call '$PLUGINSDIR\LumaroInstUtils.dll::UpdateShell() v .r0 ?cu'
+    ${LogResult} Install UpdateShell $0
 SectionEnd
 
 Section "Uninstall"

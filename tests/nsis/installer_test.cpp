@@ -122,7 +122,7 @@ TEST_F(NsisInstaller, InstallCallsEveryExportAndRegistersTheCompanions)
     EXPECT_EQ(Result("Install", "RegisterAll"), "0");
     EXPECT_EQ(Result("Install", "StubRegisterSSL"), "0");
     EXPECT_EQ(Result("Install", "InstallBrowserIntegration"), "1");
-    EXPECT_EQ(Result("Install", "UpdateShell"), "done");
+    EXPECT_EQ(Result("Install", "UpdateShell"), "");  // no result; "error" when not called
 
     // One success notice per listed library, in list order; the SSL service registers
     // without a word; the browser integration leaves its trace of four notices.
