@@ -101,7 +101,7 @@ protected:
     void InstallQuietly()
     {
         WatchedRun run = Install();
-        ASSERT_TRUE(run.finished);
+        ASSERT_TRUE(run.finished) << "the installer did not end in time";
         ASSERT_EQ(run.exitCode, 0u);
     }
 };
