@@ -1,0 +1,81 @@
+/* LumaroInstUtils.dll for installers written in C or C++.
+ *
+ * Every export is cdecl (the caller removes the arguments), takes single-byte texts in the
+ * system's ANSI code page, runs synchronously on the caller's thread and shows its notices
+ * as modal message boxes without an owner. Link with the MinGW import library
+ * libLumaroInstUtils.dll.a (by its path, or -lLumaroInstUtils when not linking -static), or
+ * load the DLL and look the names up with GetProcAddress.
+ *
+ * Define LUMARO_IMPORT before including this header to declare the functions without
+ * __declspec(dllimport). */
+#ifndef LUMARO_INST_UTILS_H
+#define LUMARO_INST_UTILS_H
+
+#include <windows.h>
+
+#ifndef LUMARO_IMPORT
+#define LUMARO_IMPORT __declspec(dllimport)
+#endif
+
+#ifdef __cplusplus
+extern "C" {
+#endif
+
+/* Uninstall options */
+
+/* Shows the modal "Deinstallationsoptionen" dialog owned by `parent` (NULL for none); OK
+ * removes the chosen data folders. 0 after OK, -1 after Cancel; -1 (0 for an invalid
+ * parent) when the dialog cannot be shown. */
+LUMARO_IMPORT int __cdecl UninstInitialize(HWND parent);
+
+/* The matching closing call: does nothing, returns 0. */
+LUMARO_IMPORT int __cdecl UninstUnInitialize(void);
+
+/* The same dialog as UninstInitialize, for trying it out; always 0. */
+LUMARO_IMPORT int __cdecl TestDialog(HWND parent);
+
+/* Component registration */
+
+/* Registers every library named in section REGISTERED (FILE0, FILE1, ...) of the INI file
+ * `listPath`, one notice each; always 0. */
+LUMARO_IMPORT int __cdecl RegisterAll(const char* listPath);
+
+/* Calls DllRegisterServer of the library at `libraryPath`: 1 when it succeeded, else 0. */
+LUMARO_IMPORT int __cdecl Register(const char* libraryPath);
+
+/* Unregisters every library of the list, as RegisterAll registers them; always 0. */
+LUMARO_IMPORT int __cdecl UnRegisterAll(const char* listPath);
+
+/* Calls DllUnregisterServer of the library at `libraryPath`: 1 when it succeeded, else 0. */
+LUMARO_IMPORT int __cdecl UnRegister(const char* libraryPath);
+
+/* Runs the registration entry of the SSL service library in the program directory that
+ * Win.ini records; always 0 (failures are shown as notices). */
+LUMARO_IMPORT int __cdecl StubRegisterSSL(void);
+
+/* Runs the install entry of the browser-integration library at `libraryPath`: 1 when the
+ * library loaded, 0 when it did not. */
+LUMARO_IMPORT int __cdecl InstallBrowserIntegration(const char* libraryPath);
+
+/* Shell utilities */
+
+/* Asks the shell to refresh the desktop and My Computer views. */
+LUMARO_IMPORT void __cdecl UpdateShell(void);
+
+/* Stores the logged-on user's name in `area`, which must hold at least 260 bytes:
+ * 1 when the name was stored, else 0. */
+LUMARO_IMPORT int __cdecl GetCurrentUserName(char* area);
+
+#ifdef __cplusplus
+}  /* extern "C" */
+#endif
+
+/* StubUnRegisterServer is exported only under the name a Windows C++ compiler gives a
+ * cdecl `int StubUnRegisterServer(const char*, const char*, const char*)`, which no MinGW
+ * compiler produces: look it up by this name. It reads none of its three texts and
+ * returns 1. */
+#define LUMARO_STUB_UNREGISTER_SERVER_NAME "?StubUnRegisterServer@@YAHPBD00@Z"
+
+typedef int(__cdecl* StubUnRegisterServerFunction)(const char* first, const char* second, const char* third);
+
+#endif /* LUMARO_INST_UTILS_H */

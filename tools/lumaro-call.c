@@ -1,0 +1,198 @@
+/* lumaro-call: calls one export of LumaroInstUtils.dll from the command line and prints its
+ * result, to try the library by hand the way an installer calls it:
+ *
+ *     wine build/lumaro-call.exe RegisterAll 'C:\list.ini'
+ *
+ * The DLL is loaded from the folder of this program. Exit status: 0 when the export was
+ * called (its result is printed, not returned), 1 when the DLL or the export is missing,
+ * 2 for a wrong command line. */
+#include <windows.h>
+
+#include <stdio.h>
+#include <stdlib.h>
+#include <string.h>
+
+#include "LumaroInstUtils.h"
+
+enum Shape {
+    NO_ARGUMENTS,   /* int f(void) */
+    NOTHING,        /* void f(void): nothing to print */
+    ONE_WINDOW,     /* int f(HWND) */
+    ONE_TEXT,       /* int f(const char*) */
+    THREE_TEXTS,    /* int f(const char*, const char*, const char*) */
+    NAME_AREA,      /* int f(char* area): prints the text stored in the area too */
+};
+
+typedef int(__cdecl* NoArgumentsExport)(void);
+typedef void(__cdecl* NothingExport)(void);
+typedef int(__cdecl* WindowExport)(HWND);
+typedef int(__cdecl* TextExport)(const char*);
+typedef int(__cdecl* AreaExport)(char*);
+
+struct Export {
+    const char* name;
+    const char* exportedAs;  /* the name to look up in the DLL */
+    enum Shape shape;
+};
+
+static const struct Export exports[] = {
+    {"UninstInitialize", "UninstInitialize", ONE_WINDOW},
+    {"UninstUnInitialize", "UninstUnInitialize", NO_ARGUMENTS},
+    {"TestDialog", "TestDialog", ONE_WINDOW},
+    {"RegisterAll", "RegisterAll", ONE_TEXT},
+    {"Register", "Register", ONE_TEXT},
+    {"UnRegisterAll", "UnRegisterAll", ONE_TEXT},
+    {"UnRegister", "UnRegister", ONE_TEXT},
+    {"StubUnRegisterServer", LUMARO_STUB_UNREGISTER_SERVER_NAME, THREE_TEXTS},
+    {"StubRegisterSSL", "StubRegisterSSL", NO_ARGUMENTS},
+    {"InstallBrowserIntegration", "InstallBrowserIntegration", ONE_TEXT},
+    {"UpdateShell", "UpdateShell", NOTHING},
+    {"GetCurrentUserName", "GetCurrentUserName", NAME_AREA},
+};
+
+#define EXPORT_COUNT (sizeof exports / sizeof exports[0])
+
+static const char* ArgumentsOf(enum Shape shape)
+{
+    switch (shape) {
+    case ONE_WINDOW: return " WINDOW";
+    case ONE_TEXT: return " TEXT";
+    case THREE_TEXTS: return " TEXT TEXT TEXT";
+    default: return "";
+    }
+}
+
+static int ArgumentCountOf(enum Shape shape)
+{
+    switch (shape) {
+    case ONE_WINDOW:
+    case ONE_TEXT: return 1;
+    case THREE_TEXTS: return 3;
+    default: return 0;
+    }
+}
+
+static int Usage(void)
+{
+    size_t i;
+    fprintf(stderr, "usage: lumaro-call EXPORT [ARGUMENT...]\n"
+                    "WINDOW is a window handle as a number (0 for no owner window).\n"
+                    "Exports of LumaroInstUtils.dll:\n");
+    for (i = 0; i < EXPORT_COUNT; ++i)
+        fprintf(stderr, "    %s%s\n", exports[i].name, ArgumentsOf(exports[i].shape));
+    return 2;
+}
+
+static const struct Export* FindExport(const char* name)
+{
+    size_t i;
+    for (i = 0; i < EXPORT_COUNT; ++i)
+        if (strcmp(exports[i].name, name) == 0 || strcmp(exports[i].exportedAs, name) == 0)
+            return &exports[i];
+    return NULL;
+}
+
+/* A decimal number, or a hexadecimal one after "0x", and nothing else. */
+static int ParseWindow(const char* text, HWND* window)
+{
+    char* end;
+    unsigned long value;
+    if (text[0] < '0' || text[0] > '9')
+        return 0;
+    value = strtoul(text, &end, 0);
+    if (*end != '\0')
+        return 0;
+    *window = (HWND)(UINT_PTR)value;
+    return 1;
+}
+
+/* Loads LumaroInstUtils.dll from the folder this program was started from. */
+static HMODULE LoadLibraryBesideProgram(void)
+{
+    static const char dllName[] = "LumaroInstUtils.dll";
+    char path[MAX_PATH];
+    DWORD length = GetModuleFileNameA(NULL, path, sizeof path);
+    char* folderEnd;
+    if (length == 0 || length >= sizeof path)
+        return NULL;
+    folderEnd = strrchr(path, '\\');
+    folderEnd = folderEnd ? folderEnd + 1 : path;
+    if ((size_t)(folderEnd - path) + sizeof dllName > sizeof path)
+        return NULL;
+    memcpy(folderEnd, dllName, sizeof dllName);
+    return LoadLibraryA(path);
+}
+
+static void Call(FARPROC function, enum Shape shape, char** arguments, HWND window)
+{
+    char area[MAX_PATH];
+    switch (shape) {
+    case NO_ARGUMENTS:
+        printf("%d\n", ((NoArgumentsExport)function)());
+        break;
+    case NOTHING:
+        ((NothingExport)function)();
+        break;
+    case ONE_WINDOW:
+        printf("%d\n", ((WindowExport)function)(window));
+        break;
+    case ONE_TEXT:
+        printf("%d\n", ((TextExport)function)(arguments[0]));
+        break;
+    case THREE_TEXTS:
+        printf("%d\n", ((StubUnRegisterServerFunction)function)(arguments[0], arguments[1], arguments[2]));
+        break;
+    case NAME_AREA: {
+        int result;
+        memset(area, 0, sizeof area);
+        result = ((AreaExport)function)(area);
+        area[sizeof area - 1] = '\0';
+        printf("%d\n", result);
+        if (result)
+            printf("%s\n", area);
+        break;
+    }
+    }
+}
+
+int main(int argc, char** argv)
+{
+    const struct Export* chosen;
+    HWND window = NULL;
+    HMODULE library;
+    FARPROC function;
+
+    if (argc < 2)
+        return Usage();
+    chosen = FindExport(argv[1]);
+    if (!chosen) {
+        fprintf(stderr, "lumaro-call: unknown export %s\n", argv[1]);
+        Usage();
+        return 1;
+    }
+    if (argc - 2 != ArgumentCountOf(chosen->shape)) {
+        fprintf(stderr, "usage: lumaro-call %s%s\n", chosen->name, ArgumentsOf(chosen->shape));
+        return 2;
+    }
+    if (chosen->shape == ONE_WINDOW && !ParseWindow(argv[2], &window)) {
+        fprintf(stderr, "lumaro-call: WINDOW must be a number (0 for no owner window), not %s\n", argv[2]);
+        return 2;
+    }
+
+    library = LoadLibraryBesideProgram();
+    if (!library) {
+        fprintf(stderr, "lumaro-call: cannot load LumaroInstUtils.dll beside lumaro-call.exe (error %lu)\n",
+                GetLastError());
+        return 1;
+    }
+    function = GetProcAddress(library, chosen->exportedAs);
+    if (!function) {
+        fprintf(stderr, "lumaro-call: LumaroInstUtils.dll does not export %s\n", chosen->exportedAs);
+        FreeLibrary(library);
+        return 1;
+    }
+    Call(function, chosen->shape, argv + 2, window);
+    fflush(stdout);
+    FreeLibrary(library);
+    return 0;
+}
