@@ -1,8 +1,9 @@
-# Thin wrapper around CMake: `make` builds the DLL, `make test` runs the suite under Wine.
+# Thin wrapper around CMake: `make` builds the DLL, `make test` runs the suite under Wine,
+# `make bench` runs the benchmark (not part of the tests).
 BUILD_DIR ?= build
 CMAKE_FLAGS ?=
 
-.PHONY: all deps configure test clean
+.PHONY: all deps configure test bench clean
 
 all: configure
 	cmake --build $(BUILD_DIR) --parallel
@@ -17,6 +18,9 @@ configure: deps
 
 test: all
 	cd $(BUILD_DIR) && ctest --output-on-failure
+
+bench: configure
+	cmake --build $(BUILD_DIR) --target bench
 
 clean:
 	rm -rf $(BUILD_DIR)

@@ -1,0 +1,45 @@
+// The benchmark host: loads the built DLL as an installer does and prints (a) its size,
+// (b) the uninstall dialog's removal against a direct shell delete, and (c) UnRegisterAll
+// against a direct self-registration loop.
+// Usage: bench_host.exe [runs a side, at least 5 [figures to make, default "abc"]]
+#include <windows.h>
+
+#include <stdio.h>
+#include <stdlib.h>
+#include <string.h>
+
+#include "bench_parts.h"
+#include "lumaro_dll.h"
+
+bool BenchDllSize()
+{
+    WIN32_FILE_ATTRIBUTE_DATA attributes;
+    if (!GetFileAttributesExA(LumaroDllPath().c_str(), GetFileExInfoStandard, &attributes)) {
+        printf("(a) cannot read %s\n", LumaroDllPath().c_str());
+        return false;
+    }
+    printf("(a) DLL size                                             %8lu bytes\n", attributes.nFileSizeLow);
+    return true;
+}
+
+int main(int argc, char** argv)
+{
+    int runs = argc > 1 ? atoi(argv[1]) : 5;
+    if (runs < 5)
+        runs = 5;
+    if (!LumaroModule()) {
+        printf("cannot load %s\n", LumaroDllPath().c_str());
+        return 1;
+    }
+    printf("LumaroInstUtils benchmark: %d runs a side, sides alternated, medians\n", runs);
+    const char* figures = argc > 2 ? argv[2] : "abc";
+    bool ok = true;
+    if (strchr(figures, 'a'))
+        ok = BenchDllSize() && ok;
+    if (strchr(figures, 'b'))
+        ok = BenchDataFolderRemoval(runs) && ok;
+    if (strchr(figures, 'c'))
+        ok = BenchUnRegisterAll(runs) && ok;
+    fflush(stdout);
+    return ok ? 0 : 1;
+}

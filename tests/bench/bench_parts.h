@@ -1,0 +1,7 @@
+// The three figures of the benchmark; each prints its own lines. False when a part could not
+// do its job (the output says why).
+#pragma once
+
+bool BenchDllSize();
+bool BenchDataFolderRemoval(int runs);
+bool BenchUnRegisterAll(int runs);

@@ -1,0 +1,144 @@
+// (b) The uninstall dialog's OK removing a data folder of many small files, against one
+// direct shell delete of an identical tree: the library should add nothing measurable.
+//
+// The dialog reads both hives. The machine hive names no data folder here, so OK removes one
+// folder and then shows the "folder not found" notice. The clock stops when that notice
+// appears: what is timed is the library's own work (both registry reads, the delete, the
+// removal of the emptied parent, composing the notice), not how long a user takes to close it.
+// The time until the dialog has returned is printed beside it, for information.
+#include <windows.h>
+#include <shellapi.h>
+
+#include <stdio.h>
+
+#include <string>
+
+#include "bench_parts.h"
+#include "bench_timing.h"
+#include "lumaro_dll.h"
+#include "registry_fixture.h"
+#include "resources/resource.h"
+#include "scratch_folder.h"
+#include "ui_driver.h"
+
+namespace {
+
+const int kFolders = 50;
+const int kFilesPerFolder = 100;
+
+// root\Kestrane\Lumaro with kFolders folders of kFilesPerFolder small files; returns the
+// data folder's path, or an empty text when the tree could not be made.
+std::string BuildDataTree(const std::string& root)
+{
+    std::string maker = root + "\\Kestrane";
+    std::string data = maker + "\\Lumaro";
+    CreateDirectoryA(root.c_str(), NULL);
+    CreateDirectoryA(maker.c_str(), NULL);
+    CreateDirectoryA(data.c_str(), NULL);
+    for (int folder = 0; folder < kFolders; ++folder) {
+        std::string folderPath = data + "\\folder" + std::to_string(folder);
+        if (!CreateDirectoryA(folderPath.c_str(), NULL))
+            return "";
+        for (int file = 0; file < kFilesPerFolder; ++file) {
+            std::string filePath = folderPath + "\\file" + std::to_string(file) + ".dat";
+            HANDLE handle = CreateFileA(filePath.c_str(), GENERIC_WRITE, 0, NULL, CREATE_NEW, FILE_ATTRIBUTE_NORMAL, NULL);
+            if (handle == INVALID_HANDLE_VALUE)
+                return "";
+            static const char content[] = "small settings file\r\n";
+            DWORD written;
+            WriteFile(handle, content, sizeof content - 1, &written, NULL);
+            CloseHandle(handle);
+        }
+    }
+    return data;
+}
+
+bool Gone(const std::string& path)
+{
+    return GetFileAttributesA(path.c_str()) == INVALID_FILE_ATTRIBUTES;
+}
+
+// The same delete the library makes: one item, silent, no confirmation, no error window, no undo.
+int DirectShellDelete(const std::string& path)
+{
+    std::string list = path + '\0';  // with the string's own zero: two zeros
+    SHFILEOPSTRUCTA operation = {};
+    operation.wFunc = FO_DELETE;
+    operation.pFrom = list.c_str();
+    operation.pTo = list.c_str();
+    operation.fFlags = FOF_NOCONFIRMATION | FOF_SILENT | FOF_NOERRORUI;
+    return SHFileOperationA(&operation);
+}
+
+}  // namespace
+
+bool BenchDataFolderRemoval(int runs)
+{
+    ScratchFolder scratch("data-folder");
+    const std::string dialogRoot = scratch / "dialog";
+    const std::string directRoot = scratch / "direct";
+    double okUntilReturned = 0;
+    std::vector<double> wholeOk;
+
+    BenchSide dialog = [&]() -> double {
+        std::string data = BuildDataTree(dialogRoot);
+        if (data.empty())
+            return -1;
+        ClearBothHives();
+        SetDataDir(HKEY_CURRENT_USER, data);
+
+        double pressed = 0, noticed = 0;
+        UiDriver ui;  // a fresh one each run remembers no window of an earlier run
+        ui.onDialog = [&](HWND window) {
+            ClickBox(window, IDC_REMOVE_ALL);
+            pressed = Now();
+            PressButton(window, IDOK);
+        };
+        ui.onNotice = [&](const Notice&) {
+            if (!noticed)
+                noticed = Now();
+        };
+        int result = LumaroFunction<WindowExport>("UninstInitialize")(NULL);
+        double returned = Now();
+        ClearBothHives();
+
+        // OK removed the data folder and its emptied parent, then told of the machine hive.
+        if (result != 0 || ui.notices.size() != 1 || !Gone(dialogRoot + "\\Kestrane")) {
+            printf("    the dialog did not remove the tree as expected (result %d, %u notices)\n", result,
+                   static_cast<unsigned>(ui.notices.size()));
+            return -1;
+        }
+        RemoveTree(dialogRoot);
+        wholeOk.push_back(returned - pressed);
+        return noticed - pressed;
+    };
+    BenchSide direct = [&]() -> double {
+        std::string data = BuildDataTree(directRoot);
+        if (data.empty())
+            return -1;
+        double start = Now();
+        int result = DirectShellDelete(data);
+        double seconds = Now() - start;
+        if (result != 0 || !Gone(data)) {
+            printf("    the direct delete failed (%d)\n", result);
+            return -1;
+        }
+        RemoveTree(directRoot);
+        return seconds;
+    };
+
+    printf("(b) data folder of %d small files in %d folders, whole-folder box checked\n", kFolders * kFilesPerFolder,
+           kFolders);
+    SideBySide figures = RunSideBySide(runs, dialog, direct);
+    if (!figures.ok)
+        return false;
+    okUntilReturned = Median(wholeOk);
+    printf("    dialog OK until the removal was done (notice shown)  %8.4f s\n", figures.LibraryMedian());
+    printf("    one direct SHFileOperationA delete                   %8.4f s\n", figures.DirectMedian());
+    printf("    ratio, median of %d back-to-back pairs               %8.3f   (goal under 1.05)\n", runs,
+           figures.RatioMedian());
+    PrintRuns("dialog", figures.library);
+    PrintRuns("direct", figures.direct);
+    printf("    for information: dialog OK until it returned         %8.4f s\n", okUntilReturned);
+    return true;
+}

@@ -1,0 +1,167 @@
+// (c) UnRegisterAll over a list of many self-registering libraries, against the plain loop a
+// host would write over the same files: load, look up DllUnregisterServer, call, release.
+// The copies of the fake library all unregister at once, so UnRegisterAll shows no notice;
+// what it adds is the walk of the list file.
+#include <windows.h>
+
+#include <stdio.h>
+#include <string.h>
+
+#include <string>
+#include <vector>
+
+#include "bench_parts.h"
+#include "bench_timing.h"
+#include "lumaro_dll.h"
+#include "scratch_folder.h"
+#include "ui_driver.h"
+
+namespace {
+
+const int kLibraries = 500;
+
+typedef int(__cdecl* ListExport)(const char* listPath);
+typedef HRESULT(STDAPICALLTYPE* SelfRegistrationEntry)();
+
+// Dates a file an hour back. Wine's profile code re-reads a file on every lookup while its
+// last write is only moments old and keeps it cached otherwise; a list that comes with an
+// installer is old.
+bool DateBack(const std::string& path)
+{
+    HANDLE file = CreateFileA(path.c_str(), FILE_WRITE_ATTRIBUTES, 0, NULL, OPEN_EXISTING, 0, NULL);
+    if (file == INVALID_HANDLE_VALUE)
+        return false;
+    FILETIME now;
+    GetSystemTimeAsFileTime(&now);
+    ULARGE_INTEGER time = {{now.dwLowDateTime, now.dwHighDateTime}};
+    time.QuadPart -= 3600ULL * 10000000ULL;  // in 100-nanosecond steps
+    FILETIME earlier = {time.LowPart, time.HighPart};
+    BOOL dated = SetFileTime(file, NULL, NULL, &earlier);
+    CloseHandle(file);
+    return dated;
+}
+
+// Copies the fake library kLibraries times and writes the list naming every copy.
+bool MakeLibraries(const ScratchFolder& folder, std::vector<std::string>& paths, std::string& listPath)
+{
+    std::string original = TestProgramFolder() + "bench_selfreg.dll";
+    std::string list = "[REGISTERED]\r\n";
+    for (int n = 0; n < kLibraries; ++n) {
+        char name[32];
+        snprintf(name, sizeof name, "selfreg%03d.dll", n);
+        std::string path = folder / name;
+        if (!CopyFileA(original.c_str(), path.c_str(), FALSE)) {
+            printf("    cannot copy %s\n", original.c_str());
+            return false;
+        }
+        list += "FILE" + std::to_string(n) + "=" + path + "\r\n";
+        paths.push_back(path);
+    }
+    folder.MakeFile("registered.ini", list);
+    listPath = folder / "registered.ini";
+    return DateBack(listPath);
+}
+
+// The host's own loop; the number of libraries that unregistered.
+int UnregisterDirectly(const std::vector<std::string>& paths)
+{
+    int unregistered = 0;
+    for (const std::string& path : paths) {
+        HMODULE library = LoadLibraryA(path.c_str());
+        if (!library)
+            continue;
+        SelfRegistrationEntry entry =
+            reinterpret_cast<SelfRegistrationEntry>(GetProcAddress(library, "DllUnregisterServer"));
+        if (entry && SUCCEEDED(entry()))
+            ++unregistered;
+        FreeLibrary(library);
+    }
+    return unregistered;
+}
+
+// The list read as UnRegisterAll reads it: key by key until the first missing one.
+std::vector<std::string> ReadList(const std::string& listPath)
+{
+    std::vector<std::string> paths;
+    for (int n = 0;; ++n) {
+        char value[MAX_PATH] = {0};
+        GetPrivateProfileStringA("REGISTERED", ("FILE" + std::to_string(n)).c_str(), "Error!", value, sizeof value,
+                                 listPath.c_str());
+        if (strcmp(value, "Error!") == 0)
+            return paths;
+        paths.push_back(value);
+    }
+}
+
+// A side that unregisters every library with the host's loop, over the paths `paths` gives.
+BenchSide DirectSide(std::function<std::vector<std::string>()> paths)
+{
+    return [paths]() -> double {
+        double start = Now();
+        int unregistered = UnregisterDirectly(paths());
+        double seconds = Now() - start;
+        if (unregistered != kLibraries) {
+            printf("    the direct loop unregistered %d of %d\n", unregistered, kLibraries);
+            return -1;
+        }
+        return seconds;
+    };
+}
+
+}  // namespace
+
+bool BenchUnRegisterAll(int runs)
+{
+    printf("(c) %d fake self-registering libraries, unregistered\n", kLibraries);
+    ListExport unRegisterAll = reinterpret_cast<ListExport>(GetProcAddress(LumaroModule(), "UnRegisterAll"));
+    if (!unRegisterAll) {
+        printf("    skipped: this build of the DLL does not export UnRegisterAll yet\n");
+        return true;
+    }
+    ScratchFolder folder("selfreg");
+    std::vector<std::string> paths;
+    std::string listPath;
+    if (!MakeLibraries(folder, paths, listPath))
+        return false;
+
+    BenchSide library = [&]() -> double {
+        UiDriver ui;  // answers, and counts, any failure notice
+        double start = Now();
+        unRegisterAll(listPath.c_str());
+        double seconds = Now() - start;
+        if (!ui.notices.empty()) {
+            printf("    UnRegisterAll showed %u notices, first: %s\n", static_cast<unsigned>(ui.notices.size()),
+                   ui.notices[0].text.c_str());
+            return -1;
+        }
+        return seconds;
+    };
+    // The loop over file names the host already knows, and the same loop reading them from the list.
+    BenchSide direct = DirectSide([&] { return paths; });
+    BenchSide directReadingList = DirectSide([&] { return ReadList(listPath); });
+
+    library();  // one untimed round of each side: the first loads of new files cost more
+    direct();
+    SideBySide figures = RunSideBySide(runs, library, direct);
+    SideBySide withList = RunSideBySide(runs, library, directReadingList);
+    if (!figures.ok || !withList.ok)
+        return false;
+    std::vector<double> lookups;
+    for (int run = 0; run < runs; ++run) {
+        double start = Now();
+        ReadList(listPath);
+        lookups.push_back(Now() - start);
+    }
+
+    printf("    UnRegisterAll                                        %8.4f s\n", figures.LibraryMedian());
+    printf("    direct LoadLibrary/GetProcAddress/call/FreeLibrary   %8.4f s\n", figures.DirectMedian());
+    printf("    ratio, median of %d back-to-back pairs               %8.3f   (goal under 1.05)\n", runs,
+           figures.RatioMedian());
+    PrintRuns("UnRegisterAll", figures.library);
+    PrintRuns("direct", figures.direct);
+    printf("    for information: the %d list lookups alone           %8.4f s\n", kLibraries + 1, Median(lookups));
+    printf("    for information: UnRegisterAll against the direct loop reading the same list\n");
+    printf("      %8.4f s against %8.4f s, ratio %.3f\n", withList.LibraryMedian(), withList.DirectMedian(),
+           withList.RatioMedian());
+    return true;
+}
