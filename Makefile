@@ -24,3 +24,10 @@ bench: configure
 
 clean:
 	rm -rf $(BUILD_DIR)
+
+# `make screenshot` remakes docs/dialog.png: Wine's X11 driver on Xvfb (or $DISPLAY), Wine's
+# own fonts, and xwd + convert to grab the screen.
+.PHONY: screenshot
+screenshot: all
+	@bash cmake/install-deps.sh xvfb x11-apps imagemagick fonts-wine
+	sh tests/screenshot/take-screenshot.sh $(BUILD_DIR) docs/dialog.png

@@ -1,9 +1,10 @@
 #!/usr/bin/env bash
-# Installs what the build and the tests need, and only what is missing.
+# Installs what the build and the tests need, and only what is missing; packages named on the
+# command line are needed too (`make screenshot` adds its own).
 # Safe to run again: with everything present it touches nothing.
 set -euo pipefail
 
-packages=(g++-mingw-w64-i686 wine wine32:i386 cmake googletest make)
+packages=(g++-mingw-w64-i686 wine wine32:i386 cmake googletest make nsis "$@")
 
 installed() {
     dpkg-query -W -f='${Status}' "$1" 2>/dev/null | grep -q 'install ok installed'
