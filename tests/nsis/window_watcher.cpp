@@ -10,41 +10,7 @@ static const DWORD kPollMilliseconds = 20;
 
 std::vector<std::string> WatchedRun::NoticeTexts() const
 {
-    std::vector<std::string> texts;
-    for (const Notice& notice : notices)
-        texts.push_back(notice.text);
-    return texts;
-}
-
-static std::string ClassName(HWND window)
-{
-    char name[64];
-    int length = GetClassNameA(window, name, sizeof name);
-    return std::string(name, length > 0 ? length : 0);
-}
-
-// The window belongs to another process: its texts come by WM_GETTEXT (GetDlgItemTextA),
-// which, unlike GetWindowTextA, reaches controls of other processes on Windows too.
-static Notice ReadForeignNotice(HWND box)
-{
-    Notice notice;
-    char text[2048];
-    int length = static_cast<int>(SendMessageA(box, WM_GETTEXT, sizeof text, reinterpret_cast<LPARAM>(text)));
-    notice.caption.assign(text, length > 0 ? length : 0);
-    length = GetDlgItemTextA(box, kMessageBoxTextId, text, sizeof text);
-    notice.text.assign(text, length > 0 ? length : 0);
-    for (HWND child = GetWindow(box, GW_CHILD); child; child = GetWindow(child, GW_HWNDNEXT)) {
-        LONG style = GetWindowLongA(child, GWL_STYLE);
-        if (!(style & WS_VISIBLE))
-            continue;
-        std::string kind = ClassName(child);
-        if (_stricmp(kind.c_str(), "Static") == 0 && (style & SS_TYPEMASK) == SS_ICON &&
-            SendMessageA(child, STM_GETICON, 0, 0) != 0)
-            notice.hasIcon = true;
-        if (_stricmp(kind.c_str(), "Button") == 0)
-            notice.buttons.push_back(GetDlgCtrlID(child));
-    }
-    return notice;
+    return ::NoticeTexts(notices);
 }
 
 struct Search {
@@ -83,7 +49,7 @@ static void AnswerNewWindows(DWORD processId, std::vector<HWND>& seen, WatchedRu
         } else {
             // A message box, or any other dialog the program did not mean to show: record it
             // so that the test sees it, and answer it so that the program goes on.
-            run.notices.push_back(ReadForeignNotice(window));
+            run.notices.push_back(ReadNotice(window));
             PostMessageA(window, WM_COMMAND, IDOK, 0);
         }
     }

@@ -36,12 +36,17 @@ UiDriver::~UiDriver()
     activeDriver = nullptr;
 }
 
-std::vector<std::string> UiDriver::NoticeTexts() const
+std::vector<std::string> NoticeTexts(const std::vector<Notice>& notices)
 {
     std::vector<std::string> texts;
     for (const Notice& notice : notices)
         texts.push_back(notice.text);
     return texts;
+}
+
+std::vector<std::string> UiDriver::NoticeTexts() const
+{
+    return ::NoticeTexts(notices);
 }
 
 static std::string WindowText(HWND window)
@@ -51,18 +56,23 @@ static std::string WindowText(HWND window)
     return std::string(text, length > 0 ? length : 0);
 }
 
-static std::string ClassName(HWND window)
+std::string ClassName(HWND window)
 {
     char name[64];
     int length = GetClassNameA(window, name, sizeof name);
     return std::string(name, length > 0 ? length : 0);
 }
 
-static Notice ReadNotice(HWND box)
+// Texts come by WM_GETTEXT, which, unlike GetWindowTextA, also reaches the windows of other
+// processes, so one reader serves the test's own notices and an installer's.
+Notice ReadNotice(HWND box)
 {
     Notice notice;
-    notice.caption = WindowText(box);
-    notice.text = WindowText(GetDlgItem(box, kMessageBoxTextId));
+    char text[2048];
+    int length = static_cast<int>(SendMessageA(box, WM_GETTEXT, sizeof text, reinterpret_cast<LPARAM>(text)));
+    notice.caption.assign(text, length > 0 ? length : 0);
+    length = GetDlgItemTextA(box, kMessageBoxTextId, text, sizeof text);
+    notice.text.assign(text, length > 0 ? length : 0);
     for (HWND child = GetWindow(box, GW_CHILD); child; child = GetWindow(child, GW_HWNDNEXT)) {
         // The box itself is not visible yet when it activates: read the children's own style.
         LONG style = GetWindowLongA(child, GWL_STYLE);

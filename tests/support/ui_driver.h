@@ -45,6 +45,15 @@ private:
     std::vector<HWND> seen_;
 };
 
+// Reads a message box (of this process or another): text, caption, icon, visible buttons.
+Notice ReadNotice(HWND box);
+
+// Just the texts of `notices`, in order.
+std::vector<std::string> NoticeTexts(const std::vector<Notice>& notices);
+
+// A window's class name.
+std::string ClassName(HWND window);
+
 // Scripting helpers for the options dialog.
 void ClickBox(HWND dialog, int id);         // a real click: the box toggles and notifies
 bool IsBoxChecked(HWND dialog, int id);
