@@ -69,3 +69,14 @@ void PrintRuns(const char* label, const std::vector<double>& seconds)
         printf(" %.4f", value);
     printf("\n");
 }
+
+void PrintSideBySide(const SideBySide& figures, const char* libraryLabel, const char* libraryRunsLabel,
+                     const char* directLabel)
+{
+    printf("    %-52s %8.4f s\n", libraryLabel, figures.LibraryMedian());
+    printf("    %-52s %8.4f s\n", directLabel, figures.DirectMedian());
+    printf("    ratio, median of %d back-to-back pairs               %8.3f   (goal under 1.05)\n",
+           static_cast<int>(figures.library.size()), figures.RatioMedian());
+    PrintRuns(libraryRunsLabel, figures.library);
+    PrintRuns("direct", figures.direct);
+}

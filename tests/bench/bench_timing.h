@@ -30,3 +30,7 @@ double Median(std::vector<double> values);
 
 // Prints "    <label> runs: 1.234 1.240 ..." in seconds.
 void PrintRuns(const char* label, const std::vector<double>& seconds);
+
+// Prints both medians, the ratio against the goal and every run of each side.
+void PrintSideBySide(const SideBySide& figures, const char* libraryLabel, const char* libraryRunsLabel,
+                     const char* directLabel);

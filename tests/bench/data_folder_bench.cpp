@@ -133,12 +133,8 @@ bool BenchDataFolderRemoval(int runs)
     if (!figures.ok)
         return false;
     okUntilReturned = Median(wholeOk);
-    printf("    dialog OK until the removal was done (notice shown)  %8.4f s\n", figures.LibraryMedian());
-    printf("    one direct SHFileOperationA delete                   %8.4f s\n", figures.DirectMedian());
-    printf("    ratio, median of %d back-to-back pairs               %8.3f   (goal under 1.05)\n", runs,
-           figures.RatioMedian());
-    PrintRuns("dialog", figures.library);
-    PrintRuns("direct", figures.direct);
+    PrintSideBySide(figures, "dialog OK until the removal was done (notice shown)", "dialog",
+                    "one direct SHFileOperationA delete");
     printf("    for information: dialog OK until it returned         %8.4f s\n", okUntilReturned);
     return true;
 }

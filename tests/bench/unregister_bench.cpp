@@ -153,12 +153,7 @@ bool BenchUnRegisterAll(int runs)
         lookups.push_back(Now() - start);
     }
 
-    printf("    UnRegisterAll                                        %8.4f s\n", figures.LibraryMedian());
-    printf("    direct LoadLibrary/GetProcAddress/call/FreeLibrary   %8.4f s\n", figures.DirectMedian());
-    printf("    ratio, median of %d back-to-back pairs               %8.3f   (goal under 1.05)\n", runs,
-           figures.RatioMedian());
-    PrintRuns("UnRegisterAll", figures.library);
-    PrintRuns("direct", figures.direct);
+    PrintSideBySide(figures, "UnRegisterAll", "UnRegisterAll", "direct LoadLibrary/GetProcAddress/call/FreeLibrary");
     printf("    for information: the %d list lookups alone           %8.4f s\n", kLibraries + 1, Median(lookups));
     printf("    for information: UnRegisterAll against the direct loop reading the same list\n");
     printf("      %8.4f s against %8.4f s, ratio %.3f\n", withList.LibraryMedian(), withList.DirectMedian(),
