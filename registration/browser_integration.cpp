@@ -1,19 +1,19 @@
 // Setup of the browser-integration library whose path the installer passes. Each step is
 // announced by a trace notice that waits for the user before the step runs.
 #include "library/exports.h"
+#include "library/notice.h"
 #include "registration/companion_library.h"
 
 typedef int(__cdecl* InstallBrowserIntegrationEntry)(void);
 
 static void ShowTrace(const char* text)
 {
-    MessageBoxA(NULL, text, NULL, MB_OK);
+    ShowNoticeA(text, NULL, MB_OK);
 }
 
 static void ShowNotInstalled()
 {
-    MessageBoxA(NULL,
-                "The Lumaro Pro install was unable to install browser integration.  "
+    ShowNoticeA("The Lumaro Pro install was unable to install browser integration.  "
                 "Some Lumaro Pro features may not function properly!.",
                 "WARNING", MB_OK | MB_ICONWARNING);
 }

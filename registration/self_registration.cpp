@@ -1,6 +1,7 @@
 // Registration of one library through its standard self-registration entry point, and the
 // do-nothing unregistration stub.
 #include "library/exports.h"
+#include "library/notice.h"
 #include "registration/companion_library.h"
 #include "registration/notice_text.h"
 
@@ -33,7 +34,7 @@ static void ShowPathNotice(const char* libraryPath, const char* after, const cha
 {
     char text[kNoticeAreaSize];
     ComposeNotice(text, sizeof text, "", libraryPath ? libraryPath : "", after);
-    MessageBoxA(NULL, text, caption, MB_OK | icon);
+    ShowNoticeA(text, caption, MB_OK | icon);
 }
 
 int __cdecl Register(const char* libraryPath)

@@ -1,6 +1,7 @@
 // Setup of the SSL service library: secagent.dll in the program directory recorded in Win.ini,
 // called with the path of its settings file under the machine data folder.
 #include "library/exports.h"
+#include "library/notice.h"
 #include "library/path.h"
 #include "library/text.h"
 #include "registration/companion_library.h"
@@ -20,12 +21,12 @@ static void ShowLibraryNotFound(const char* libraryPath)
     char text[kNotFoundNoticeSize];
     ComposeNotice(text, sizeof text, "SSL Service Did Not Successfully Register\n(Couldn't find ", libraryPath,
                   ")");
-    MessageBoxA(NULL, text, "Error!", MB_OK | MB_ICONWARNING);
+    ShowNoticeA(text, "Error!", MB_OK | MB_ICONWARNING);
 }
 
 static void ShowRegistrationFailed()
 {
-    MessageBoxA(NULL, "SSL Service Did Not Successfully Register.", NULL, MB_OK | MB_ICONWARNING);
+    ShowNoticeA("SSL Service Did Not Successfully Register.", NULL, MB_OK | MB_ICONWARNING);
 }
 
 // Calls the entry with the settings file under the machine data folder. A failed read (it

@@ -2,6 +2,7 @@
 // it from the per-user and then the machine data folder before the dialog closes.
 #include "library/exports.h"
 #include "library/module.h"
+#include "library/notice.h"
 #include "resources/resource.h"
 #include "uninstall/data_dir_lookup.h"
 #include "uninstall/data_folder_cleanup.h"
@@ -107,6 +108,6 @@ extern "C" int __cdecl TestDialog(HWND parent)
     dialogStarted = false;
     ShowOptionsDialog(parent);
     if (!dialogStarted)
-        MessageBoxA(NULL, "Couldn't Load Dialog.", NULL, MB_OK);
+        ShowNoticeA("Couldn't Load Dialog.", NULL, MB_OK);
     return 0;
 }

@@ -1,6 +1,7 @@
 #include "uninstall/uninstall_errors.h"
 
 #include "library/module.h"
+#include "library/notice.h"
 #include "resources/resource.h"
 
 static UINT MessageForError(int code)
@@ -32,6 +33,6 @@ int ReportUninstallError(int code, LONG status)
     char text[MAX_PATH];
     text[0] = 0;  // a missing string shows an empty notice, never stale bytes
     LoadStringA(GetModuleInstance(), MessageForError(code), text, sizeof text);
-    MessageBoxA(NULL, text, NULL, MB_OK);
+    ShowNoticeA(text, NULL, MB_OK);
     return 0;
 }
