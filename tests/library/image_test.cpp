@@ -54,12 +54,12 @@ std::vector<std::string> ExportedNames(HMODULE module)
 
 }  // namespace
 
-TEST(Image, ExportsExactlyTheTwelveNamesOfTheInterface)
+TEST(Image, ExportsExactlyTheNamesOfTheInterface)
 {
     std::vector<std::string> expected = {
         "GetCurrentUserName", "InstallBrowserIntegration", "StubRegisterSSL", "TestDialog",
         "UninstInitialize",   "UninstUnInitialize",        "UpdateShell",     "RegisterAll",
-        "Register",           "UnRegisterAll",             "UnRegister",
+        "Register",           "UnRegisterAll",             "UnRegister",      "UninstRemoveData",
         "?StubUnRegisterServer@@YAHPBD00@Z",  // the one decorated name; never the plain one
     };
     std::sort(expected.begin(), expected.end());
