@@ -1,6 +1,28 @@
-// Path tests shared by the subsystems. Pure text functions: no system calls.
+// What a root is, and the separator rules every path test of the library stands on: the
+// data-folder checks, the removal of an emptied parent and the program-directory test.
+// Pure text functions: no system calls. Each comes for ANSI and for wide texts.
 #pragma once
+#include <wchar.h>
 
-// True for "X:\..." and "\\server\...": a path the loader and the shell take as it is,
-// never resolved against the current drive or folder.
+// Windows takes either.
+bool IsPathSeparator(wchar_t c);
+
+// Length of the root at the start of `path`: 3 for "X:\", and for a share "\\server\share"
+// its length, with the separator after it when there is one. 0 when `path` does not start
+// with a root: relative paths, "X:" alone (the drive's current folder), "\\server" without a
+// share, device paths ("\\?\", "\\.\").
+int PathRootLength(const char* path);
+int PathRootLength(const wchar_t* path);
+
+// True for a path that starts with a root: the loader and the shell take it as it is, never
+// resolved against the current drive or folder.
 bool IsAbsolutePath(const char* path);
+bool IsAbsolutePath(const wchar_t* path);
+
+// Drops one trailing separator that follows more than the root, so that "X:\a\" and "X:\a"
+// name the same folder; "X:\" keeps its own. Returns the new length.
+int StripTrailingSeparator(wchar_t* path);
+
+// Shortens `path` in place to its parent folder. False, and `path` unchanged, when what
+// would be left is no longer below a root: a root's parent is never a folder to act on.
+bool StripLastComponent(wchar_t* path);

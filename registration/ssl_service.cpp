@@ -1,12 +1,13 @@
 // Setup of the SSL service library: secagent.dll in the program directory recorded in Win.ini,
 // called with the path of its settings file under the machine data folder.
+#include "library/data_dir.h"
 #include "library/exports.h"
 #include "library/notice.h"
 #include "library/path.h"
 #include "library/text.h"
 #include "registration/companion_library.h"
 #include "registration/notice_text.h"
-#include "uninstall/data_dir_lookup.h"
+#include "uninstall/uninstall_errors.h"
 
 typedef int(__cdecl* RegisterSslEntry)(const char* settingsPath, const char* programDirectory, int reserved);
 
@@ -29,15 +30,18 @@ static void ShowRegistrationFailed()
     ShowNoticeA("SSL Service Did Not Successfully Register.", NULL, MB_OK | MB_ICONWARNING);
 }
 
-// Calls the entry with the settings file under the machine data folder. A failed read (it
-// shows its own notice) leaves the area empty, so the entry then gets the suffix alone; a
-// data folder too long for the area with the suffix is refused and the entry not called.
+// Calls the entry with the settings file under the machine data folder. A missing DataDir
+// shows the uninstall road's "folder not found" notice and leaves the area empty, so the
+// entry then gets the suffix alone. A data folder too long for the area with the suffix, or
+// one that has no exact ANSI form, is refused and the entry not called.
 static void RegisterSslService(RegisterSslEntry entry, const char* programDirectory)
 {
     char settingsPath[MAX_PATH];
-    settingsPath[0] = 0;  // the read does not touch the area when the key is missing
-    ReadMachineDataDir(settingsPath);
-    if (!AppendText(settingsPath, sizeof settingsPath, kSettingsSuffix) ||
+    LONG status = ReadDataDirA(HKEY_LOCAL_MACHINE, settingsPath);
+    bool fits = status != ERROR_NO_UNICODE_TRANSLATION;
+    if (fits)
+        ReportUninstallError(UNINSTALL_ERROR_READ_MACHINE_VALUE, status);
+    if (!fits || !AppendText(settingsPath, sizeof settingsPath, kSettingsSuffix) ||
         entry(settingsPath, programDirectory, 0) == 0)
         ShowRegistrationFailed();
 }

@@ -1,65 +1,79 @@
 #include "uninstall/data_folder_cleanup.h"
 
-#include "library/text.h"
+#include "library/path.h"
 #include "uninstall/data_folder_path.h"
+#include "uninstall/delete_walk.h"
+#include "uninstall/known_folders.h"
 #include "uninstall/uninstall_errors.h"
 
-// Stands for the shell's result when a step is refused before the shell is asked: any
-// non-zero value makes the step show its notice.
-static const LONG kStepRefused = ERROR_BAD_PATHNAME;
+// A step refused before anything is touched counts as failed: it shows its notice.
+static const LONG kStepRefused = DELETE_INCOMPLETE;
 
-int ShellDelete(const char* path)
+// Room for the data folder and the longest name appended to it.
+static const int kItemChars = MAX_PATH + 16;
+
+// A data folder the road may act on: absolute, below a root, no wildcard or climbing step,
+// and neither a known folder nor one that holds one.
+static bool IsSafeDataFolder(const wchar_t* folder)
 {
-    // The shell reads a list of names ended by an empty one: the path and two zeros.
-    char list[MAX_PATH] = {0};
-    if (!CopyText(list, sizeof list - 1, path))
-        return ERROR_FILENAME_EXCED_RANGE;
-
-    SHFILEOPSTRUCTA operation = {};
-    operation.hwnd = NULL;
-    operation.wFunc = FO_DELETE;
-    operation.pFrom = list;
-    operation.pTo = list;  // ignored by a delete
-    operation.fFlags = FOF_NOCONFIRMATION | FOF_SILENT | FOF_NOERRORUI;  // and never FOF_ALLOWUNDO
-    return SHFileOperationA(&operation);
+    return IsRemovableDataFolder(folder) && !IsOrHoldsKnownFolder(folder);
 }
 
-// Deletes `name` inside the data folder `base`, or refuses when the folder is not safe to
-// touch or the joined path does not fit; shows the step's notice unless the shell succeeded.
-static void DeleteInDataFolder(const char* base, bool usable, const char* name, UninstallError code)
+// Removes `name` inside the data folder `base`, or refuses when the folder is not safe to
+// touch or is a link (never entered); shows the step's notice unless all of it went.
+static void DeleteInDataFolder(const wchar_t* base, bool enterable, const wchar_t* name, UninstallError code)
 {
-    char work[MAX_PATH] = {0};
     LONG status = kStepRefused;
-    if (usable && CopyText(work, sizeof work, base) && AppendText(work, sizeof work, name))
-        status = ShellDelete(work);
+    if (enterable) {
+        wchar_t item[kItemChars];
+        int length = 0;
+        for (; base[length]; ++length)
+            item[length] = base[length];
+        item[length++] = L'\\';
+        for (int i = 0; name[i] && length < kItemChars - 1; ++i)
+            item[length++] = name[i];
+        item[length] = 0;
+        status = DeleteItem(item, false);
+    }
     ReportUninstallError(code, status);
 }
 
-// Removes the maker's folder around a deleted data folder once nothing else is in it.
-// A parent that is itself a root ("C:" names the drive's current folder) is left alone.
-static void RemoveEmptyParent(const char* base)
+// Removes the maker's folder around a deleted data folder once nothing else is in it; never
+// a root, a known folder or a link.
+static void RemoveEmptyParent(const wchar_t* base)
 {
-    char work[MAX_PATH] = {0};
-    if (CopyText(work, sizeof work, base) && StripLastComponent(work) && IsRemovableDataFolder(work))
-        RemoveDirectoryA(work);  // fails, silently, unless the folder is empty
+    wchar_t parent[MAX_PATH];
+    int i = 0;
+    for (; base[i]; ++i)
+        parent[i] = base[i];
+    parent[i] = 0;
+    if (StripLastComponent(parent) && IsSafeDataFolder(parent))
+        RemoveEmptyFolder(parent);  // fails, silently, unless the folder is empty
 }
 
-int CleanDataFolder(const char* folder, const UninstallChoices* choices)
+int CleanDataFolder(const wchar_t* folder, const UninstallChoices* choices)
 {
-    char base[MAX_PATH] = {0};
-    bool usable = CopyText(base, sizeof base, folder) && IsRemovableDataFolder(base);
+    // One trailing backslash names the same folder: "X:\a\" works as "X:\a".
+    wchar_t base[MAX_PATH];
+    int length = 0;
+    for (; folder[length] && length < MAX_PATH - 1; ++length)
+        base[length] = folder[length];
+    base[length] = 0;
+    StripTrailingSeparator(base);
+    bool usable = folder[length] == 0 && IsSafeDataFolder(base);
 
     if (choices->removeAll) {
-        ReportUninstallError(UNINSTALL_ERROR_DELETE_DATA_FOLDER, usable ? ShellDelete(base) : kStepRefused);
+        ReportUninstallError(UNINSTALL_ERROR_DELETE_DATA_FOLDER, usable ? static_cast<LONG>(DeleteItem(base, true)) : kStepRefused);
         if (usable)
             RemoveEmptyParent(base);
         return 1;  // the single-item steps have nothing left to do
     }
+    bool enterable = usable && !IsFolderLink(base);
     if (choices->removeIni) {
-        DeleteInDataFolder(base, usable, "\\Sites", UNINSTALL_ERROR_DELETE_SITES);
-        DeleteInDataFolder(base, usable, "\\*.ini", UNINSTALL_ERROR_DELETE_INI_FILES);
+        DeleteInDataFolder(base, enterable, L"Sites", UNINSTALL_ERROR_DELETE_SITES);
+        ReportUninstallError(UNINSTALL_ERROR_DELETE_INI_FILES, enterable ? static_cast<LONG>(DeleteIniFiles(base)) : kStepRefused);
     }
     if (choices->removeScripts)
-        DeleteInDataFolder(base, usable, "\\GateScripts", UNINSTALL_ERROR_DELETE_GATESCRIPTS);
+        DeleteInDataFolder(base, enterable, L"GateScripts", UNINSTALL_ERROR_DELETE_GATESCRIPTS);
     return 1;
 }

@@ -10,11 +10,6 @@ struct UninstallChoices {
     int removeFavorites;  // follows the whole-folder box; removes nothing
 };
 
-// One silent shell delete of `path` (a folder with all it holds, or a wildcard pattern),
-// with no undo. 0 on success; any other value is a failure, a path too long for the
-// shell's double-zero list included.
-int ShellDelete(const char* path);
-
-// Removes the chosen parts of `folder`; each failed or refused step shows its notice and the
-// next one runs. Always 1.
-int CleanDataFolder(const char* folder, const UninstallChoices* choices);
+// Removes the chosen parts of `folder` (at most MAX_PATH - 1 characters); each failed or
+// refused step shows its notice and the next one runs. Always 1.
+int CleanDataFolder(const wchar_t* folder, const UninstallChoices* choices);

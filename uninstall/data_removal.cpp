@@ -1,7 +1,8 @@
 #include "uninstall/data_removal.h"
 
+#include "library/data_dir.h"
 #include "library/exports.h"
-#include "uninstall/data_dir_lookup.h"
+#include "uninstall/uninstall_errors.h"
 
 // The bits of UninstRemoveData's argument, the same three choices the dialog's boxes offer.
 enum RemovalChoice {
@@ -13,11 +14,13 @@ enum RemovalChoice {
 
 void RemoveChosenData(const UninstallChoices* choices)
 {
-    // The machine read replaces the user read in the same area; each cleanup copies first.
-    if (ReadUserDataDir(DataDirBuffer))
-        CleanDataFolder(DataDirBuffer, choices);
-    if (ReadMachineDataDir(DataDirBuffer))
-        CleanDataFolder(DataDirBuffer, choices);
+    // Each run has its own area: a second OK pressed while a notice of the first is open
+    // runs this again inside the first, which then goes on with its own folder.
+    wchar_t folder[MAX_PATH];
+    if (ReadDataDir(HKEY_CURRENT_USER, folder) == ERROR_SUCCESS)  // a missing one is silent
+        CleanDataFolder(folder, choices);
+    if (ReportUninstallError(UNINSTALL_ERROR_READ_MACHINE_VALUE, ReadDataDir(HKEY_LOCAL_MACHINE, folder)))
+        CleanDataFolder(folder, choices);
 }
 
 extern "C" int __cdecl UninstRemoveData(int choices)

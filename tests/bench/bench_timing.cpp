@@ -71,12 +71,12 @@ void PrintRuns(const char* label, const std::vector<double>& seconds)
 }
 
 void PrintSideBySide(const SideBySide& figures, const char* libraryLabel, const char* libraryRunsLabel,
-                     const char* directLabel)
+                     const char* directLabel, const char* goal)
 {
     printf("    %-52s %8.4f s\n", libraryLabel, figures.LibraryMedian());
     printf("    %-52s %8.4f s\n", directLabel, figures.DirectMedian());
-    printf("    ratio, median of %d back-to-back pairs               %8.3f   (goal under 1.05)\n",
-           static_cast<int>(figures.library.size()), figures.RatioMedian());
+    printf("    ratio, median of %d back-to-back pairs               %8.3f   (goal %s)\n",
+           static_cast<int>(figures.library.size()), figures.RatioMedian(), goal);
     PrintRuns(libraryRunsLabel, figures.library);
     PrintRuns("direct", figures.direct);
 }

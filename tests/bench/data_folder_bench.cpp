@@ -1,5 +1,6 @@
 // (b) The uninstall dialog's OK removing a data folder of many small files, against one
-// direct shell delete of an identical tree: the library should add nothing measurable.
+// direct shell delete of an identical tree: the library's own delete walk should take at most
+// 0.4 of the shell's time.
 //
 // The dialog reads both hives. The machine hive names no data folder here, so OK removes one
 // folder and then shows the "folder not found" notice. The clock stops when that notice
@@ -58,7 +59,8 @@ bool Gone(const std::string& path)
     return GetFileAttributesA(path.c_str()) == INVALID_FILE_ATTRIBUTES;
 }
 
-// The same delete the library makes: one item, silent, no confirmation, no error window, no undo.
+// The shell's delete the library used to make: one item, silent, no confirmation, no error
+// window, no undo.
 int DirectShellDelete(const std::string& path)
 {
     std::string list = path + '\0';  // with the string's own zero: two zeros
@@ -133,8 +135,9 @@ bool BenchDataFolderRemoval(int runs)
     if (!figures.ok)
         return false;
     okUntilReturned = Median(wholeOk);
+    // The library's own walk should beat the shell's delete it replaced by 2.5 times or more.
     PrintSideBySide(figures, "dialog OK until the removal was done (notice shown)", "dialog",
-                    "one direct SHFileOperationA delete");
+                    "one direct SHFileOperationA delete", "at most 0.4");
     printf("    for information: dialog OK until it returned         %8.4f s\n", okUntilReturned);
     return true;
 }

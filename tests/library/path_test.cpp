@@ -1,20 +1,57 @@
-// Which paths are taken as they are, never against the current drive or folder.
+// What a root is, and the separator rules every path test of the library stands on.
+#include <string>
+
 #include <gtest/gtest.h>
 
 #include "library/path.h"
 
-TEST(Path, OnlyDrivePathsAndSharePathsAreAbsolute)
+TEST(Path, RootsAreDriveRootsAndShares)
 {
     struct Case {
         const char* path;
-        bool absolute;
+        int root;
     } const cases[] = {
-        {"C:\\Program Files\\Lumaro", true}, {"c:\\", true},   {"\\\\server\\share", true},
-        {"\\\\server", true},                {"", false},      {"C:", false},
-        {"C:Lumaro", false},                 {"Lumaro", false}, {".\\Lumaro", false},
-        {"\\Lumaro", false},                 {"\\\\", false},  {"\\\\\\x", false},
-        {"Error!", false},                   {"1:\\x", false}, {"C:/x", false},
+        {"C:\\Program Files\\Lumaro", 3}, {"c:\\", 3},  {"\\\\server\\share", 14}, {"\\\\server\\share\\x", 15},
+        {"\\\\server\\share/x", 15},      {"\\\\server", 0}, {"\\\\server\\", 0},   {"", 0},
+        {"C:", 0},                        {"C:Lumaro", 0}, {"Lumaro", 0},          {".\\Lumaro", 0},
+        {"\\Lumaro", 0},                  {"\\\\", 0},    {"\\\\\\x", 0},         {"\\\\server\\\\x", 0},
+        {"Error!", 0},                    {"1:\\x", 0},   {"C:/x", 0},            {"\\\\?\\C:\\x", 0},
+        {"\\\\.\\C:\\x", 0},
     };
-    for (const Case& c : cases)
-        EXPECT_EQ(IsAbsolutePath(c.path), c.absolute) << '"' << c.path << '"';
+    for (const Case& c : cases) {
+        std::wstring wide(c.path, c.path + std::char_traits<char>::length(c.path));
+        EXPECT_EQ(PathRootLength(c.path), c.root) << '"' << c.path << '"';
+        EXPECT_EQ(PathRootLength(wide.c_str()), c.root) << '"' << c.path << '"';
+        EXPECT_EQ(IsAbsolutePath(c.path), c.root > 0) << '"' << c.path << '"';
+    }
+}
+
+TEST(Path, ATrailingBackslashIsDroppedOnlyBelowTheRoot)
+{
+    struct Case {
+        const wchar_t* path;
+        const wchar_t* stripped;
+        const wchar_t* parent;  // NULL: no parent below a root
+    } const cases[] = {
+        {L"C:\\Kestrane\\Lumaro", L"C:\\Kestrane\\Lumaro", L"C:\\Kestrane"},
+        {L"C:\\Kestrane\\Lumaro\\", L"C:\\Kestrane\\Lumaro", L"C:\\Kestrane"},  // the same folder, the same parent
+        {L"C:\\Lumaro", L"C:\\Lumaro", NULL},
+        {L"C:\\Lumaro\\", L"C:\\Lumaro", NULL},
+        {L"C:\\", L"C:\\", NULL},
+        {L"\\\\server\\share\\Lumaro", L"\\\\server\\share\\Lumaro", NULL},
+        {L"\\\\server\\share\\Kestrane\\Lumaro", L"\\\\server\\share\\Kestrane\\Lumaro", L"\\\\server\\share\\Kestrane"},
+        {L"\\\\server\\share\\", L"\\\\server\\share\\", NULL},
+        {L"Kestrane\\Lumaro", L"Kestrane\\Lumaro", NULL},
+        {L"", L"", NULL},
+    };
+    for (const Case& c : cases) {
+        std::wstring path = c.path;
+        path.push_back(0);
+        StripTrailingSeparator(&path[0]);
+        EXPECT_EQ(std::wstring(path.c_str()), c.stripped) << testing::PrintToString(std::wstring(c.path));
+        path = c.path;
+        path.push_back(0);
+        EXPECT_EQ(StripLastComponent(&path[0]), c.parent != NULL) << testing::PrintToString(std::wstring(c.path));
+        EXPECT_EQ(std::wstring(path.c_str()), c.parent ? c.parent : c.path);
+    }
 }

@@ -1,19 +1,45 @@
 #!/bin/sh
-# Prepares the tests' Wine prefix inside the build tree: booted once, windows on Wine's null
-# display driver, and a spare drive Q: mapped to a scratch folder so that tests can try
-# root paths ("Q:\") without going near a real drive.
-# Usage: wine-prefix.sh PREFIX SCRATCH
+# Makes a sandboxed Wine prefix inside the build tree: booted once, then sealed so that no
+# drive and no folder of drive_c leads to the host; drive W: is the build tree. With SCRATCH it is the tests' prefix:
+# windows on Wine's null display driver, and a spare drive Q: mapped to a scratch folder so
+# that tests can try root paths ("Q:\") without going near a real drive.
+# Usage: wine-prefix.sh PREFIX [SCRATCH]
 set -eu
+rig=$(cd "$(dirname "$0")" && pwd)
+. "$rig/wine-env.sh"
 prefix=$1
-scratch=$2
-export WINEPREFIX="$prefix" WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,mshtml="
+scratch=${2:-}
+lumaro_wine_env "$prefix"
 unset DISPLAY
 
-if [ ! -f "$prefix/system.reg" ]; then
+# The marker is written last: a prefix without it was cut off while being made, and is made
+# anew rather than trusted.
+marker="$prefix/.lumaro-sealed"
+if [ ! -f "$marker" ]; then
+    if [ -d "$prefix" ]; then
+        wineserver -k 2>/dev/null || true
+        rm -rf "$prefix"
+    fi
     mkdir -p "$prefix"
     wineboot -i
+    wineserver -w
+    # Drive Z: maps the host's root; wineboot links the profile's shell folders (Desktop,
+    # Documents, ...) to host folders. Every such link becomes a plain, empty folder.
+    rm -f "$prefix/dosdevices/z:"
+    find "$prefix/drive_c" -type l | while read -r link; do
+        case $(readlink "$link") in
+        /*) rm -f "$link" && mkdir -p "$link" ;;
+        esac
+    done
+    touch "$marker"
 fi
-wine reg add 'HKCU\Software\Wine\Drivers' /v Graphics /d null /f >/dev/null
+# The build tree is drive W:, so that the programs built there can run (Wine names a program
+# by a drive path) and find the DLL beside them; nothing else of the host is reachable.
+ln -sfn "$(cd "$prefix/.." && pwd -P)" "$prefix/dosdevices/w:"
 
-mkdir -p "$scratch/drive-q"
-ln -sfn "$scratch/drive-q" "$prefix/dosdevices/q:"
+if [ -n "$scratch" ]; then
+    wine reg add 'HKCU\Software\Wine\Drivers' /v Graphics /d null /f >/dev/null
+    mkdir -p "$scratch/drive-q"
+    ln -sfn "$scratch/drive-q" "$prefix/dosdevices/q:"
+fi
+"$rig/check-sandbox.sh" "$prefix"

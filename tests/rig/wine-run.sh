@@ -1,8 +1,8 @@
 #!/bin/sh
 # Runs one Windows program under Wine, headless, in the given prefix: CTest's emulator.
 # Usage: wine-run.sh PREFIX PROGRAM [ARGUMENT...]
-prefix=$1
+. "$(dirname "$0")/wine-env.sh"
+lumaro_wine_env "$1"
 shift
-export WINEPREFIX="$prefix" WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,mshtml="
 unset DISPLAY
 exec wine "$@"

@@ -10,7 +10,9 @@ prefix=$build/wineprefix-x11
 work=$build/screenshot
 host=$build/tests/dialog-host.exe
 
-export WINEPREFIX="$prefix" WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,mshtml="
+rig=$(cd "$(dirname "$0")/../rig" && pwd)
+. "$rig/wine-env.sh"
+lumaro_wine_env "$prefix"
 mkdir -p "$work"
 rm -f "$work/display" "$work/rectangle" "$work/screen.xwd"
 
@@ -36,15 +38,14 @@ if [ -z "${DISPLAY:-}" ]; then
     export DISPLAY=":$(cat "$work/display")"
 fi
 
-if [ ! -f "$prefix/system.reg" ]; then
-    mkdir -p "$prefix"
-    wineboot -i
-fi
+# The same sandboxed prefix as the tests' (no drive Z:, no links to host folders), with X11.
+"$rig/wine-prefix.sh" "$prefix"
 # Debian's fonts-wine puts Wine's own fonts ("MS Sans Serif" as a bitmap font, Tahoma, the
 # Marlett glyphs of the title-bar buttons) in /usr/share/wine/fonts, but Wine 8 looks for them
-# in the prefix's Fonts folder, which wineboot leaves empty: link them in.
+# in the prefix's Fonts folder, which wineboot leaves empty: copy them in (a link would lead
+# out of the sandbox).
 for font in /usr/share/wine/fonts/*; do
-    [ -e "$font" ] && ln -sf "$font" "$prefix/drive_c/windows/Fonts/"
+    [ -e "$font" ] && cp -f "$font" "$prefix/drive_c/windows/Fonts/"
 done
 wine reg add 'HKCU\Software\Wine\Drivers' /v Graphics /d x11 /f >/dev/null
 # No window manager runs on Xvfb: let Wine draw the title bar and frame itself.

@@ -39,3 +39,14 @@ void ClearBothHives()
     RemoveProductKey(HKEY_CURRENT_USER);
     RemoveProductKey(HKEY_LOCAL_MACHINE);
 }
+
+void SetDataDirW(HKEY hive, const std::wstring& value)
+{
+    HKEY key;
+    ASSERT_EQ(RegCreateKeyExW(hive, L"Software\\Kestrane\\Lumaro", 0, NULL, 0, KEY_SET_VALUE, NULL, &key, NULL),
+              ERROR_SUCCESS);
+    LONG status = RegSetValueExW(key, L"DataDir", 0, REG_SZ, reinterpret_cast<const BYTE*>(value.c_str()),
+                                 static_cast<DWORD>((value.size() + 1) * sizeof(wchar_t)));
+    RegCloseKey(key);
+    ASSERT_EQ(status, ERROR_SUCCESS);
+}

@@ -1,6 +1,10 @@
 #include "scratch_folder.h"
 
 #include <windows.h>
+#include <shlobj.h>
+
+#include <stdio.h>
+#include <stdlib.h>
 
 #include <algorithm>
 
@@ -66,6 +70,8 @@ static void ForEachEntry(const std::string& folder, Visit visit)
     FindClose(search);
 }
 
+static void RemoveLinkOnHost(const std::string& link);
+
 void RemoveTree(const std::string& path)
 {
     if (!IsBelowScratchRoot(path)) {
@@ -75,7 +81,9 @@ void RemoveTree(const std::string& path)
     DWORD attributes = Attributes(path);
     if (attributes == INVALID_FILE_ATTRIBUTES)
         return;
-    if (attributes & FILE_ATTRIBUTE_DIRECTORY) {
+    if (attributes & FILE_ATTRIBUTE_REPARSE_POINT) {
+        RemoveLinkOnHost(path);  // never what it points to
+    } else if (attributes & FILE_ATTRIBUTE_DIRECTORY) {
         ForEachEntry(path, [&](const std::string& name, bool) { RemoveTree(path + "\\" + name); });
         RemoveDirectoryW(LongPath(path).c_str());
     } else {
@@ -91,8 +99,47 @@ static void MakeFolders(const std::string& path)
     CreateDirectoryW(LongPath(path).c_str(), NULL);
 }
 
+// What the prefix must not offer before anything deletes in it: a drive besides C:, the build
+// tree W: and the spare Q: (Z: maps the host's root), or a shell folder that is a link (to a
+// host folder).
+static std::string SandboxProblem()
+{
+    DWORD drives = GetLogicalDrives();
+    for (int letter = 0; letter < 26; ++letter)
+        if ((drives & (1u << letter)) && letter != 'C' - 'A' && letter != 'Q' - 'A' && letter != 'W' - 'A')
+            return std::string("drive ") + static_cast<char>('A' + letter) + ": exists";
+    const int shellFolders[] = {CSIDL_DESKTOPDIRECTORY, CSIDL_PERSONAL, CSIDL_MYMUSIC, CSIDL_MYPICTURES,
+                                CSIDL_MYVIDEO, CSIDL_TEMPLATES, CSIDL_PROFILE};
+    for (int id : shellFolders) {
+        wchar_t folder[MAX_PATH];
+        if (SHGetFolderPathW(NULL, id | CSIDL_FLAG_DONT_VERIFY, NULL, SHGFP_TYPE_CURRENT, folder) != S_OK)
+            continue;
+        DWORD attributes = GetFileAttributesW(folder);
+        if (attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_REPARSE_POINT))
+            return "shell folder " + Narrow(folder) + " is a link";
+    }
+    return "";
+}
+
+void RequireSandbox()
+{
+    static bool checked = false;
+    if (checked)
+        return;
+    std::string problem = SandboxProblem();
+    if (!problem.empty()) {
+        fprintf(stderr, "\nThe Wine prefix is not sandboxed (%s): it can reach the host, so no test that "
+                        "deletes may run. Remove the prefix and run the suite again (tests/rig/wine-prefix.sh "
+                        "makes it anew).\n", problem.c_str());
+        fflush(stderr);
+        exit(2);
+    }
+    checked = true;
+}
+
 ScratchFolder::ScratchFolder(const std::string& name) : path_(ScratchRoot() + "\\" + name)
 {
+    RequireSandbox();
     RemoveTree(path_);
     MakeFolders(path_);
 }
@@ -157,4 +204,59 @@ std::vector<std::string> ScratchFolder::List() const
     ListInto(path_, "", entries);
     std::sort(entries.begin(), entries.end());
     return entries;
+}
+
+// Wine has no CreateSymbolicLinkW (a stub that makes nothing) and cannot remove a link either
+// (it acts on the target), so links are made and removed by the host's ln and rm, which Wine
+// starts as it starts any program; paths go over as Unix paths.
+static std::string UnixPath(const std::string& windowsPath)
+{
+    typedef char*(__cdecl * UnixFileName)(const wchar_t*);
+    UnixFileName toUnix = reinterpret_cast<UnixFileName>(
+        reinterpret_cast<void*>(GetProcAddress(GetModuleHandleA("kernel32.dll"), "wine_get_unix_file_name")));
+    if (toUnix == NULL)
+        return "";
+    wchar_t wide[MAX_PATH];
+    MultiByteToWideChar(CP_ACP, 0, windowsPath.c_str(), -1, wide, MAX_PATH);
+    char* unixPath = toUnix(wide);
+    std::string result = unixPath ? unixPath : "";
+    HeapFree(GetProcessHeap(), 0, unixPath);
+    return result;
+}
+
+// Runs a host tool on `path` and waits until `path` exists (or is gone) as asked: the handle of
+// a Unix process does not signal its end.
+static bool RunHostTool(const char* tool, std::string command, const std::string& path, bool exists)
+{
+    STARTUPINFOA startup = {};
+    startup.cb = sizeof startup;
+    PROCESS_INFORMATION process;
+    if (!CreateProcessA(tool, &command[0], NULL, NULL, FALSE, 0, NULL, NULL, &startup, &process))
+        return false;
+    CloseHandle(process.hThread);
+    CloseHandle(process.hProcess);
+    for (int tries = 0; tries < 250; ++tries) {
+        if ((Attributes(path) != INVALID_FILE_ATTRIBUTES) == exists)
+            return true;
+        Sleep(20);
+    }
+    return false;
+}
+
+static void RemoveLinkOnHost(const std::string& link)
+{
+    std::string unixLink = UnixPath(link);
+    if (unixLink.empty() || !RunHostTool("\\\\?\\unix\\bin\\rm", "/bin/rm -f \"" + unixLink + "\"", link, false))
+        ADD_FAILURE() << "cannot remove the link " << link;
+}
+
+bool ScratchFolder::MakeFolderLink(const std::string& relative, const std::string& target) const
+{
+    std::string link = *this / relative;
+    std::string unixLink = UnixPath(link), unixTarget = UnixPath(target);
+    if (unixLink.empty() || unixTarget.empty())
+        return false;
+    if (!RunHostTool("\\\\?\\unix\\bin\\ln", "/bin/ln -s \"" + unixTarget + "\" \"" + unixLink + "\"", link, true))
+        return false;
+    return (Attributes(link) & FILE_ATTRIBUTE_REPARSE_POINT) != 0;
 }

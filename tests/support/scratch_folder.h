@@ -27,6 +27,10 @@ public:
 
     bool Exists(const std::string& relative) const;
 
+    // Makes `relative` a folder link (a Unix symlink, which Wine shows as a reparse point) to
+    // the folder `target`, a full Windows path. False when it could not be made.
+    bool MakeFolderLink(const std::string& relative, const std::string& target) const;
+
     // Every file and folder below Path(), sorted, relative, folders ending in a backslash.
     std::vector<std::string> List() const;
 
@@ -39,3 +43,8 @@ std::string ScratchRoot();
 
 // Removes `path` and all below it. Refuses (and fails the test) for any path outside ScratchRoot().
 void RemoveTree(const std::string& path);
+
+// Stops the test program, with a message that says why, when the Wine prefix can reach the
+// host (a drive such as Z: mapping the host's root, a shell folder linked to a host folder).
+// Every test that deletes runs after it: ScratchFolder calls it on construction.
+void RequireSandbox();

@@ -1,5 +1,5 @@
 // DataDir values that must not lead to a removal, or only to the one chosen: lengths at the
-// edge of the 260-byte areas, data without a terminating zero, and roots, relative paths and
+// edge of the 260-character areas, data without a terminating zero, and roots, relative paths and
 // wildcards on a spare drive full of sentinel files.
 #include <algorithm>
 
@@ -55,37 +55,33 @@ const std::vector<std::string> kAllLeft = {".", "Sites\\s.txt", "x.ini", "GateSc
 
 class BadDataDir : public UninstallTest {};
 
-TEST_F(BadDataDir, APathThatWouldNotFitWithWhatIsAppendedIsRefused)
+TEST_F(BadDataDir, EveryLengthThatIsReadIsRemovedEvenBeyondMaxPath)
 {
-    // A delete needs the path and two zeros in 260 bytes: "\Sites" and "\*.ini" fit a DataDir of
-    // up to 252 characters, "\GateScripts" one of up to 246, the bare folder one of up to 258.
-    // The items are empty folders and short names: the shell itself cannot reach anything whose
-    // own path is longer than MAX_PATH.
+    // The longest DataDir read is 258 characters (259 with its zero); with "\GateScripts" and
+    // the names below it every item lies beyond MAX_PATH, where only "\\?\" paths reach.
+    const std::vector<std::string> deep = {"Sites\\" + std::string(120, 's') + "\\" + std::string(120, 't') + ".txt",
+                                           "x.ini", "GateScripts\\" + std::string(200, 'g') + "\\g.gs", "k"};
     struct Case {
         size_t length;
-        int box;
-        std::vector<std::string> items;
+        std::vector<int> boxes;
         std::vector<std::string> left;
-        std::vector<int> messages;  // the machine hive has no key: message 1 closes every run
     } const cases[] = {
-        {252, IDC_REMOVE_INI, {"Sites\\", "x.ini", "k"}, {".", "k"}, {IDS_DATA_FOLDER_NOT_FOUND}},
-        {253, IDC_REMOVE_INI, {"Sites\\", "x.ini", "k"}, {".", "Sites\\", "x.ini", "k"},
-         {IDS_SITES_NOT_DELETED, IDS_INI_FILES_NOT_DELETED, IDS_DATA_FOLDER_NOT_FOUND}},
-        {246, IDC_REMOVE_SCRIPTS, {"GateScripts\\", "k"}, {".", "k"}, {IDS_DATA_FOLDER_NOT_FOUND}},
-        {247, IDC_REMOVE_SCRIPTS, {"GateScripts\\", "k"}, {".", "GateScripts\\", "k"},
-         {IDS_GATESCRIPTS_NOT_DELETED, IDS_DATA_FOLDER_NOT_FOUND}},
-        {258, IDC_REMOVE_ALL, {}, {}, {IDS_DATA_FOLDER_NOT_FOUND}},  // 259 bytes with its zero: the largest value read
+        {200, {IDC_REMOVE_INI, IDC_REMOVE_SCRIPTS}, {".", "k"}},
+        {252, {IDC_REMOVE_INI}, {".", deep[2], "k"}},
+        {253, {IDC_REMOVE_INI, IDC_REMOVE_SCRIPTS}, {".", "k"}},
+        {258, {IDC_REMOVE_INI, IDC_REMOVE_SCRIPTS}, {".", "k"}},
+        {258, {IDC_REMOVE_ALL}, {}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.length);
         ScratchFolder scratch("long");
-        LongDataFolder data(scratch, c.length, c.items);
+        LongDataFolder data(scratch, c.length, deep);
         SetDataDir(HKEY_CURRENT_USER, data.path);
         ui.notices.clear();
 
-        EXPECT_EQ(RunDialog(ui, ClickThen({c.box}, IDOK)), 0);
+        EXPECT_EQ(RunDialog(ui, ClickThen(c.boxes, IDOK)), 0);
         EXPECT_EQ(data.Left(), c.left);
-        ExpectMessages(ui, c.messages);
+        ExpectMessages(ui, {IDS_DATA_FOLDER_NOT_FOUND});  // the machine hive has no key
     }
 }
 
@@ -103,15 +99,16 @@ TEST_F(BadDataDir, AValueTooLongToReadCountsAsMissing)
 
 TEST_F(BadDataDir, DataWithoutAZeroEndsWhereTheRegistrySaysItEnds)
 {
-    // 259 bytes of REG_BINARY: read whole, but with two zeros the path no longer fits a delete.
+    // 259 bytes of REG_BINARY, taken as ANSI text: read whole and removed by the first pass;
+    // the second finds nothing left to remove.
     {
         ScratchFolder scratch("binary-259");
         LongDataFolder data(scratch, 259, kAllItems);
         SetDataDirBytes(HKEY_CURRENT_USER, data.path, REG_BINARY);
         SetDataDirBytes(HKEY_LOCAL_MACHINE, data.path, REG_BINARY);
         EXPECT_EQ(RunDialog(ui, ClickThen({IDC_REMOVE_ALL}, IDOK)), 0);
-        ExpectMessages(ui, {IDS_DATA_FOLDER_NOT_DELETED, IDS_DATA_FOLDER_NOT_DELETED});
-        EXPECT_EQ(data.Left(), kAllLeft);
+        ExpectMessages(ui, {IDS_DATA_FOLDER_NOT_DELETED});
+        EXPECT_EQ(data.Left(), std::vector<std::string>{});
     }
     // A shorter machine value after a longer user value: no byte of the user's path may follow
     // the machine's, or the second pass would clean the user's folder again, not the machine's.

@@ -66,10 +66,10 @@ TEST_F(DataFolderCleanup, FailedStepsShowTheirMessagesAndTheNextStepStillRuns)
     SetDataDir(HKEY_LOCAL_MACHINE, user / "Kestrane\\Missing");
 
     EXPECT_EQ(RunDialog(ui, ClickThen({IDC_REMOVE_INI, IDC_REMOVE_SCRIPTS}, IDOK)), 0);
-    // Sites and GateScripts fail in both folders; the *.ini step between them still runs.
-    // (Wine's shell reports a pattern that matches nothing, even in a missing folder, as done.)
+    // Sites and GateScripts fail in both folders; the *.ini step between them still runs. It
+    // matches nothing in the existing folder, which is no failure; in the missing one it fails.
     ExpectMessages(ui, {IDS_SITES_NOT_DELETED, IDS_GATESCRIPTS_NOT_DELETED, IDS_SITES_NOT_DELETED,
-                        IDS_GATESCRIPTS_NOT_DELETED});
+                        IDS_INI_FILES_NOT_DELETED, IDS_GATESCRIPTS_NOT_DELETED});
     EXPECT_EQ(user.List(), (std::vector<std::string>{"Kestrane\\", "Kestrane\\Lumaro\\", "Kestrane\\Lumaro\\keep.txt"}));
 }
 

@@ -69,7 +69,11 @@ inline void ExpectMessages(const UiDriver& ui, const std::vector<int>& ids)
 // Starts every test with neither hive naming a data folder, and leaves it so.
 class UninstallTest : public ::testing::Test {
 protected:
-    void SetUp() override { ClearBothHives(); }
+    void SetUp() override
+    {
+        RequireSandbox();
+        ClearBothHives();
+    }
     void TearDown() override { ClearBothHives(); }
     UiDriver ui;
 };
