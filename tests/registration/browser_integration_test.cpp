@@ -6,7 +6,6 @@
 
 namespace {
 
-typedef int(__cdecl* PathExport)(const char*);
 
 std::string Trace(const std::string& text)
 {

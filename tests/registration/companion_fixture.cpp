@@ -16,6 +16,12 @@ static const char* FakeFileName(Fake fake)
         return "fake_browser_integration.dll";
     case Fake::WithoutEntries:
         return "fake_without_entries.dll";
+    case Fake::WithDependency:
+        return "fake_with_dependency.dll";
+    case Fake::Dependency:
+        return "dependency.dll";
+    case Fake::ComProbe:
+        return "fake_com_probe.dll";
     }
     return "";
 }
@@ -31,6 +37,28 @@ void PlantFake(Fake fake, const std::string& path)
     MakeFoldersAbove(path);
     std::string built = TestProgramFolder() + "fakes\\" + FakeFileName(fake);
     ASSERT_TRUE(CopyFileA(built.c_str(), path.c_str(), FALSE)) << built << " -> " << path;
+}
+
+std::string Utf8(const std::wstring& text)
+{
+    char utf8[4096];
+    int length = WideCharToMultiByte(CP_UTF8, 0, text.c_str(), -1, utf8, sizeof utf8, NULL, NULL);
+    return std::string(utf8, length > 0 ? length - 1 : 0);
+}
+
+std::wstring Wide(const std::string& ansi)
+{
+    wchar_t wide[4096];
+    int length = MultiByteToWideChar(CP_ACP, 0, ansi.c_str(), -1, wide, 4096);
+    return std::wstring(wide, length > 0 ? length - 1 : 0);
+}
+
+void PlantFake(Fake fake, const std::wstring& path)
+{
+    for (size_t i = path.find(L'\\', 3); i != std::wstring::npos; i = path.find(L'\\', i + 1))
+        CreateDirectoryW(path.substr(0, i).c_str(), NULL);
+    std::wstring built = Wide(TestProgramFolder() + "fakes\\" + FakeFileName(fake));
+    ASSERT_TRUE(CopyFileW(built.c_str(), path.c_str(), FALSE)) << Utf8(built) << " -> " << Utf8(path);
 }
 
 void ChooseResult(const std::string& path, long result)

@@ -9,7 +9,6 @@
 
 namespace {
 
-typedef int(__cdecl* PathExport)(const char*);
 
 int RegisterAll(const std::string& list)
 {

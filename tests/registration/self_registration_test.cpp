@@ -6,8 +6,6 @@
 
 namespace {
 
-typedef int(__cdecl* PathExport)(const char*);
-typedef int(__cdecl* StubExport)(const char*, const char*, const char*);
 
 const char kFailed[] = " Did Not Successfully Register\n";
 const char kRegistered[] = " Successfully Registered!\n";
