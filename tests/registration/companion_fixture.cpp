@@ -66,44 +66,6 @@ void ChooseResult(const std::string& path, long result)
     std::ofstream(path.substr(0, path.find_last_of('.')) + ".result") << result;
 }
 
-std::string Describe(const Notice& notice, const std::string& icon)
-{
-    std::string buttons = notice.buttons == std::vector<int>{IDOK} ? "OK" : "other buttons";
-    return notice.caption + " | " + icon + " | " + buttons + " | " + notice.text;
-}
-
-static BOOL CALLBACK FindMessageBox(HWND window, LPARAM found)
-{
-    if (GetDlgItem(window, 0xFFFF) == NULL)
-        return TRUE;
-    *reinterpret_cast<HWND*>(found) = window;
-    return FALSE;
-}
-
-// The icon of the message box that is activating (one at a time: they are modal). The system's
-// shared icons come back as the same handle from every LoadIcon, so the box's icon can be
-// matched against them.
-static std::string IconOfMessageBox()
-{
-    HWND box = NULL;
-    EnumThreadWindows(GetCurrentThreadId(), FindMessageBox, reinterpret_cast<LPARAM>(&box));
-    if (box == NULL)
-        return "no box";
-    HICON shown = NULL;
-    for (HWND child = GetWindow(box, GW_CHILD); child && !shown; child = GetWindow(child, GW_HWNDNEXT)) {
-        LONG style = GetWindowLongA(child, GWL_STYLE);
-        if ((style & WS_VISIBLE) && (style & SS_TYPEMASK) == SS_ICON)
-            shown = reinterpret_cast<HICON>(SendMessageA(child, STM_GETICON, 0, 0));
-    }
-    if (shown == NULL)
-        return "none";
-    if (shown == LoadIconA(NULL, IDI_WARNING))
-        return "warning";
-    if (shown == LoadIconA(NULL, IDI_INFORMATION))
-        return "information";
-    return "other";
-}
-
 ProgramDirectoryInWinIni::ProgramDirectoryInWinIni()
 {
     char value[1024];

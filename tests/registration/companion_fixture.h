@@ -9,6 +9,7 @@
 
 #include <gtest/gtest.h>
 
+#include "notices.h"
 #include "scratch_folder.h"
 #include "ui_driver.h"
 
@@ -32,10 +33,6 @@ std::wstring Wide(const std::string& ansi);
 
 // The value the entries of the fake at `path` return ("<path without .dll>.result").
 void ChooseResult(const std::string& path, long result);
-
-// A message box as the tests compare it: "caption | icon | buttons | text", icon one of
-// warning, information, none, other.
-std::string Describe(const Notice& notice, const std::string& icon);
 
 // Win.ini's [Lumaro] Dir in the test prefix; put back as it was afterwards.
 class ProgramDirectoryInWinIni {

@@ -155,3 +155,35 @@ TEST_F(CompanionLoading, EveryEntryRunsInCOMAndTheHostThreadKeepsItsOwnState)
         }
     }
 }
+
+// LoadLibrary("") would load ".dll" from the current directory: no loader is handed an empty
+// path, and each export reports it as the library it cannot load.
+TEST_F(CompanionLoading, AnEmptyPathLoadsNothingFromTheCurrentDirectory)
+{
+    PlantFake(Fake::ComProbe, scratch / ".dll");  // serves every entry
+    CurrentDirectory inScratch(scratch.Path());
+    const std::vector<std::string> failed = {RegistrationFailedNotice("")};
+    const std::vector<std::string> notInstalled = {TraceNotice("Found"), kBrowserNotInstalledNotice};
+    struct Case {
+        const char* name;
+        std::function<int()> run;
+        std::vector<std::string> notices;
+    } const cases[] = {
+        {"Register", [] { return LumaroFunction<PathExport>("Register")(""); }, failed},
+        {"UnRegister", [] { return LumaroFunction<PathExport>("UnRegister")(""); }, failed},
+        {"InstallBrowserIntegration", [] { return LumaroFunction<PathExport>("InstallBrowserIntegration")(""); },
+         notInstalled},
+        {"RegisterW", [] { return LumaroFunction<WidePathExport>("RegisterW")(L""); }, failed},
+        {"UnRegisterW", [] { return LumaroFunction<WidePathExport>("UnRegisterW")(L""); }, failed},
+        {"InstallBrowserIntegrationW",
+         [] { return LumaroFunction<WidePathExport>("InstallBrowserIntegrationW")(L""); }, notInstalled},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        ClearRecord();
+        ClearNotices();
+        EXPECT_EQ(c.run(), 0);
+        EXPECT_EQ(Record(), std::vector<std::string>(c.notices.size(), "notice"));
+        EXPECT_EQ(Notices(), c.notices);
+    }
+}

@@ -2,12 +2,11 @@
 
 #include <algorithm>
 
+#include "notices.h"
 #include "resources/resource.h"
 
 static UiDriver* activeDriver;
 
-// Wine and Windows give a message box's text the control id 0xFFFF.
-static const int kMessageBoxTextId = 0xFFFF;
 static const UINT_PTR kScriptTimer = 0x4C55;
 
 static LRESULT CALLBACK CbtHook(int code, WPARAM wParam, LPARAM lParam)
