@@ -1,8 +1,10 @@
 /* LumaroInstUtils.dll for installers written in C or C++.
  *
- * Every export is cdecl (the caller removes the arguments), takes single-byte texts in the
- * system's ANSI code page, runs synchronously on the caller's thread and shows its notices
- * as modal message boxes without an owner. Link with the MinGW import library
+ * Every export is cdecl (the caller removes the arguments), runs synchronously on the
+ * caller's thread and shows its notices as modal message boxes without an owner. Texts are
+ * single-byte in the system's ANSI code page; the exports ending in W are wide twins that
+ * take UTF-16 texts (wchar_t) and otherwise give the same results and notices, for paths
+ * and names the ANSI code page cannot hold. Link with the MinGW import library
  * libLumaroInstUtils.dll.a (by its path, or -lLumaroInstUtils when not linking -static), or
  * load the DLL and look the names up with GetProcAddress.
  *
@@ -63,6 +65,15 @@ LUMARO_IMPORT int __cdecl StubRegisterSSL(void);
  * library loaded, 0 when it did not. */
 LUMARO_IMPORT int __cdecl InstallBrowserIntegration(const char* libraryPath);
 
+/* Wide twins of the registration exports: the same results and notices, UTF-16 paths. The
+ * list file may be ANSI or UTF-16 with its byte-order mark, for both RegisterAll and
+ * RegisterAllW. */
+LUMARO_IMPORT int __cdecl RegisterAllW(const wchar_t* listPath);
+LUMARO_IMPORT int __cdecl RegisterW(const wchar_t* libraryPath);
+LUMARO_IMPORT int __cdecl UnRegisterAllW(const wchar_t* listPath);
+LUMARO_IMPORT int __cdecl UnRegisterW(const wchar_t* libraryPath);
+LUMARO_IMPORT int __cdecl InstallBrowserIntegrationW(const wchar_t* libraryPath);
+
 /* Shell utilities */
 
 /* Asks the shell to refresh the desktop and My Computer views. */
@@ -71,6 +82,10 @@ LUMARO_IMPORT void __cdecl UpdateShell(void);
 /* Stores the logged-on user's name in `area`, which must hold at least 260 bytes:
  * 1 when the name was stored, else 0. */
 LUMARO_IMPORT int __cdecl GetCurrentUserName(char* area);
+
+/* Stores the user's name as UTF-16 in `area`, which must hold at least 260 characters:
+ * 1 when the name was stored, else 0. */
+LUMARO_IMPORT int __cdecl GetCurrentUserNameW(wchar_t* area);
 
 #ifdef __cplusplus
 }  /* extern "C" */

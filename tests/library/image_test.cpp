@@ -61,6 +61,8 @@ TEST(Image, ExportsExactlyTheNamesOfTheInterface)
         "UninstInitialize",   "UninstUnInitialize",        "UpdateShell",     "RegisterAll",
         "Register",           "UnRegisterAll",             "UnRegister",      "UninstRemoveData",
         "?StubUnRegisterServer@@YAHPBD00@Z",  // the one decorated name; never the plain one
+        "GetCurrentUserNameW", "InstallBrowserIntegrationW", "RegisterAllW", "RegisterW",
+        "UnRegisterAllW",      "UnRegisterW",
     };
     std::sort(expected.begin(), expected.end());
     EXPECT_EQ(ExportedNames(LumaroModule()), expected);
