@@ -54,13 +54,14 @@ std::vector<std::string> ExportedNames(HMODULE module)
 
 }  // namespace
 
-TEST(Image, ExportsExactlyTheTwelveNamesOfTheInterface)
+TEST(Image, ExportsExactlyTheNamesOfTheInterface)
 {
     std::vector<std::string> expected = {
         "GetCurrentUserName", "InstallBrowserIntegration", "StubRegisterSSL", "TestDialog",
         "UninstInitialize",   "UninstUnInitialize",        "UpdateShell",     "RegisterAll",
         "Register",           "UnRegisterAll",             "UnRegister",
         "?StubUnRegisterServer@@YAHPBD00@Z",  // the one decorated name; never the plain one
+        "SetNoticeMode",      "SetNoticeModeW",
     };
     std::sort(expected.begin(), expected.end());
     EXPECT_EQ(ExportedNames(LumaroModule()), expected);
