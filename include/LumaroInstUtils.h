@@ -4,8 +4,9 @@
  * caller's thread and shows its notices as modal message boxes without an owner. Texts are
  * single-byte in the system's ANSI code page; the exports ending in W are wide twins that
  * take UTF-16 texts (wchar_t) and otherwise give the same results and notices, for paths
- * and names the ANSI code page cannot hold. Link with the MinGW import library
- * libLumaroInstUtils.dll.a (by its path, or -lLumaroInstUtils when not linking -static), or
+ * and names the ANSI code page cannot hold; SetNoticeMode silences the notices. Link with
+ * the MinGW import library libLumaroInstUtils.dll.a (by its path, or -lLumaroInstUtils when
+ * not linking -static), or
  * load the DLL and look the names up with GetProcAddress.
  *
  * Define LUMARO_IMPORT before including this header to declare the functions without
@@ -22,6 +23,20 @@
 #ifdef __cplusplus
 extern "C" {
 #endif
+
+/* Notices */
+
+/* Mode 0 shows notices as modal message boxes (the state at load); mode 1, for unattended
+ * installs, shows no window at all: notices are skipped and UninstInitialize and TestDialog
+ * show no dialog (-1 and 0). With `logPath` (not NULL, not empty) every notice from then on,
+ * shown or not, is appended to that file as one UTF-8 line:
+ * "YYYY-MM-DD hh:mm:ss<TAB>caption<TAB>text" and CRLF, local time, line breaks as blanks.
+ * 1 when set; 0 for an unknown mode or a log that cannot be opened for appending, and then
+ * nothing changes. Lasts until changed or until the DLL is unloaded. */
+LUMARO_IMPORT int __cdecl SetNoticeMode(int mode, const char* logPath);
+
+/* The same with a UTF-16 log path. */
+LUMARO_IMPORT int __cdecl SetNoticeModeW(int mode, const wchar_t* logPath);
 
 /* Uninstall options */
 

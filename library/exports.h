@@ -5,6 +5,10 @@
 
 extern "C" {
 
+// Notices (library/notice.cpp)
+int __cdecl SetNoticeMode(int mode, const char* logPath);
+int __cdecl SetNoticeModeW(int mode, const wchar_t* logPath);
+
 // Uninstall options (uninstall/)
 int __cdecl UninstInitialize(HWND parent);
 int __cdecl UninstUnInitialize();

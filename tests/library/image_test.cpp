@@ -63,6 +63,7 @@ TEST(Image, ExportsExactlyTheNamesOfTheInterface)
         "?StubUnRegisterServer@@YAHPBD00@Z",  // the one decorated name; never the plain one
         "GetCurrentUserNameW", "InstallBrowserIntegrationW", "RegisterAllW", "RegisterW",
         "UnRegisterAllW",      "UnRegisterW",
+        "SetNoticeMode",      "SetNoticeModeW",
     };
     std::sort(expected.begin(), expected.end());
     EXPECT_EQ(ExportedNames(LumaroModule()), expected);
