@@ -36,6 +36,12 @@ LUMARO_IMPORT int __cdecl UninstUnInitialize(void);
 /* The same dialog as UninstInitialize, for trying it out; always 0. */
 LUMARO_IMPORT int __cdecl TestDialog(HWND parent);
 
+/* OK of the dialog without the dialog, for silent uninstalls: `choices` adds 1 (the whole
+ * data folder), 2 (the folder "Sites" and the .ini files) and 4 (the folder "GateScripts");
+ * the whole folder supersedes the others. Both hives, the same steps and notices as OK.
+ * 0; -1 for choices outside 0 to 7, when nothing is read or removed. */
+LUMARO_IMPORT int __cdecl UninstRemoveData(int choices);
+
 /* Component registration */
 
 /* Registers every library named in section REGISTERED (FILE0, FILE1, ...) of the INI file

@@ -9,6 +9,7 @@ extern "C" {
 int __cdecl UninstInitialize(HWND parent);
 int __cdecl UninstUnInitialize();
 int __cdecl TestDialog(HWND parent);
+int __cdecl UninstRemoveData(int choices);
 
 // Component registration (registration/)
 int __cdecl RegisterAll(const char* listPath);

@@ -60,12 +60,12 @@ DWORD WINAPI ThreadThatEndsAtOnce(LPVOID)
 
 }  // namespace
 
-TEST(Image, ExportsExactlyTheTwelveNamesOfTheInterfaceAndTheSixWideTwins)
+TEST(Image, ExportsExactlyTheNamesOfTheInterface)
 {
     std::vector<std::string> expected = {
         "GetCurrentUserName", "InstallBrowserIntegration", "StubRegisterSSL", "TestDialog",
         "UninstInitialize",   "UninstUnInitialize",        "UpdateShell",     "RegisterAll",
-        "Register",           "UnRegisterAll",             "UnRegister",
+        "Register",           "UnRegisterAll",             "UnRegister",      "UninstRemoveData",
         "?StubUnRegisterServer@@YAHPBD00@Z",  // the one decorated name; never the plain one
         "GetCurrentUserNameW", "InstallBrowserIntegrationW", "RegisterAllW", "RegisterW",
         "UnRegisterAllW",      "UnRegisterW",
