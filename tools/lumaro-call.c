@@ -21,6 +21,7 @@ enum Shape {
     NO_ARGUMENTS,   /* int f(void) */
     NOTHING,        /* void f(void): nothing to print */
     ONE_WINDOW,     /* int f(HWND) */
+    ONE_NUMBER,     /* int f(int) */
     ONE_TEXT,       /* int f(const char*) */
     THREE_TEXTS,    /* int f(const char*, const char*, const char*) */
     NAME_AREA,      /* int f(char* area): prints the text stored in the area too */
@@ -31,6 +32,7 @@ enum Shape {
 typedef int(__cdecl* NoArgumentsExport)(void);
 typedef void(__cdecl* NothingExport)(void);
 typedef int(__cdecl* WindowExport)(HWND);
+typedef int(__cdecl* NumberExport)(int);
 typedef int(__cdecl* TextExport)(const char*);
 typedef int(__cdecl* AreaExport)(char*);
 typedef int(__cdecl* WideTextExport)(const wchar_t*);
@@ -46,6 +48,7 @@ static const struct Export exports[] = {
     {"UninstInitialize", "UninstInitialize", ONE_WINDOW},
     {"UninstUnInitialize", "UninstUnInitialize", NO_ARGUMENTS},
     {"TestDialog", "TestDialog", ONE_WINDOW},
+    {"UninstRemoveData", "UninstRemoveData", ONE_NUMBER},
     {"RegisterAll", "RegisterAll", ONE_TEXT},
     {"Register", "Register", ONE_TEXT},
     {"UnRegisterAll", "UnRegisterAll", ONE_TEXT},
@@ -69,6 +72,7 @@ static const char* ArgumentsOf(enum Shape shape)
 {
     switch (shape) {
     case ONE_WINDOW: return " WINDOW";
+    case ONE_NUMBER: return " NUMBER";
     case ONE_TEXT:
     case ONE_WIDE_TEXT: return " TEXT";
     case THREE_TEXTS: return " TEXT TEXT TEXT";
@@ -80,6 +84,7 @@ static int ArgumentCountOf(enum Shape shape)
 {
     switch (shape) {
     case ONE_WINDOW:
+    case ONE_NUMBER:
     case ONE_TEXT:
     case ONE_WIDE_TEXT: return 1;
     case THREE_TEXTS: return 3;
@@ -91,7 +96,7 @@ static int Usage(void)
 {
     size_t i;
     fprintf(stderr, "usage: lumaro-call EXPORT [ARGUMENT...]\n"
-                    "WINDOW is a window handle as a number (0 for no owner window).\n"
+                    "WINDOW is a window handle as a number (0 for no owner window); NUMBER a decimal number.\n"
                     "Exports of LumaroInstUtils.dll:\n");
     for (i = 0; i < EXPORT_COUNT; ++i)
         fprintf(stderr, "    %s%s\n", exports[i].name, ArgumentsOf(exports[i].shape));
@@ -118,6 +123,20 @@ static int ParseWindow(const char* text, HWND* window)
     if (*end != '\0')
         return 0;
     *window = (HWND)(UINT_PTR)value;
+    return 1;
+}
+
+/* A decimal number, possibly negative, and nothing else. */
+static int ParseNumber(const char* text, int* number)
+{
+    char* end;
+    long value;
+    if (text[0] == '\0')
+        return 0;
+    value = strtol(text, &end, 10);
+    if (*end != '\0')
+        return 0;
+    *number = (int)value;
     return 1;
 }
 
@@ -155,7 +174,7 @@ static void PrintUtf8(const wchar_t* text)
         printf("%s\n", utf8);
 }
 
-static void Call(FARPROC function, enum Shape shape, char** arguments, HWND window)
+static void Call(FARPROC function, enum Shape shape, char** arguments, HWND window, int number)
 {
     char area[MAX_PATH];
     wchar_t wideArea[MAX_PATH];
@@ -168,6 +187,9 @@ static void Call(FARPROC function, enum Shape shape, char** arguments, HWND wind
         break;
     case ONE_WINDOW:
         printf("%d\n", ((WindowExport)function)(window));
+        break;
+    case ONE_NUMBER:
+        printf("%d\n", ((NumberExport)function)(number));
         break;
     case ONE_TEXT:
         printf("%d\n", ((TextExport)function)(arguments[0]));
@@ -205,6 +227,7 @@ int main(int argc, char** argv)
 {
     const struct Export* chosen;
     HWND window = NULL;
+    int number = 0;
     HMODULE library;
     FARPROC function;
 
@@ -225,6 +248,11 @@ int main(int argc, char** argv)
         return 2;
     }
 
+    if (chosen->shape == ONE_NUMBER && !ParseNumber(argv[2], &number)) {
+        fprintf(stderr, "lumaro-call: NUMBER must be a decimal number, not %s\n", argv[2]);
+        return 2;
+    }
+
     library = LoadLibraryBesideProgram();
     if (!library) {
         fprintf(stderr, "lumaro-call: cannot load LumaroInstUtils.dll beside lumaro-call.exe (error %lu)\n",
@@ -237,7 +265,7 @@ int main(int argc, char** argv)
         FreeLibrary(library);
         return 1;
     }
-    Call(function, chosen->shape, argv + 2, window);
+    Call(function, chosen->shape, argv + 2, window, number);
     fflush(stdout);
     FreeLibrary(library);
     return 0;

@@ -33,6 +33,7 @@ int main(void)
     CHECK_LINKED(UninstInitialize);
     CHECK_LINKED(UninstUnInitialize);
     CHECK_LINKED(TestDialog);
+    CHECK_LINKED(UninstRemoveData);
     CHECK_LINKED(RegisterAll);
     CHECK_LINKED(Register);
     CHECK_LINKED(UnRegisterAll);

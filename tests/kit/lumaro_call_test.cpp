@@ -133,6 +133,7 @@ TEST(LumaroCall, CallsTheNamedExportAndPrintsItsResult)
         {"GetCurrentUserName", 0, "1\n" + UserName() + "\n", false},
         {"GetCurrentUserNameW", 0, "1\n" + WideUserNameInUtf8() + "\n", false},
         {"UpdateShell", 0, "", false},
+        {"UninstRemoveData 8", 0, "-1\n", false},  // refused before anything is read
     };
     for (const Case& one : cases)
         Expect(one);
@@ -147,6 +148,7 @@ TEST(LumaroCall, RefusesWhatItCannotCall)
         {"UninstUnInitialize extra", 2, "usage: lumaro-call UninstUnInitialize\n", false},
         {"RegisterAll", 2, "usage: lumaro-call RegisterAll TEXT\n", false},
         {"UnRegisterW a b", 2, "usage: lumaro-call UnRegisterW TEXT\n", false},
+        {"UninstRemoveData 1x", 2, "lumaro-call: NUMBER must be a decimal number, not 1x\n", false},
         {"StubUnRegisterServer a b", 2, "usage: lumaro-call StubUnRegisterServer TEXT TEXT TEXT\n", false},
         {"TestDialog", 2, "usage: lumaro-call TestDialog WINDOW\n", false},
         {"TestDialog owner", 2, "lumaro-call: WINDOW must be a number (0 for no owner window), not owner\n", false},
