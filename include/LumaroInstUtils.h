@@ -1,9 +1,12 @@
 /* LumaroInstUtils.dll for installers written in C or C++.
  *
- * Every export is cdecl (the caller removes the arguments), takes single-byte texts in the
- * system's ANSI code page, runs synchronously on the caller's thread and shows its notices
- * as modal message boxes without an owner (or none at all: SetNoticeMode). Link with the MinGW import library
- * libLumaroInstUtils.dll.a (by its path, or -lLumaroInstUtils when not linking -static), or
+ * Every export is cdecl (the caller removes the arguments), runs synchronously on the
+ * caller's thread and shows its notices as modal message boxes without an owner. Texts are
+ * single-byte in the system's ANSI code page; the exports ending in W are wide twins that
+ * take UTF-16 texts (wchar_t) and otherwise give the same results and notices, for paths
+ * and names the ANSI code page cannot hold; SetNoticeMode silences the notices. Link with
+ * the MinGW import library libLumaroInstUtils.dll.a (by its path, or -lLumaroInstUtils when
+ * not linking -static), or
  * load the DLL and look the names up with GetProcAddress.
  *
  * Define LUMARO_IMPORT before including this header to declare the functions without
@@ -48,6 +51,12 @@ LUMARO_IMPORT int __cdecl UninstUnInitialize(void);
 /* The same dialog as UninstInitialize, for trying it out; always 0. */
 LUMARO_IMPORT int __cdecl TestDialog(HWND parent);
 
+/* OK of the dialog without the dialog, for silent uninstalls: `choices` adds 1 (the whole
+ * data folder), 2 (the folder "Sites" and the .ini files) and 4 (the folder "GateScripts");
+ * the whole folder supersedes the others. Both hives, the same steps and notices as OK.
+ * 0; -1 for choices outside 0 to 7, when nothing is read or removed. */
+LUMARO_IMPORT int __cdecl UninstRemoveData(int choices);
+
 /* Component registration */
 
 /* Registers every library named in section REGISTERED (FILE0, FILE1, ...) of the INI file
@@ -71,6 +80,15 @@ LUMARO_IMPORT int __cdecl StubRegisterSSL(void);
  * library loaded, 0 when it did not. */
 LUMARO_IMPORT int __cdecl InstallBrowserIntegration(const char* libraryPath);
 
+/* Wide twins of the registration exports: the same results and notices, UTF-16 paths. The
+ * list file may be ANSI or UTF-16 with its byte-order mark, for both RegisterAll and
+ * RegisterAllW. */
+LUMARO_IMPORT int __cdecl RegisterAllW(const wchar_t* listPath);
+LUMARO_IMPORT int __cdecl RegisterW(const wchar_t* libraryPath);
+LUMARO_IMPORT int __cdecl UnRegisterAllW(const wchar_t* listPath);
+LUMARO_IMPORT int __cdecl UnRegisterW(const wchar_t* libraryPath);
+LUMARO_IMPORT int __cdecl InstallBrowserIntegrationW(const wchar_t* libraryPath);
+
 /* Shell utilities */
 
 /* Asks the shell to refresh the desktop and My Computer views. */
@@ -79,6 +97,10 @@ LUMARO_IMPORT void __cdecl UpdateShell(void);
 /* Stores the logged-on user's name in `area`, which must hold at least 260 bytes:
  * 1 when the name was stored, else 0. */
 LUMARO_IMPORT int __cdecl GetCurrentUserName(char* area);
+
+/* Stores the user's name as UTF-16 in `area`, which must hold at least 260 characters:
+ * 1 when the name was stored, else 0. */
+LUMARO_IMPORT int __cdecl GetCurrentUserNameW(wchar_t* area);
 
 #ifdef __cplusplus
 }  /* extern "C" */

@@ -3,10 +3,13 @@
  *
  *     wine build/lumaro-call.exe RegisterAll 'C:\list.ini'
  *
- * The DLL is loaded from the folder of this program. Exit status: 0 when the export was
- * called (its result is printed, not returned), 1 when the DLL or the export is missing,
- * 2 for a wrong command line. */
+ * The DLL is loaded from the folder of this program. The wide twins (RegisterW, ...) get
+ * their text arguments as the wide command line gives them, so any path can be passed;
+ * GetCurrentUserNameW prints the name in UTF-8. Exit status: 0 when the export was called
+ * (its result is printed, not returned), 1 when the DLL or the export is missing, 2 for a
+ * wrong command line. */
 #include <windows.h>
+#include <shellapi.h>
 
 #include <stdio.h>
 #include <stdlib.h>
@@ -21,6 +24,8 @@ enum Shape {
     ONE_TEXT,       /* int f(const char*) */
     THREE_TEXTS,    /* int f(const char*, const char*, const char*) */
     NAME_AREA,      /* int f(char* area): prints the text stored in the area too */
+    ONE_WIDE_TEXT,  /* int f(const wchar_t*) */
+    WIDE_NAME_AREA, /* int f(wchar_t* area): prints the text stored, in UTF-8 */
 };
 
 typedef int(__cdecl* NoArgumentsExport)(void);
@@ -28,6 +33,8 @@ typedef void(__cdecl* NothingExport)(void);
 typedef int(__cdecl* WindowExport)(HWND);
 typedef int(__cdecl* TextExport)(const char*);
 typedef int(__cdecl* AreaExport)(char*);
+typedef int(__cdecl* WideTextExport)(const wchar_t*);
+typedef int(__cdecl* WideAreaExport)(wchar_t*);
 
 struct Export {
     const char* name;
@@ -48,6 +55,12 @@ static const struct Export exports[] = {
     {"InstallBrowserIntegration", "InstallBrowserIntegration", ONE_TEXT},
     {"UpdateShell", "UpdateShell", NOTHING},
     {"GetCurrentUserName", "GetCurrentUserName", NAME_AREA},
+    {"RegisterAllW", "RegisterAllW", ONE_WIDE_TEXT},
+    {"RegisterW", "RegisterW", ONE_WIDE_TEXT},
+    {"UnRegisterAllW", "UnRegisterAllW", ONE_WIDE_TEXT},
+    {"UnRegisterW", "UnRegisterW", ONE_WIDE_TEXT},
+    {"InstallBrowserIntegrationW", "InstallBrowserIntegrationW", ONE_WIDE_TEXT},
+    {"GetCurrentUserNameW", "GetCurrentUserNameW", WIDE_NAME_AREA},
 };
 
 #define EXPORT_COUNT (sizeof exports / sizeof exports[0])
@@ -56,7 +69,8 @@ static const char* ArgumentsOf(enum Shape shape)
 {
     switch (shape) {
     case ONE_WINDOW: return " WINDOW";
-    case ONE_TEXT: return " TEXT";
+    case ONE_TEXT:
+    case ONE_WIDE_TEXT: return " TEXT";
     case THREE_TEXTS: return " TEXT TEXT TEXT";
     default: return "";
     }
@@ -66,7 +80,8 @@ static int ArgumentCountOf(enum Shape shape)
 {
     switch (shape) {
     case ONE_WINDOW:
-    case ONE_TEXT: return 1;
+    case ONE_TEXT:
+    case ONE_WIDE_TEXT: return 1;
     case THREE_TEXTS: return 3;
     default: return 0;
     }
@@ -123,9 +138,27 @@ static HMODULE LoadLibraryBesideProgram(void)
     return LoadLibraryA(path);
 }
 
+/* The wide twins' text argument: the first argument after the export's name, as the wide
+ * command line gives it (the ANSI one has lost what the code page cannot hold). */
+static const wchar_t* WideArgument(void)
+{
+    static wchar_t none[] = L"";
+    int count = 0;
+    wchar_t** arguments = CommandLineToArgvW(GetCommandLineW(), &count);
+    return arguments && count > 2 ? arguments[2] : none;  /* freed at exit */
+}
+
+static void PrintUtf8(const wchar_t* text)
+{
+    char utf8[MAX_PATH * 3];
+    if (WideCharToMultiByte(CP_UTF8, 0, text, -1, utf8, sizeof utf8, NULL, NULL) > 0)
+        printf("%s\n", utf8);
+}
+
 static void Call(FARPROC function, enum Shape shape, char** arguments, HWND window)
 {
     char area[MAX_PATH];
+    wchar_t wideArea[MAX_PATH];
     switch (shape) {
     case NO_ARGUMENTS:
         printf("%d\n", ((NoArgumentsExport)function)());
@@ -150,6 +183,19 @@ static void Call(FARPROC function, enum Shape shape, char** arguments, HWND wind
         printf("%d\n", result);
         if (result)
             printf("%s\n", area);
+        break;
+    }
+    case ONE_WIDE_TEXT:
+        printf("%d\n", ((WideTextExport)function)(WideArgument()));
+        break;
+    case WIDE_NAME_AREA: {
+        int result;
+        memset(wideArea, 0, sizeof wideArea);
+        result = ((WideAreaExport)function)(wideArea);
+        wideArea[MAX_PATH - 1] = 0;
+        printf("%d\n", result);
+        if (result)
+            PrintUtf8(wideArea);
         break;
     }
     }

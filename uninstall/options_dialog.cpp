@@ -4,8 +4,7 @@
 #include "library/module.h"
 #include "library/notice.h"
 #include "resources/resource.h"
-#include "uninstall/data_dir_lookup.h"
-#include "uninstall/data_folder_cleanup.h"
+#include "uninstall/data_removal.h"
 
 // Library-wide dialog state, reset whenever a dialog starts.
 static bool cancelled;
@@ -38,18 +37,13 @@ static void CoupleCheckBoxes(HWND dialog, int id)
     }
 }
 
-static void RemoveChosenData(HWND dialog)
+static void RemoveCheckedData(HWND dialog)
 {
     choices.removeAll = IsChecked(dialog, IDC_REMOVE_ALL);
     choices.removeIni = IsChecked(dialog, IDC_REMOVE_INI);
     choices.removeScripts = IsChecked(dialog, IDC_REMOVE_SCRIPTS);
     choices.removeFavorites = IsChecked(dialog, IDC_REMOVE_FAVORITES);
-
-    // The machine read replaces the user read in the same area; each cleanup copies first.
-    if (ReadUserDataDir(DataDirBuffer))
-        CleanDataFolder(DataDirBuffer, &choices);
-    if (ReadMachineDataDir(DataDirBuffer))
-        CleanDataFolder(DataDirBuffer, &choices);
+    RemoveChosenData(&choices);
 }
 
 // Notices shown during OK have no owner, so the dialog stays usable meanwhile: a second OK
@@ -74,7 +68,7 @@ static INT_PTR CALLBACK UninstallOptionsProc(HWND dialog, UINT message, WPARAM w
             return FALSE;
         case IDOK:
             if (!cancelled)
-                RemoveChosenData(dialog);
+                RemoveCheckedData(dialog);
             EndDialog(dialog, 0);
             return FALSE;
         case IDCANCEL:  // also Escape and the close button

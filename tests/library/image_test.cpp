@@ -59,8 +59,10 @@ TEST(Image, ExportsExactlyTheNamesOfTheInterface)
     std::vector<std::string> expected = {
         "GetCurrentUserName", "InstallBrowserIntegration", "StubRegisterSSL", "TestDialog",
         "UninstInitialize",   "UninstUnInitialize",        "UpdateShell",     "RegisterAll",
-        "Register",           "UnRegisterAll",             "UnRegister",
+        "Register",           "UnRegisterAll",             "UnRegister",      "UninstRemoveData",
         "?StubUnRegisterServer@@YAHPBD00@Z",  // the one decorated name; never the plain one
+        "GetCurrentUserNameW", "InstallBrowserIntegrationW", "RegisterAllW", "RegisterW",
+        "UnRegisterAllW",      "UnRegisterW",
         "SetNoticeMode",      "SetNoticeModeW",
     };
     std::sort(expected.begin(), expected.end());

@@ -1,5 +1,6 @@
 // What OK removes from the data folders named in both hives, and the notices of failed steps.
 #include <algorithm>
+#include <climits>
 
 #include "uninstall_fixture.h"
 
@@ -143,4 +144,63 @@ TEST_F(DataFolderCleanup, AMissingKeyOrValueIsSilentForTheUserAndOneNoticeForThe
         EXPECT_EQ(user.Exists("Kestrane\\Lumaro\\GateScripts"), !c.userCleaned);
         EXPECT_EQ(machine.Exists("Kestrane\\Lumaro\\GateScripts"), !c.machineCleaned);
     }
+}
+
+typedef int(__cdecl* RemoveDataExport)(int);
+
+TEST_F(DataFolderCleanup, UninstRemoveDataRemovesWhatTheMatchingBoxesRemove)
+{
+    const std::vector<std::string> ini = {"Kestrane\\Lumaro\\Sites\\", "Kestrane\\Lumaro\\settings.ini",
+                                          "Kestrane\\Lumaro\\OTHER.INI"};
+    const std::vector<std::string> scripts = {"Kestrane\\Lumaro\\GateScripts\\"};
+    std::vector<std::string> iniAndScripts = ini;
+    iniAndScripts.insert(iniAndScripts.end(), scripts.begin(), scripts.end());
+    struct Case {
+        int choices;
+        std::vector<std::string> gone;
+    } const cases[] = {
+        {0, {}}, {1, {"Kestrane\\"}}, {2, ini}, {4, scripts}, {6, iniAndScripts},
+        {3, {"Kestrane\\"}}, {5, {"Kestrane\\"}}, {7, {"Kestrane\\"}},  // the whole folder supersedes
+    };
+    RemoveDataExport removeData = LumaroFunction<RemoveDataExport>("UninstRemoveData");
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.choices);
+        ScratchFolder user("user");
+        ScratchFolder machine("machine");
+        user.Make(ProductTree());
+        machine.Make(ProductTree());
+        const std::vector<std::string> tree = user.List();
+        SetDataDir(HKEY_CURRENT_USER, user / "Kestrane\\Lumaro");
+        SetDataDir(HKEY_LOCAL_MACHINE, machine / "Kestrane\\Lumaro");
+        ui.notices.clear();
+
+        EXPECT_EQ(removeData(c.choices), 0);
+        EXPECT_TRUE(ui.notices.empty()) << testing::PrintToString(ui.NoticeTexts());
+        EXPECT_EQ(user.List(), TreeWithout(tree, c.gone));
+        EXPECT_EQ(machine.List(), TreeWithout(tree, c.gone));
+    }
+}
+
+TEST_F(DataFolderCleanup, UninstRemoveDataRefusesUnknownChoicesAndReportsAMissingDataDirAsOkDoes)
+{
+    RemoveDataExport removeData = LumaroFunction<RemoveDataExport>("UninstRemoveData");
+    ScratchFolder data("data");
+    data.Make(ProductTree());
+    const std::vector<std::string> tree = data.List();
+    for (int choices : {-1, 8, 9, 15, 0x10001, INT_MIN, INT_MAX}) {
+        SCOPED_TRACE(choices);
+        ClearBothHives();
+        EXPECT_EQ(removeData(choices), -1);  // read nothing: no "folder not found" either
+        ExpectMessages(ui, {});
+        SetDataDir(HKEY_CURRENT_USER, data / "Kestrane\\Lumaro");
+        SetDataDir(HKEY_LOCAL_MACHINE, data / "Kestrane\\Lumaro");
+        EXPECT_EQ(removeData(choices), -1);
+        ExpectMessages(ui, {});
+        EXPECT_EQ(data.List(), tree);
+    }
+
+    ClearBothHives();
+    EXPECT_EQ(removeData(7), 0);
+    ExpectMessages(ui, {IDS_DATA_FOLDER_NOT_FOUND});
+    EXPECT_EQ(data.List(), tree);
 }
