@@ -11,12 +11,19 @@ static bool IsDriveLetter(Char c)
     return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z');
 }
 
+// "\\?\..." and "\\.\...": taken as they are, though they have no root to act below.
+template <class Char>
+static bool IsDevicePath(const Char* path)
+{
+    return path[0] == '\\' && path[1] == '\\' && (path[2] == '?' || path[2] == '.') && path[3] == '\\';
+}
+
 template <class Char>
 static int RootLength(const Char* path)
 {
     if (IsDriveLetter(path[0]) && path[1] == ':' && path[2] == '\\')
         return 3;
-    if (path[0] != '\\' || path[1] != '\\')
+    if (path[0] != '\\' || path[1] != '\\' || IsDevicePath(path))
         return 0;
     int i = 2;
     for (int part = 0; part < 2; ++part) {  // the server, then the share
@@ -30,9 +37,6 @@ static int RootLength(const Char* path)
         if (part == 0)
             ++i;
     }
-    // "\\?\" and "\\.\" are device paths, not shares.
-    if (path[3] == '\\' && (path[2] == '?' || path[2] == '.'))
-        return 0;
     return path[i] ? i + 1 : i;
 }
 
@@ -48,12 +52,12 @@ int PathRootLength(const wchar_t* path)
 
 bool IsAbsolutePath(const char* path)
 {
-    return RootLength(path) > 0;
+    return RootLength(path) > 0 || IsDevicePath(path);
 }
 
 bool IsAbsolutePath(const wchar_t* path)
 {
-    return RootLength(path) > 0;
+    return RootLength(path) > 0 || IsDevicePath(path);
 }
 
 int StripTrailingSeparator(wchar_t* path)

@@ -14,8 +14,8 @@ bool IsPathSeparator(wchar_t c);
 int PathRootLength(const char* path);
 int PathRootLength(const wchar_t* path);
 
-// True for a path that starts with a root: the loader and the shell take it as it is, never
-// resolved against the current drive or folder.
+// True for a path that starts with a root, or a device path ("\\?\", "\\.\"): the loader
+// and the shell take it as it is, never resolved against the current drive or folder.
 bool IsAbsolutePath(const char* path);
 bool IsAbsolutePath(const wchar_t* path);
 

@@ -41,8 +41,14 @@ static void RegisterSslService(RegisterSslEntry entry, const char* programDirect
     bool fits = status != ERROR_NO_UNICODE_TRANSLATION;
     if (fits)
         ReportUninstallError(UNINSTALL_ERROR_READ_MACHINE_VALUE, status);
-    if (!fits || !AppendText(settingsPath, sizeof settingsPath, kSettingsSuffix) ||
-        entry(settingsPath, programDirectory, 0) == 0)
+    if (!fits || !AppendText(settingsPath, sizeof settingsPath, kSettingsSuffix)) {
+        ShowRegistrationFailed();
+        return;
+    }
+    bool com = BeginEntryCall();
+    int registered = entry(settingsPath, programDirectory, 0);
+    EndEntryCall(com);
+    if (registered == 0)
         ShowRegistrationFailed();
 }
 
@@ -60,8 +66,10 @@ int __cdecl StubRegisterSSL()
     // resolve from the current directory, as it would any other relative directory: a library
     // planted there must not run. Only an absolute program directory is loaded from.
     HMODULE library = NULL;
-    if (!TextsEqual(programDirectory, kNoProgramDirectory) && IsAbsolutePath(programDirectory))
-        library = LoadCompanionLibrary(libraryPath);
+    wchar_t wideLibraryPath[sizeof libraryPath];  // one ANSI byte gives at most one unit: fits
+    if (!TextsEqual(programDirectory, kNoProgramDirectory) && IsAbsolutePath(programDirectory) &&
+        WidenText(wideLibraryPath, sizeof libraryPath, libraryPath))
+        library = LoadCompanionLibrary(wideLibraryPath);
     if (library == NULL) {
         ShowLibraryNotFound(libraryPath);
         return 0;

@@ -1,11 +1,18 @@
 # Wine's environment for every prefix the project makes (tests, bench, screenshot): sourced,
 # then `lumaro_wine_env PREFIX`. Quiet, no Mono or Gecko prompt, and nothing written outside
-# the build tree: winemenubuilder off (no menu entries or file types in the host's home) and
-# HOME in a folder beside the prefix, so that Wine finds no host folder to link to.
+# the build tree: HOME (and the XDG folders) lie beside the prefix, so Wine finds no host
+# folder to link to, and whatever winemenubuilder writes (menu entries, file types) stays there.
+# winemenubuilder itself is off while a prefix is made (LUMARO_WINE_SETUP=1), when it would
+# register every file type; at run time it stays on, since with it disabled a program that
+# starts Wine's desktop process under a parent waiting on its output never finishes (seen
+# with lumaro-call under the kit test).
 lumaro_wine_env() {
     export WINEPREFIX="$1"
     export WINEDEBUG=-all
-    export WINEDLLOVERRIDES="mscoree,mshtml=;winemenubuilder.exe=d"
+    export WINEDLLOVERRIDES="mscoree,mshtml="
+    if [ "${LUMARO_WINE_SETUP:-0}" = 1 ]; then
+        export WINEDLLOVERRIDES="$WINEDLLOVERRIDES;winemenubuilder.exe=d"
+    fi
     export HOME="$1-home"
     export XDG_CONFIG_HOME="$HOME/.config" XDG_DATA_HOME="$HOME/.local/share" XDG_CACHE_HOME="$HOME/.cache"
     mkdir -p "$HOME"

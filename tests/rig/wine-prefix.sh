@@ -9,7 +9,7 @@ rig=$(cd "$(dirname "$0")" && pwd)
 . "$rig/wine-env.sh"
 prefix=$1
 scratch=${2:-}
-lumaro_wine_env "$prefix"
+LUMARO_WINE_SETUP=1 lumaro_wine_env "$prefix"
 unset DISPLAY
 
 # The marker is written last: a prefix without it was cut off while being made, and is made

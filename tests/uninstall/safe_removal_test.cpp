@@ -223,3 +223,96 @@ TEST_F(SafeRemoval, DataFoldersNamedOutsideTheAnsiCodePageAreRemoved)
         EXPECT_EQ(scratch.List(), std::vector<std::string>{}) << Narrow(name);  // emptied parents went too
     }
 }
+
+namespace {
+
+const UINT kShellChangeMessage = WM_APP + 2;
+
+// Folders the shell was told are gone (SHCNE_RMDIR), as a view registered on `folder` sees them.
+class RemovedFolderWatcher {
+public:
+    explicit RemovedFolderWatcher(const std::string& folder)
+    {
+        WNDCLASSA windowClass = {};
+        windowClass.lpfnWndProc = WindowProc;
+        windowClass.hInstance = GetModuleHandleA(NULL);
+        windowClass.lpszClassName = "LumaroRemovedFolderWatcher";
+        RegisterClassA(&windowClass);
+        window_ = CreateWindowExA(0, windowClass.lpszClassName, "", WS_POPUP, 0, 0, 0, 0, NULL, NULL,
+                                  windowClass.hInstance, NULL);
+        SetWindowLongPtrA(window_, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(this));
+        wchar_t wide[MAX_PATH];
+        MultiByteToWideChar(CP_ACP, 0, folder.c_str(), -1, wide, MAX_PATH);
+        folder_ = ILCreateFromPathW(wide);
+        SHChangeNotifyEntry entry = {folder_, TRUE};
+        registration_ = SHChangeNotifyRegister(window_, SHCNRF_ShellLevel | SHCNRF_InterruptLevel | SHCNRF_NewDelivery,
+                                               SHCNE_RMDIR, kShellChangeMessage, 1, &entry);
+    }
+
+    ~RemovedFolderWatcher()
+    {
+        if (registration_)
+            SHChangeNotifyDeregister(registration_);
+        DestroyWindow(window_);
+        UnregisterClassA("LumaroRemovedFolderWatcher", GetModuleHandleA(NULL));
+        ILFree(folder_);
+    }
+
+    bool Ready() const { return window_ && folder_ && registration_; }
+
+    // Handles what is queued for a moment: Windows may deliver through the queue.
+    void Settle()
+    {
+        for (int round = 0; round < 20; ++round) {
+            MSG message;
+            while (PeekMessageA(&message, NULL, 0, 0, PM_REMOVE))
+                DispatchMessageA(&message);
+            Sleep(10);
+        }
+    }
+
+    std::vector<std::string> removed;
+
+private:
+    static LRESULT CALLBACK WindowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam)
+    {
+        auto* watcher = reinterpret_cast<RemovedFolderWatcher*>(GetWindowLongPtrA(window, GWLP_USERDATA));
+        if (message != kShellChangeMessage || !watcher)
+            return DefWindowProcA(window, message, wParam, lParam);
+        PIDLIST_ABSOLUTE* lists = nullptr;
+        LONG event = 0;
+        HANDLE lock = SHChangeNotification_Lock(reinterpret_cast<HANDLE>(wParam), static_cast<DWORD>(lParam), &lists, &event);
+        if (lock) {
+            char path[MAX_PATH] = "";
+            if (lists[0] && (event & SHCNE_RMDIR))
+                SHGetPathFromIDListA(lists[0], path);
+            watcher->removed.push_back(path);
+            SHChangeNotification_Unlock(lock);
+        }
+        return 0;
+    }
+
+    HWND window_ = NULL;
+    PIDLIST_ABSOLUTE folder_ = NULL;
+    ULONG registration_ = 0;
+};
+
+}  // namespace
+
+TEST_F(SafeRemoval, ViewsOfARemovedFolderAreTold)
+{
+    ScratchFolder scratch("told");
+    scratch.Make({"Kestrane\\Lumaro\\Sites\\a.txt", "Kestrane\\Lumaro\\GateScripts\\g.gs", "Kestrane\\Lumaro\\x.ini"});
+    RemovedFolderWatcher watcher(scratch.Path());
+    ASSERT_TRUE(watcher.Ready());
+    SetDataDir(HKEY_CURRENT_USER, scratch / "Kestrane\\Lumaro");
+    typedef int(__cdecl * RemoveDataExport)(int);
+    RemoveDataExport removeData = LumaroFunction<RemoveDataExport>("UninstRemoveData");
+
+    EXPECT_EQ(removeData(2 | 4), 0);  // Sites and GateScripts, then the data folder and its empty parent
+    EXPECT_EQ(removeData(1), 0);
+    watcher.Settle();
+    EXPECT_EQ(watcher.removed, (std::vector<std::string>{scratch / "Kestrane\\Lumaro\\Sites",
+                                                         scratch / "Kestrane\\Lumaro\\GateScripts",
+                                                         scratch / "Kestrane\\Lumaro", scratch / "Kestrane"}));
+}
