@@ -16,6 +16,7 @@
 
 Unicode true
 !include FileFunc.nsh
+!include LogicLib.nsh
 
 !ifndef LUMARO_DLL
     !define LUMARO_DLL "LumaroInstUtils.dll"
@@ -39,8 +40,9 @@ Var RemoveData  ; the uninstaller's /REMOVEDATA= choices, or empty
 
 ; Writes one result to the /RESULTS= file, when there is one.
 !macro LogResult SECTION NAME VALUE
-    StrCmp $Results "" +2
-    WriteINIStr "$Results" "${SECTION}" "${NAME}" "${VALUE}"
+    ${If} $Results != ""
+        WriteINIStr "$Results" "${SECTION}" "${NAME}" "${VALUE}"
+    ${EndIf}
 !macroend
 !define LogResult "!insertmacro LogResult"
 
@@ -53,9 +55,10 @@ Var RemoveData  ; the uninstaller's /REMOVEDATA= choices, or empty
 ; Silent: notices go to the log only, and nothing waits for a user. The mode lasts while
 ; System keeps the library loaded, up to the call with "u".
 !macro QuietWhenSilent SECTION
-    IfSilent 0 +3
-    System::Call '$PLUGINSDIR\LumaroInstUtils.dll::SetNoticeModeW(i 1, w "$TEMP\LumaroInstUtils.log") i .r0 ?c'
-    ${LogResult} ${SECTION} SetNoticeModeW $0
+    ${If} ${Silent}
+        System::Call '$PLUGINSDIR\LumaroInstUtils.dll::SetNoticeModeW(i 1, w "$TEMP\LumaroInstUtils.log") i .r0 ?c'
+        ${LogResult} ${SECTION} SetNoticeModeW $0
+    ${EndIf}
 !macroend
 
 Function .onInit
@@ -117,19 +120,19 @@ Section "Uninstall"
     System::Call '$PLUGINSDIR\LumaroInstUtils.dll::UnRegisterAll(m "$INSTDIR\Register.ini") i .r0 ?c'
     ${LogResult} Uninstall UnRegisterAll $0
 
-    IfSilent 0 ask
+    ${If} ${Silent}
         ; Nobody can answer the dialog: remove only what the command line asks for.
-        StrCmp $RemoveData "" removed
-        IntOp $1 $RemoveData + 0  ; a number, whatever was given; outside 0 to 7 the call refuses
-        System::Call '$PLUGINSDIR\LumaroInstUtils.dll::UninstRemoveData(i r1) i .r0 ?c'
-        ${LogResult} Uninstall UninstRemoveData $0
-        Goto removed
-    ask:
+        ${If} $RemoveData != ""
+            IntOp $1 $RemoveData + 0  ; a number, whatever was given; outside 0 to 7 the call refuses
+            System::Call '$PLUGINSDIR\LumaroInstUtils.dll::UninstRemoveData(i r1) i .r0 ?c'
+            ${LogResult} Uninstall UninstRemoveData $0
+        ${EndIf}
+    ${Else}
         ; The options dialog is owned by the uninstaller's window; OK removes the chosen data
         ; before the call returns: 0 after OK, -1 after Cancel.
         System::Call '$PLUGINSDIR\LumaroInstUtils.dll::UninstInitialize(p $HWNDPARENT) i .r0 ?c'
         ${LogResult} Uninstall UninstInitialize $0
-    removed:
+    ${EndIf}
     System::Call '$PLUGINSDIR\LumaroInstUtils.dll::UninstUnInitialize() i .r0 ?cu'
     ${LogResult} Uninstall UninstUnInitialize $0
 

@@ -167,8 +167,8 @@ TEST_P(InnoUninstall, RemovesTheProgramAndOnlyTheDataAskedFor)
 
     // The uninstaller released the library (UnloadDLL), so nothing of the program is left:
     // a second process removes unins000.exe and the folder a moment after the run ends.
-    EXPECT_TRUE(WaitUntilGone(installFolder, 30000)) << "left behind in the program folder:\n"
-                                                       << ::testing::PrintToString(scratch.List());
+    EXPECT_TRUE(WaitUntilGone(installFolder, 30000))
+        << "left behind: " << ::testing::PrintToString(DataLeft(scratch.List(), "Lumaro Pro"));
     EXPECT_EQ(ReadIni("win.ini", "Lumaro", "Dir"), "<missing>");
 }
 

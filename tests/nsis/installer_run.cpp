@@ -115,6 +115,11 @@ const std::vector<SilentUninstallCase> kSilentUninstallCases = {
     {"NothingAskedNothingRemoved", "", true, "<missing>", kWholeTree, kWholeTree, {}},
 };
 
+void PrintTo(const SilentUninstallCase& c, std::ostream* out)
+{
+    *out << c.name;
+}
+
 std::vector<std::string> DataLeft(const std::vector<std::string>& scratchList, const std::string& hive)
 {
     std::vector<std::string> left;

@@ -5,6 +5,7 @@
 #pragma once
 #include <windows.h>
 
+#include <iosfwd>
 #include <string>
 #include <vector>
 
@@ -41,6 +42,8 @@ struct SilentUninstallCase {
     std::vector<std::string> userDataLeft, machineDataLeft;  // as DataLeft gives them
     std::vector<int> messages;     // string-table notices logged, in order
 };
+
+void PrintTo(const SilentUninstallCase& c, std::ostream* out);  // its name, for a failure
 
 // The cases both installers' tests run, over a data folder made of kDataTree in each hive.
 extern const std::vector<SilentUninstallCase> kSilentUninstallCases;

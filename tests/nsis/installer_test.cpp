@@ -279,7 +279,7 @@ TEST_P(NsisSilentUninstall, ShowsNothingAndRemovesOnlyTheDataAskedFor)
     std::vector<std::string> entries = scratch.List();
     EXPECT_EQ(DataLeft(entries, "user"), c.userDataLeft);
     EXPECT_EQ(DataLeft(entries, "machine"), c.machineDataLeft);
-    EXPECT_FALSE(scratch.Exists("Lumaro Pro\\uninstall.exe"));
+    EXPECT_FALSE(scratch.Exists("Lumaro Pro\\secagent.dll"));
     EXPECT_FALSE(scratch.Exists("Lumaro Pro\\Register.ini"));
     EXPECT_EQ(ReadIni("win.ini", "Lumaro", "Dir"), "<missing>");
 }
