@@ -4,7 +4,7 @@
 # Safe to run again: with everything present it touches nothing.
 set -euo pipefail
 
-packages=(g++-mingw-w64-i686 wine wine32:i386 cmake googletest make nsis "$@")
+packages=(g++-mingw-w64-i686 wine wine32:i386 cmake googletest make nsis osslsigncode openssl "$@")
 
 installed() {
     dpkg-query -W -f='${Status}' "$1" 2>/dev/null | grep -q 'install ok installed'

@@ -1,9 +1,12 @@
 /* LumaroInstUtils.dll for installers written in C or C++.
  *
- * Every export is cdecl (the caller removes the arguments), takes single-byte texts in the
- * system's ANSI code page, runs synchronously on the caller's thread and shows its notices
- * as modal message boxes without an owner. Link with the MinGW import library
- * libLumaroInstUtils.dll.a (by its path, or -lLumaroInstUtils when not linking -static), or
+ * Every export is cdecl (the caller removes the arguments), runs synchronously on the
+ * caller's thread and shows its notices as modal message boxes without an owner. Texts are
+ * single-byte in the system's ANSI code page; the exports ending in W are wide twins that
+ * take UTF-16 texts (wchar_t) and otherwise give the same results and notices, for paths
+ * and names the ANSI code page cannot hold; SetNoticeMode silences the notices. Link with
+ * the MinGW import library libLumaroInstUtils.dll.a (by its path, or -lLumaroInstUtils when
+ * not linking -static), or
  * load the DLL and look the names up with GetProcAddress.
  *
  * Define LUMARO_IMPORT before including this header to declare the functions without
@@ -20,6 +23,20 @@
 #ifdef __cplusplus
 extern "C" {
 #endif
+
+/* Notices */
+
+/* Mode 0 shows notices as modal message boxes (the state at load); mode 1, for unattended
+ * installs, shows no window at all: notices are skipped and UninstInitialize and TestDialog
+ * show no dialog (-1 and 0). With `logPath` (not NULL, not empty) every notice from then on,
+ * shown or not, is appended to that file as one UTF-8 line:
+ * "YYYY-MM-DD hh:mm:ss<TAB>caption<TAB>text" and CRLF, local time, line breaks as blanks.
+ * 1 when set; 0 for an unknown mode or a log that cannot be opened for appending, and then
+ * nothing changes. Lasts until changed or until the DLL is unloaded. */
+LUMARO_IMPORT int __cdecl SetNoticeMode(int mode, const char* logPath);
+
+/* The same with a UTF-16 log path. */
+LUMARO_IMPORT int __cdecl SetNoticeModeW(int mode, const wchar_t* logPath);
 
 /* Uninstall options */
 
@@ -63,6 +80,15 @@ LUMARO_IMPORT int __cdecl StubRegisterSSL(void);
  * library loaded, 0 when it did not. */
 LUMARO_IMPORT int __cdecl InstallBrowserIntegration(const char* libraryPath);
 
+/* Wide twins of the registration exports: the same results and notices, UTF-16 paths. The
+ * list file may be ANSI or UTF-16 with its byte-order mark, for both RegisterAll and
+ * RegisterAllW. */
+LUMARO_IMPORT int __cdecl RegisterAllW(const wchar_t* listPath);
+LUMARO_IMPORT int __cdecl RegisterW(const wchar_t* libraryPath);
+LUMARO_IMPORT int __cdecl UnRegisterAllW(const wchar_t* listPath);
+LUMARO_IMPORT int __cdecl UnRegisterW(const wchar_t* libraryPath);
+LUMARO_IMPORT int __cdecl InstallBrowserIntegrationW(const wchar_t* libraryPath);
+
 /* Shell utilities */
 
 /* Asks the shell to refresh the desktop and My Computer views. */
@@ -71,6 +97,10 @@ LUMARO_IMPORT void __cdecl UpdateShell(void);
 /* Stores the logged-on user's name in `area`, which must hold at least 260 bytes:
  * 1 when the name was stored, else 0. */
 LUMARO_IMPORT int __cdecl GetCurrentUserName(char* area);
+
+/* Stores the user's name as UTF-16 in `area`, which must hold at least 260 characters:
+ * 1 when the name was stored, else 0. */
+LUMARO_IMPORT int __cdecl GetCurrentUserNameW(wchar_t* area);
 
 #ifdef __cplusplus
 }  /* extern "C" */

@@ -5,6 +5,10 @@
 
 extern "C" {
 
+// Notices (library/notice.cpp)
+int __cdecl SetNoticeMode(int mode, const char* logPath);
+int __cdecl SetNoticeModeW(int mode, const wchar_t* logPath);
+
 // Uninstall options (uninstall/)
 int __cdecl UninstInitialize(HWND parent);
 int __cdecl UninstUnInitialize();
@@ -18,10 +22,17 @@ int __cdecl UnRegisterAll(const char* listPath);
 int __cdecl UnRegister(const char* libraryPath);
 int __cdecl StubRegisterSSL();
 int __cdecl InstallBrowserIntegration(const char* libraryPath);
+// The wide twins: the same work, results and notices, on UTF-16 texts.
+int __cdecl RegisterAllW(const wchar_t* listPath);
+int __cdecl RegisterW(const wchar_t* libraryPath);
+int __cdecl UnRegisterAllW(const wchar_t* listPath);
+int __cdecl UnRegisterW(const wchar_t* libraryPath);
+int __cdecl InstallBrowserIntegrationW(const wchar_t* libraryPath);
 
 // Shell utilities (shell/)
 void __cdecl UpdateShell();
 int __cdecl GetCurrentUserName(char* area);
+int __cdecl GetCurrentUserNameW(wchar_t* area);
 
 }  // extern "C"
 

@@ -4,3 +4,4 @@
 // True for "X:\..." and "\\server\...": a path the loader and the shell take as it is,
 // never resolved against the current drive or folder.
 bool IsAbsolutePath(const char* path);
+bool IsAbsolutePath(const wchar_t* path);

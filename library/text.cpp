@@ -2,23 +2,21 @@
 
 #include <windows.h>
 
-int TextLength(const char* text)
+// One implementation for both widths; the exported helpers below pick it by type.
+template <class Unit>
+static int LengthOf(const Unit* text)
 {
-    return lstrlenA(text);
+    int length = 0;
+    while (text[length])
+        ++length;
+    return length;
 }
 
-bool CopyText(char* area, int areaSize, const char* source)
+template <class Unit>
+static bool Append(Unit* area, int areaSize, const Unit* source)
 {
-    if (areaSize <= 0)
-        return false;
-    area[0] = 0;
-    return AppendText(area, areaSize, source);
-}
-
-bool AppendText(char* area, int areaSize, const char* source)
-{
-    int start = TextLength(area);
-    int extra = TextLength(source);
+    int start = LengthOf(area);
+    int extra = LengthOf(source);
     if (start + extra >= areaSize)
         return false;
     for (int i = 0; i <= extra; ++i)  // the terminating zero included
@@ -26,11 +24,74 @@ bool AppendText(char* area, int areaSize, const char* source)
     return true;
 }
 
-bool TextsEqual(const char* first, const char* second)
+template <class Unit>
+static bool Copy(Unit* area, int areaSize, const Unit* source)
+{
+    if (areaSize <= 0)
+        return false;
+    area[0] = 0;
+    return Append(area, areaSize, source);
+}
+
+template <class Unit>
+static bool Equal(const Unit* first, const Unit* second)
 {
     while (*first && *first == *second) {
         ++first;
         ++second;
     }
     return *first == *second;
+}
+
+int TextLength(const char* text)
+{
+    return lstrlenA(text);
+}
+
+int TextLength(const wchar_t* text)
+{
+    return lstrlenW(text);
+}
+
+bool CopyText(char* area, int areaSize, const char* source)
+{
+    return Copy(area, areaSize, source);
+}
+
+bool CopyText(wchar_t* area, int areaSize, const wchar_t* source)
+{
+    return Copy(area, areaSize, source);
+}
+
+bool AppendText(char* area, int areaSize, const char* source)
+{
+    return Append(area, areaSize, source);
+}
+
+bool AppendText(wchar_t* area, int areaSize, const wchar_t* source)
+{
+    return Append(area, areaSize, source);
+}
+
+bool TextsEqual(const char* first, const char* second)
+{
+    return Equal(first, second);
+}
+
+bool TextsEqual(const wchar_t* first, const wchar_t* second)
+{
+    return Equal(first, second);
+}
+
+bool WidenText(wchar_t* area, int areaSize, const char* source)
+{
+    if (areaSize <= 0)
+        return false;
+    area[0] = 0;
+    if (MultiByteToWideChar(CP_ACP, 0, source, -1, area, areaSize) > 0)
+        return true;
+    // Too long: convert a beginning that surely fits (one byte gives at most one unit).
+    int converted = MultiByteToWideChar(CP_ACP, 0, source, areaSize - 1, area, areaSize - 1);
+    area[converted > 0 ? converted : 0] = 0;
+    return false;
 }

@@ -1,17 +1,27 @@
 // Bounded text helpers. Every copy into a fixed area goes through these, with the area's
 // size; a text that does not fit is refused, never cut silently or written past the area.
+// Sizes are counted in the area's own units: bytes for char, characters for wchar_t.
 #pragma once
 
 // Length of a zero-terminated text.
 int TextLength(const char* text);
+int TextLength(const wchar_t* text);
 
 // Copies `source` into `area`. False when it does not fit with its terminating zero;
 // `area` then holds the empty text.
 bool CopyText(char* area, int areaSize, const char* source);
+bool CopyText(wchar_t* area, int areaSize, const wchar_t* source);
 
 // Appends `source` to the text in `area`. False when the result would not fit with its
 // terminating zero; `area` is then left as it was.
 bool AppendText(char* area, int areaSize, const char* source);
+bool AppendText(wchar_t* area, int areaSize, const wchar_t* source);
 
-// True when both texts are equal byte for byte.
+// True when both texts are equal unit for unit.
 bool TextsEqual(const char* first, const char* second);
+bool TextsEqual(const wchar_t* first, const wchar_t* second);
+
+// Converts an ANSI text (the system's code page) into `area`. False when it does not fit:
+// `area` then holds as much of its beginning as fits, terminated, so that it can still be
+// shown, but it must not be used as the text itself.
+bool WidenText(wchar_t* area, int areaSize, const char* source);

@@ -1,33 +1,36 @@
 // Setup of the browser-integration library whose path the installer passes. Each step is
-// announced by a trace notice that waits for the user before the step runs.
+// announced by a trace notice that waits for the user before the step runs. The work is done
+// on wide text; the ANSI export converts its path with the system's code page.
 #include "library/exports.h"
 #include "library/notice.h"
+#include "library/text.h"
 #include "registration/companion_library.h"
 
 typedef int(__cdecl* InstallBrowserIntegrationEntry)(void);
 
-static void ShowTrace(const char* text)
+static void ShowTrace(const wchar_t* text)
 {
-    ShowNoticeA(text, NULL, MB_OK);
+    ShowNotice(text, NULL, MB_OK);
 }
 
 static void ShowNotInstalled()
 {
-    ShowNoticeA("The Lumaro Pro install was unable to install browser integration.  "
-                "Some Lumaro Pro features may not function properly!.",
-                "WARNING", MB_OK | MB_ICONWARNING);
+    ShowNotice(L"The Lumaro Pro install was unable to install browser integration.  "
+               L"Some Lumaro Pro features may not function properly!.",
+               L"WARNING", MB_OK | MB_ICONWARNING);
 }
 
-int __cdecl InstallBrowserIntegration(const char* libraryPath)
+// `pathIsWhole` false: an ANSI path too long to convert, never loaded cut.
+static int InstallFrom(const wchar_t* libraryPath, bool pathIsWhole)
 {
-    HMODULE library = LoadCompanionLibrary(libraryPath);
-    ShowTrace("Found");  // shown whether or not the library loaded
+    HMODULE library = pathIsWhole ? LoadCompanionLibrary(libraryPath) : NULL;
+    ShowTrace(L"Found");  // shown whether or not the library loaded
     if (library == NULL) {
         ShowNotInstalled();
         return 0;
     }
 
-    ShowTrace("before getproc");
+    ShowTrace(L"before getproc");
     InstallBrowserIntegrationEntry entry =
         FindEntry<InstallBrowserIntegrationEntry>(library, "INSTALLBROWSERINTEGRATION");
     if (entry == NULL) {
@@ -35,9 +38,23 @@ int __cdecl InstallBrowserIntegration(const char* libraryPath)
         ShowNotInstalled();
         return 0;
     }
-    ShowTrace("before call proc");
+    ShowTrace(L"before call proc");
+    bool com = BeginEntryCall();
     entry();
-    ShowTrace("before free lib");
+    EndEntryCall(com);
+    ShowTrace(L"before free lib");
     FreeLibrary(library);
     return 1;
+}
+
+int __cdecl InstallBrowserIntegration(const char* libraryPath)
+{
+    wchar_t widePath[kAnsiPathChars];
+    bool whole = libraryPath != NULL && WidenText(widePath, kAnsiPathChars, libraryPath);
+    return InstallFrom(whole ? widePath : L"", whole);
+}
+
+int __cdecl InstallBrowserIntegrationW(const wchar_t* libraryPath)
+{
+    return InstallFrom(libraryPath, true);
 }

@@ -1,36 +1,67 @@
 // Walking a registration list: an INI file whose section REGISTERED names one library per key,
-// FILE0, FILE1, ... The walk ends at the first missing key.
+// FILE0, FILE1, ... The walk ends at the first missing key. The list is read with the wide
+// profile API, so a list saved as UTF-16 (with its byte-order mark) may name any path; an
+// ANSI list is read in the system's code page, as before.
 #include "library/exports.h"
 #include "library/text.h"
+#include "registration/companion_library.h"
+#include "registration/self_registration.h"
 
 // The lookup's default; a value that is exactly this text ends the list too.
-static const char kEndOfList[] = "Error!";
+static const wchar_t kEndOfList[] = L"Error!";
 
-typedef int(__cdecl* LibraryStep)(const char* libraryPath);
-
-// Each library is loaded, called and released by `step` before the next key is read.
-static void WalkRegistrationList(const char* listPath, LibraryStep step)
+// Each library is loaded, called and released before the next key is read.
+static void WalkRegistrationList(const wchar_t* listPath, SelfRegistrationStep step)
 {
+    // The entries initialize COM each; doing it once around the walk as well keeps the
+    // thread's apartment for the whole list instead of making one per library.
+    bool com = BeginEntryCall();
     for (int n = 0;; ++n) {
-        char key[16];  // "FILE", a sign and at most ten digits
-        wsprintfA(key, "FILE%d", n);
-        char value[MAX_PATH] = {0};
-        // A longer value comes back cut to MAX_PATH - 1 bytes.
-        GetPrivateProfileStringA("REGISTERED", key, kEndOfList, value, sizeof value, listPath);
+        wchar_t key[16];  // "FILE", a sign and at most ten digits
+        wsprintfW(key, L"FILE%d", n);
+        wchar_t value[MAX_PATH] = {0};
+        // A longer value comes back cut to MAX_PATH - 1 characters.
+        GetPrivateProfileStringW(L"REGISTERED", key, kEndOfList, value, MAX_PATH, listPath);
         if (TextsEqual(value, kEndOfList))
-            return;
-        step(value);
+            break;
+        SelfRegister(value, true, step);
     }
+    EndEntryCall(com);
+}
+
+// A list path too long to convert names no file the profile API could open: nothing is read.
+// No path at all is handed on as it is (the profile API then reads Win.ini).
+static void WalkAnsiRegistrationList(const char* listPath, SelfRegistrationStep step)
+{
+    if (listPath == NULL) {
+        WalkRegistrationList(NULL, step);
+        return;
+    }
+    wchar_t wideListPath[kAnsiPathChars];
+    if (WidenText(wideListPath, kAnsiPathChars, listPath))
+        WalkRegistrationList(wideListPath, step);
 }
 
 int __cdecl RegisterAll(const char* listPath)
 {
-    WalkRegistrationList(listPath, Register);
+    WalkAnsiRegistrationList(listPath, SelfRegistrationStep::Register);
+    return 0;
+}
+
+int __cdecl RegisterAllW(const wchar_t* listPath)
+{
+    WalkRegistrationList(listPath, SelfRegistrationStep::Register);
     return 0;
 }
 
 int __cdecl UnRegisterAll(const char* listPath)
 {
-    WalkRegistrationList(listPath, UnRegister);
+    WalkAnsiRegistrationList(listPath, SelfRegistrationStep::Unregister);
+    return 0;
+}
+
+int __cdecl UnRegisterAllW(const wchar_t* listPath)
+{
+    WalkRegistrationList(listPath, SelfRegistrationStep::Unregister);
     return 0;
 }

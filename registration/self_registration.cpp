@@ -1,58 +1,90 @@
 // Registration of one library through its standard self-registration entry point, and the
-// do-nothing unregistration stub.
+// do-nothing unregistration stub. The work is done on wide text; the ANSI exports convert
+// their path with the system's code page and share it.
 #include "library/exports.h"
 #include "library/notice.h"
+#include "library/text.h"
 #include "registration/companion_library.h"
 #include "registration/notice_text.h"
+#include "registration/self_registration.h"
 
 typedef HRESULT(STDAPICALLTYPE* SelfRegistrationEntry)(void);
 
 // Both the registration and the unregistration failure show this text.
-static const char kFailedText[] = " Did Not Successfully Register\n";
-static const char kRegisteredText[] = " Successfully Registered!\n";
-static const char kFailedCaption[] = "Error!";
-static const char kRegisteredCaption[] = "Lumaro Pro";
+static const wchar_t kFailedText[] = L" Did Not Successfully Register\n";
+static const wchar_t kRegisteredText[] = L" Successfully Registered!\n";
+static const wchar_t kFailedCaption[] = L"Error!";
+static const wchar_t kRegisteredCaption[] = L"Lumaro Pro";
 
-static const int kNoticeAreaSize = 360;
+static const int kNoticeAreaChars = 360;
 
 // 1 when the library loaded, exports `entryName` and the entry returned a success code (any
 // value that is not negative). The library is released before this returns.
-static int RunSelfRegistration(const char* libraryPath, const char* entryName)
+static int RunSelfRegistration(const wchar_t* libraryPath, const char* entryName)
 {
     HMODULE library = LoadCompanionLibrary(libraryPath);
     if (library == NULL)
         return 0;
     int ok = 0;
     SelfRegistrationEntry entry = FindEntry<SelfRegistrationEntry>(library, entryName);
-    if (entry != NULL && SUCCEEDED(entry()))
-        ok = 1;
+    if (entry != NULL) {
+        bool com = BeginEntryCall();
+        if (SUCCEEDED(entry()))
+            ok = 1;
+        EndEntryCall(com);
+    }
     FreeLibrary(library);
     return ok;
 }
 
-static void ShowPathNotice(const char* libraryPath, const char* after, const char* caption, UINT icon)
+static void ShowPathNotice(const wchar_t* libraryPath, const wchar_t* after, const wchar_t* caption, UINT icon)
 {
-    char text[kNoticeAreaSize];
-    ComposeNotice(text, sizeof text, "", libraryPath ? libraryPath : "", after);
-    ShowNoticeA(text, caption, MB_OK | icon);
+    wchar_t text[kNoticeAreaChars];
+    ComposeNotice(text, kNoticeAreaChars, L"", libraryPath, after);
+    ShowNotice(text, caption, MB_OK | icon);
+}
+
+int SelfRegister(const wchar_t* libraryPath, bool pathIsWhole, SelfRegistrationStep step)
+{
+    if (libraryPath == NULL)
+        libraryPath = L"";
+    bool registering = step == SelfRegistrationStep::Register;
+    int ok = 0;
+    if (pathIsWhole)
+        ok = RunSelfRegistration(libraryPath, registering ? "DllRegisterServer" : "DllUnregisterServer");
+    if (!ok)
+        ShowPathNotice(libraryPath, kFailedText, kFailedCaption, MB_ICONWARNING);
+    else if (registering)
+        ShowPathNotice(libraryPath, kRegisteredText, kRegisteredCaption, MB_ICONINFORMATION);
+    return ok;
+}
+
+// An ANSI path too long for the area is never loaded cut; its beginning is still shown.
+static int SelfRegisterAnsi(const char* libraryPath, SelfRegistrationStep step)
+{
+    wchar_t widePath[kAnsiPathChars];
+    bool whole = WidenText(widePath, kAnsiPathChars, libraryPath ? libraryPath : "");
+    return SelfRegister(widePath, whole, step);
 }
 
 int __cdecl Register(const char* libraryPath)
 {
-    int ok = RunSelfRegistration(libraryPath, "DllRegisterServer");
-    if (ok)
-        ShowPathNotice(libraryPath, kRegisteredText, kRegisteredCaption, MB_ICONINFORMATION);
-    else
-        ShowPathNotice(libraryPath, kFailedText, kFailedCaption, MB_ICONWARNING);
-    return ok;
+    return SelfRegisterAnsi(libraryPath, SelfRegistrationStep::Register);
+}
+
+int __cdecl RegisterW(const wchar_t* libraryPath)
+{
+    return SelfRegister(libraryPath, true, SelfRegistrationStep::Register);
 }
 
 int __cdecl UnRegister(const char* libraryPath)
 {
-    int ok = RunSelfRegistration(libraryPath, "DllUnregisterServer");
-    if (!ok)
-        ShowPathNotice(libraryPath, kFailedText, kFailedCaption, MB_ICONWARNING);
-    return ok;
+    return SelfRegisterAnsi(libraryPath, SelfRegistrationStep::Unregister);
+}
+
+int __cdecl UnRegisterW(const wchar_t* libraryPath)
+{
+    return SelfRegister(libraryPath, true, SelfRegistrationStep::Unregister);
 }
 
 int __cdecl StubUnRegisterServer(const char* first, const char* second, const char* third)

@@ -37,8 +37,14 @@ static void RegisterSslService(RegisterSslEntry entry, const char* programDirect
     char settingsPath[MAX_PATH];
     settingsPath[0] = 0;  // the read does not touch the area when the key is missing
     ReadMachineDataDir(settingsPath);
-    if (!AppendText(settingsPath, sizeof settingsPath, kSettingsSuffix) ||
-        entry(settingsPath, programDirectory, 0) == 0)
+    if (!AppendText(settingsPath, sizeof settingsPath, kSettingsSuffix)) {
+        ShowRegistrationFailed();
+        return;
+    }
+    bool com = BeginEntryCall();
+    int registered = entry(settingsPath, programDirectory, 0);
+    EndEntryCall(com);
+    if (registered == 0)
         ShowRegistrationFailed();
 }
 
@@ -56,8 +62,10 @@ int __cdecl StubRegisterSSL()
     // resolve from the current directory, as it would any other relative directory: a library
     // planted there must not run. Only an absolute program directory is loaded from.
     HMODULE library = NULL;
-    if (!TextsEqual(programDirectory, kNoProgramDirectory) && IsAbsolutePath(programDirectory))
-        library = LoadCompanionLibrary(libraryPath);
+    wchar_t wideLibraryPath[sizeof libraryPath];  // one ANSI byte gives at most one unit: fits
+    if (!TextsEqual(programDirectory, kNoProgramDirectory) && IsAbsolutePath(programDirectory) &&
+        WidenText(wideLibraryPath, sizeof libraryPath, libraryPath))
+        library = LoadCompanionLibrary(wideLibraryPath);
     if (library == NULL) {
         ShowLibraryNotFound(libraryPath);
         return 0;

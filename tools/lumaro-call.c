@@ -3,10 +3,13 @@
  *
  *     wine build/lumaro-call.exe RegisterAll 'C:\list.ini'
  *
- * The DLL is loaded from the folder of this program. Exit status: 0 when the export was
- * called (its result is printed, not returned), 1 when the DLL or the export is missing,
- * 2 for a wrong command line. */
+ * The DLL is loaded from the folder of this program. The wide twins (RegisterW, ...) get
+ * their text arguments as the wide command line gives them, so any path can be passed;
+ * GetCurrentUserNameW prints the name in UTF-8. Exit status: 0 when the export was called
+ * (its result is printed, not returned), 1 when the DLL or the export is missing, 2 for a
+ * wrong command line. */
 #include <windows.h>
+#include <shellapi.h>
 
 #include <stdio.h>
 #include <stdlib.h>
@@ -18,16 +21,22 @@ enum Shape {
     NO_ARGUMENTS,   /* int f(void) */
     NOTHING,        /* void f(void): nothing to print */
     ONE_WINDOW,     /* int f(HWND) */
+    ONE_NUMBER,     /* int f(int) */
     ONE_TEXT,       /* int f(const char*) */
     THREE_TEXTS,    /* int f(const char*, const char*, const char*) */
     NAME_AREA,      /* int f(char* area): prints the text stored in the area too */
+    ONE_WIDE_TEXT,  /* int f(const wchar_t*) */
+    WIDE_NAME_AREA, /* int f(wchar_t* area): prints the text stored, in UTF-8 */
 };
 
 typedef int(__cdecl* NoArgumentsExport)(void);
 typedef void(__cdecl* NothingExport)(void);
 typedef int(__cdecl* WindowExport)(HWND);
+typedef int(__cdecl* NumberExport)(int);
 typedef int(__cdecl* TextExport)(const char*);
 typedef int(__cdecl* AreaExport)(char*);
+typedef int(__cdecl* WideTextExport)(const wchar_t*);
+typedef int(__cdecl* WideAreaExport)(wchar_t*);
 
 struct Export {
     const char* name;
@@ -39,6 +48,7 @@ static const struct Export exports[] = {
     {"UninstInitialize", "UninstInitialize", ONE_WINDOW},
     {"UninstUnInitialize", "UninstUnInitialize", NO_ARGUMENTS},
     {"TestDialog", "TestDialog", ONE_WINDOW},
+    {"UninstRemoveData", "UninstRemoveData", ONE_NUMBER},
     {"RegisterAll", "RegisterAll", ONE_TEXT},
     {"Register", "Register", ONE_TEXT},
     {"UnRegisterAll", "UnRegisterAll", ONE_TEXT},
@@ -48,6 +58,12 @@ static const struct Export exports[] = {
     {"InstallBrowserIntegration", "InstallBrowserIntegration", ONE_TEXT},
     {"UpdateShell", "UpdateShell", NOTHING},
     {"GetCurrentUserName", "GetCurrentUserName", NAME_AREA},
+    {"RegisterAllW", "RegisterAllW", ONE_WIDE_TEXT},
+    {"RegisterW", "RegisterW", ONE_WIDE_TEXT},
+    {"UnRegisterAllW", "UnRegisterAllW", ONE_WIDE_TEXT},
+    {"UnRegisterW", "UnRegisterW", ONE_WIDE_TEXT},
+    {"InstallBrowserIntegrationW", "InstallBrowserIntegrationW", ONE_WIDE_TEXT},
+    {"GetCurrentUserNameW", "GetCurrentUserNameW", WIDE_NAME_AREA},
 };
 
 #define EXPORT_COUNT (sizeof exports / sizeof exports[0])
@@ -56,7 +72,9 @@ static const char* ArgumentsOf(enum Shape shape)
 {
     switch (shape) {
     case ONE_WINDOW: return " WINDOW";
-    case ONE_TEXT: return " TEXT";
+    case ONE_NUMBER: return " NUMBER";
+    case ONE_TEXT:
+    case ONE_WIDE_TEXT: return " TEXT";
     case THREE_TEXTS: return " TEXT TEXT TEXT";
     default: return "";
     }
@@ -66,7 +84,9 @@ static int ArgumentCountOf(enum Shape shape)
 {
     switch (shape) {
     case ONE_WINDOW:
-    case ONE_TEXT: return 1;
+    case ONE_NUMBER:
+    case ONE_TEXT:
+    case ONE_WIDE_TEXT: return 1;
     case THREE_TEXTS: return 3;
     default: return 0;
     }
@@ -76,7 +96,7 @@ static int Usage(void)
 {
     size_t i;
     fprintf(stderr, "usage: lumaro-call EXPORT [ARGUMENT...]\n"
-                    "WINDOW is a window handle as a number (0 for no owner window).\n"
+                    "WINDOW is a window handle as a number (0 for no owner window); NUMBER a decimal number.\n"
                     "Exports of LumaroInstUtils.dll:\n");
     for (i = 0; i < EXPORT_COUNT; ++i)
         fprintf(stderr, "    %s%s\n", exports[i].name, ArgumentsOf(exports[i].shape));
@@ -106,6 +126,20 @@ static int ParseWindow(const char* text, HWND* window)
     return 1;
 }
 
+/* A decimal number, possibly negative, and nothing else. */
+static int ParseNumber(const char* text, int* number)
+{
+    char* end;
+    long value;
+    if (text[0] == '\0')
+        return 0;
+    value = strtol(text, &end, 10);
+    if (*end != '\0')
+        return 0;
+    *number = (int)value;
+    return 1;
+}
+
 /* Loads LumaroInstUtils.dll from the folder this program was started from. */
 static HMODULE LoadLibraryBesideProgram(void)
 {
@@ -123,9 +157,27 @@ static HMODULE LoadLibraryBesideProgram(void)
     return LoadLibraryA(path);
 }
 
-static void Call(FARPROC function, enum Shape shape, char** arguments, HWND window)
+/* The wide twins' text argument: the first argument after the export's name, as the wide
+ * command line gives it (the ANSI one has lost what the code page cannot hold). */
+static const wchar_t* WideArgument(void)
+{
+    static wchar_t none[] = L"";
+    int count = 0;
+    wchar_t** arguments = CommandLineToArgvW(GetCommandLineW(), &count);
+    return arguments && count > 2 ? arguments[2] : none;  /* freed at exit */
+}
+
+static void PrintUtf8(const wchar_t* text)
+{
+    char utf8[MAX_PATH * 3];
+    if (WideCharToMultiByte(CP_UTF8, 0, text, -1, utf8, sizeof utf8, NULL, NULL) > 0)
+        printf("%s\n", utf8);
+}
+
+static void Call(FARPROC function, enum Shape shape, char** arguments, HWND window, int number)
 {
     char area[MAX_PATH];
+    wchar_t wideArea[MAX_PATH];
     switch (shape) {
     case NO_ARGUMENTS:
         printf("%d\n", ((NoArgumentsExport)function)());
@@ -135,6 +187,9 @@ static void Call(FARPROC function, enum Shape shape, char** arguments, HWND wind
         break;
     case ONE_WINDOW:
         printf("%d\n", ((WindowExport)function)(window));
+        break;
+    case ONE_NUMBER:
+        printf("%d\n", ((NumberExport)function)(number));
         break;
     case ONE_TEXT:
         printf("%d\n", ((TextExport)function)(arguments[0]));
@@ -152,6 +207,19 @@ static void Call(FARPROC function, enum Shape shape, char** arguments, HWND wind
             printf("%s\n", area);
         break;
     }
+    case ONE_WIDE_TEXT:
+        printf("%d\n", ((WideTextExport)function)(WideArgument()));
+        break;
+    case WIDE_NAME_AREA: {
+        int result;
+        memset(wideArea, 0, sizeof wideArea);
+        result = ((WideAreaExport)function)(wideArea);
+        wideArea[MAX_PATH - 1] = 0;
+        printf("%d\n", result);
+        if (result)
+            PrintUtf8(wideArea);
+        break;
+    }
     }
 }
 
@@ -159,6 +227,7 @@ int main(int argc, char** argv)
 {
     const struct Export* chosen;
     HWND window = NULL;
+    int number = 0;
     HMODULE library;
     FARPROC function;
 
@@ -179,6 +248,11 @@ int main(int argc, char** argv)
         return 2;
     }
 
+    if (chosen->shape == ONE_NUMBER && !ParseNumber(argv[2], &number)) {
+        fprintf(stderr, "lumaro-call: NUMBER must be a decimal number, not %s\n", argv[2]);
+        return 2;
+    }
+
     library = LoadLibraryBesideProgram();
     if (!library) {
         fprintf(stderr, "lumaro-call: cannot load LumaroInstUtils.dll beside lumaro-call.exe (error %lu)\n",
@@ -191,7 +265,7 @@ int main(int argc, char** argv)
         FreeLibrary(library);
         return 1;
     }
-    Call(function, chosen->shape, argv + 2, window);
+    Call(function, chosen->shape, argv + 2, window, number);
     fflush(stdout);
     FreeLibrary(library);
     return 0;

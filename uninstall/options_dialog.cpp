@@ -87,8 +87,14 @@ static int ShowOptionsDialog(HWND parent)
                                             parent, UninstallOptionsProc, 0));
 }
 
+// With nobody at the screen the dialog is not shown: it ends as after Cancel.
 extern "C" int __cdecl UninstInitialize(HWND parent)
 {
+    if (NoticesSilent()) {
+        LogNoticeA("Not shown in unattended mode: nothing was read or removed (UninstInitialize returns -1).",
+                   "Deinstallationsoptionen");
+        return -1;
+    }
     return ShowOptionsDialog(parent);
 }
 
@@ -99,6 +105,10 @@ extern "C" int __cdecl UninstUnInitialize()
 
 extern "C" int __cdecl TestDialog(HWND parent)
 {
+    if (NoticesSilent()) {
+        LogNoticeA("Not shown in unattended mode (TestDialog returns 0).", "Deinstallationsoptionen");
+        return 0;
+    }
     dialogStarted = false;
     ShowOptionsDialog(parent);
     if (!dialogStarted)

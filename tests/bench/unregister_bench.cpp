@@ -1,7 +1,8 @@
 // (c) UnRegisterAll over a list of many self-registering libraries, against the plain loop a
 // host would write over the same files: load, look up DllUnregisterServer, call, release.
 // The copies of the fake library all unregister at once, so UnRegisterAll shows no notice;
-// what it adds is the walk of the list file.
+// what it adds is the walk of the list file. Then UnRegisterAll over a shorter list against
+// what a user would run instead: Wine's regsvr32 /s /u, once per library.
 #include <windows.h>
 
 #include <stdio.h>
@@ -19,6 +20,7 @@
 namespace {
 
 const int kLibraries = 500;
+const int kRegsvr32Libraries = 100;
 
 typedef int(__cdecl* ListExport)(const char* listPath);
 typedef HRESULT(STDAPICALLTYPE* SelfRegistrationEntry)();
@@ -41,12 +43,12 @@ bool DateBack(const std::string& path)
     return dated;
 }
 
-// Copies the fake library kLibraries times and writes the list naming every copy.
-bool MakeLibraries(const ScratchFolder& folder, std::vector<std::string>& paths, std::string& listPath)
+// Copies the fake library `count` times and writes the list naming every copy.
+bool MakeLibraries(const ScratchFolder& folder, int count, std::vector<std::string>& paths, std::string& listPath)
 {
-    std::string original = TestProgramFolder() + "bench_selfreg.dll";
+    std::string original = TestProgramFolder() + "..\\tests\\fakes\\fake_self_registering.dll";
     std::string list = "[REGISTERED]\r\n";
-    for (int n = 0; n < kLibraries; ++n) {
+    for (int n = 0; n < count; ++n) {
         char name[32];
         snprintf(name, sizeof name, "selfreg%03d.dll", n);
         std::string path = folder / name;
@@ -93,6 +95,32 @@ std::vector<std::string> ReadList(const std::string& listPath)
     }
 }
 
+// Runs Wine's regsvr32 /s /u on each library, one process each, as a user would; the
+// number of libraries it reported unregistered (exit code 0).
+int UnregisterWithRegsvr32(const std::vector<std::string>& paths)
+{
+    char system[MAX_PATH];
+    GetSystemDirectoryA(system, sizeof system);
+    const std::string program = std::string(system) + "\\regsvr32.exe";
+    int unregistered = 0;
+    for (const std::string& path : paths) {
+        std::string line = "\"" + program + "\" /s /u \"" + path + "\"";
+        STARTUPINFOA startup = {};
+        startup.cb = sizeof startup;
+        PROCESS_INFORMATION process = {};
+        if (!CreateProcessA(program.c_str(), &line[0], NULL, NULL, FALSE, 0, NULL, NULL, &startup, &process))
+            continue;
+        WaitForSingleObject(process.hProcess, INFINITE);
+        DWORD exitCode = 1;
+        GetExitCodeProcess(process.hProcess, &exitCode);
+        CloseHandle(process.hProcess);
+        CloseHandle(process.hThread);
+        if (exitCode == 0)
+            ++unregistered;
+    }
+    return unregistered;
+}
+
 // A side that unregisters every library with the host's loop, over the paths `paths` gives.
 BenchSide DirectSide(std::function<std::vector<std::string>()> paths)
 {
@@ -108,6 +136,39 @@ BenchSide DirectSide(std::function<std::vector<std::string>()> paths)
     };
 }
 
+// UnRegisterAll over kRegsvr32Libraries against regsvr32 /s /u once per library, each side
+// run once (after one untimed UnRegisterAll): regsvr32 starts a process per library, so one
+// run of it is long and its ratio far from 1.
+bool BenchAgainstRegsvr32(ListExport unRegisterAll)
+{
+    ScratchFolder folder("selfreg-regsvr32");
+    std::vector<std::string> paths;
+    std::string listPath;
+    if (!MakeLibraries(folder, kRegsvr32Libraries, paths, listPath))
+        return false;
+    UiDriver ui;
+    unRegisterAll(listPath.c_str());
+    double start = Now();
+    unRegisterAll(listPath.c_str());
+    double library = Now() - start;
+    if (!ui.notices.empty()) {
+        printf("    UnRegisterAll showed %u notices\n", static_cast<unsigned>(ui.notices.size()));
+        return false;
+    }
+    start = Now();
+    int unregistered = UnregisterWithRegsvr32(paths);
+    double regsvr32 = Now() - start;
+    if (unregistered != kRegsvr32Libraries) {
+        printf("    regsvr32 unregistered %d of %d\n", unregistered, kRegsvr32Libraries);
+        return false;
+    }
+    printf("(c2) %d fake self-registering libraries, unregistered, one run a side\n", kRegsvr32Libraries);
+    printf("    %-52s %8.4f s\n", "UnRegisterAll", library);
+    printf("    %-52s %8.4f s\n", "regsvr32 /s /u, one process per library", regsvr32);
+    printf("    ratio UnRegisterAll / regsvr32                        %8.4f\n", library / regsvr32);
+    return true;
+}
+
 }  // namespace
 
 bool BenchUnRegisterAll(int runs)
@@ -115,13 +176,13 @@ bool BenchUnRegisterAll(int runs)
     printf("(c) %d fake self-registering libraries, unregistered\n", kLibraries);
     ListExport unRegisterAll = reinterpret_cast<ListExport>(GetProcAddress(LumaroModule(), "UnRegisterAll"));
     if (!unRegisterAll) {
-        printf("    skipped: this build of the DLL does not export UnRegisterAll yet\n");
-        return true;
+        printf("    the DLL does not export UnRegisterAll\n");
+        return false;
     }
     ScratchFolder folder("selfreg");
     std::vector<std::string> paths;
     std::string listPath;
-    if (!MakeLibraries(folder, paths, listPath))
+    if (!MakeLibraries(folder, kLibraries, paths, listPath))
         return false;
 
     BenchSide library = [&]() -> double {
@@ -158,5 +219,5 @@ bool BenchUnRegisterAll(int runs)
     printf("    for information: UnRegisterAll against the direct loop reading the same list\n");
     printf("      %8.4f s against %8.4f s, ratio %.3f\n", withList.LibraryMedian(), withList.DirectMedian(),
            withList.RatioMedian());
-    return true;
+    return BenchAgainstRegsvr32(unRegisterAll);
 }

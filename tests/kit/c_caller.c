@@ -1,13 +1,12 @@
 /* An installer written in C, built against include/LumaroInstUtils.h and linked with the
- * MinGW import library: the loader binds the DLL at start-up. Every plain export that the
- * DLL's .def file lists must resolve through the import library to the function the DLL
- * exports under that name, and the exports that show nothing are called. Prints one line
- * per check; exits with the number of failed checks. */
+ * MinGW import library: the loader binds the DLL at start-up. Every plain export must
+ * resolve through the import library to the function the DLL exports under that name, and
+ * the exports that show nothing are called. Prints one line per check; exits with the number
+ * of failed checks. */
 #include <stdio.h>
 #include <string.h>
 
 #include "LumaroInstUtils.h"
-#include "def_exports.h" /* made by the build from LumaroInstUtils.def */
 
 static int failures;
 
@@ -31,22 +30,33 @@ int main(void)
     if (!dll)
         return failures;
 
-#define CHECK_LINKED_STATEMENT(name) CHECK_LINKED(name);
-    LUMARO_DEF_PLAIN_EXPORTS(CHECK_LINKED_STATEMENT)
+    CHECK_LINKED(UninstInitialize);
+    CHECK_LINKED(UninstUnInitialize);
+    CHECK_LINKED(TestDialog);
+    CHECK_LINKED(UninstRemoveData);
+    CHECK_LINKED(RegisterAll);
+    CHECK_LINKED(Register);
+    CHECK_LINKED(UnRegisterAll);
+    CHECK_LINKED(UnRegister);
+    CHECK_LINKED(StubRegisterSSL);
+    CHECK_LINKED(InstallBrowserIntegration);
+    CHECK_LINKED(UpdateShell);
+    CHECK_LINKED(GetCurrentUserName);
+    CHECK_LINKED(RegisterAllW);
+    CHECK_LINKED(RegisterW);
+    CHECK_LINKED(UnRegisterAllW);
+    CHECK_LINKED(UnRegisterW);
+    CHECK_LINKED(InstallBrowserIntegrationW);
+    CHECK_LINKED(GetCurrentUserNameW);
 
     Check(UninstUnInitialize() == 0, "UninstUnInitialize() returns 0");
-#ifdef LUMARO_DEF_HAS_RegisterAll
     /* A missing list ends the walk at once, without a notice. */
     Check(RegisterAll("Z:\\no such folder\\list.ini") == 0, "RegisterAll(missing list) returns 0");
-#endif
-#ifdef LUMARO_DEF_HAS_UnRegisterAll
     Check(UnRegisterAll("Z:\\no such folder\\list.ini") == 0, "UnRegisterAll(missing list) returns 0");
-#endif
-#ifdef LUMARO_DEF_HAS_UpdateShell
+    Check(RegisterAllW(L"Z:\\no such folder\\list.ini") == 0, "RegisterAllW(missing list) returns 0");
+    Check(UnRegisterAllW(L"Z:\\no such folder\\list.ini") == 0, "UnRegisterAllW(missing list) returns 0");
     UpdateShell();
     Check(1, "UpdateShell() returned");
-#endif
-#ifdef LUMARO_DEF_HAS_GetCurrentUserName
     {
         char area[MAX_PATH];
         char expected[MAX_PATH];
@@ -56,8 +66,15 @@ int main(void)
         Check(GetCurrentUserName(area) == 1 && strcmp(area, expected) == 0,
               "GetCurrentUserName stores the user's name and returns 1");
     }
-#endif
-#ifdef LUMARO_DEF_HAS_StubUnRegisterServer
+    {
+        wchar_t area[MAX_PATH];
+        wchar_t expected[MAX_PATH];
+        DWORD size = MAX_PATH;
+        memset(area, 0xcf, sizeof area);
+        GetUserNameW(expected, &size);
+        Check(GetCurrentUserNameW(area) == 1 && lstrcmpW(area, expected) == 0,
+              "GetCurrentUserNameW stores the user's name and returns 1");
+    }
     {
         StubUnRegisterServerFunction stub =
             (StubUnRegisterServerFunction)GetProcAddress(dll, LUMARO_STUB_UNREGISTER_SERVER_NAME);
@@ -65,6 +82,5 @@ int main(void)
         Check(stub && stub("first", "second", "third") == 1, "StubUnRegisterServer returns 1");
         Check(GetProcAddress(dll, "StubUnRegisterServer") == NULL, "StubUnRegisterServer has no plain name");
     }
-#endif
     return failures;
 }

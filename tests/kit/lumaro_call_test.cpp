@@ -17,7 +17,22 @@ struct Run {
     std::string output;  // standard output and standard error together
 };
 
-// Runs build\lumaro-call.exe with `arguments` and collects what it prints.
+std::wstring FromUtf8(const std::string& text)
+{
+    wchar_t wide[4096];
+    int length = MultiByteToWideChar(CP_UTF8, 0, text.c_str(), -1, wide, 4096);
+    return std::wstring(wide, length > 0 ? length - 1 : 0);
+}
+
+std::string ToUtf8(const std::wstring& text)
+{
+    char utf8[4096];
+    int length = WideCharToMultiByte(CP_UTF8, 0, text.c_str(), -1, utf8, sizeof utf8, NULL, NULL);
+    return std::string(utf8, length > 0 ? length - 1 : 0);
+}
+
+// Runs build\lumaro-call.exe with `arguments` (UTF-8, handed on as wide text) and collects
+// what it prints.
 Run RunLumaroCall(const std::string& arguments)
 {
     Run run;
@@ -30,7 +45,7 @@ Run RunLumaroCall(const std::string& arguments)
     }
     SetHandleInformation(readEnd, HANDLE_FLAG_INHERIT, 0);
 
-    STARTUPINFOA startup = {};
+    STARTUPINFOW startup = {};
     startup.cb = sizeof startup;
     startup.dwFlags = STARTF_USESTDHANDLES;
     startup.hStdInput = GetStdHandle(STD_INPUT_HANDLE);
@@ -38,9 +53,9 @@ Run RunLumaroCall(const std::string& arguments)
     startup.hStdError = writeEnd;
     PROCESS_INFORMATION process = {};
     std::string program = TestProgramFolder() + "..\\lumaro-call.exe";
-    std::string commandLine = "\"" + program + "\"" + (arguments.empty() ? "" : " " + arguments);
-    BOOL started = CreateProcessA(program.c_str(), &commandLine[0], NULL, NULL, TRUE, 0, NULL, NULL, &startup,
-                                  &process);
+    std::wstring commandLine = FromUtf8("\"" + program + "\"" + (arguments.empty() ? "" : " " + arguments));
+    BOOL started = CreateProcessW(FromUtf8(program).c_str(), &commandLine[0], NULL, NULL, TRUE, 0, NULL, NULL,
+                                  &startup, &process);
     CloseHandle(writeEnd);  // the child holds the only write end now: reading ends when it exits
     if (!started) {
         ADD_FAILURE() << "cannot start " << program << " (error " << GetLastError() << ")";
@@ -70,17 +85,20 @@ std::string WithoutCarriageReturns(std::string text)
     return text;
 }
 
-bool Exported(const char* name)
-{
-    return LumaroModule() && GetProcAddress(LumaroModule(), name);
-}
-
 std::string UserName()
 {
     char name[MAX_PATH] = "";
     DWORD size = sizeof name;
     GetUserNameA(name, &size);
     return name;
+}
+
+std::string WideUserNameInUtf8()
+{
+    wchar_t name[MAX_PATH] = L"";
+    DWORD size = MAX_PATH;
+    GetUserNameW(name, &size);
+    return ToUtf8(name);
 }
 
 struct Case {
@@ -101,26 +119,21 @@ void Expect(const Case& expected)
         EXPECT_EQ(output, expected.output) << "lumaro-call " << expected.arguments;
 }
 
-// An export that the DLL may not offer yet is either called or reported missing.
-Case CallOrMissing(const char* lookupName, const std::string& arguments, const std::string& output)
-{
-    if (Exported(lookupName))
-        return {arguments, 0, output, false};
-    return {arguments, 1, std::string("lumaro-call: LumaroInstUtils.dll does not export ") + lookupName + "\n",
-            false};
-}
-
 }  // namespace
 
 TEST(LumaroCall, CallsTheNamedExportAndPrintsItsResult)
 {
     const std::vector<Case> cases = {
         {"UninstUnInitialize", 0, "0\n", false},
-        CallOrMissing("RegisterAll", "RegisterAll \"Z:\\no such folder\\list.ini\"", "0\n"),
-        CallOrMissing("UnRegisterAll", "UnRegisterAll \"Z:\\no such folder\\list.ini\"", "0\n"),
-        CallOrMissing("?StubUnRegisterServer@@YAHPBD00@Z", "StubUnRegisterServer a b c", "1\n"),
-        CallOrMissing("GetCurrentUserName", "GetCurrentUserName", "1\n" + UserName() + "\n"),
-        CallOrMissing("UpdateShell", "UpdateShell", ""),
+        {"RegisterAll \"Z:\\no such folder\\list.ini\"", 0, "0\n", false},
+        {"UnRegisterAll \"Z:\\no such folder\\list.ini\"", 0, "0\n", false},
+        {"RegisterAllW \"Z:\\no such folder\\list.ini\"", 0, "0\n", false},
+        {"UnRegisterAllW \"Z:\\no such folder\\list.ini\"", 0, "0\n", false},
+        {"StubUnRegisterServer a b c", 0, "1\n", false},
+        {"GetCurrentUserName", 0, "1\n" + UserName() + "\n", false},
+        {"GetCurrentUserNameW", 0, "1\n" + WideUserNameInUtf8() + "\n", false},
+        {"UpdateShell", 0, "", false},
+        {"UninstRemoveData 8", 0, "-1\n", false},  // refused before anything is read
     };
     for (const Case& one : cases)
         Expect(one);
@@ -134,6 +147,8 @@ TEST(LumaroCall, RefusesWhatItCannotCall)
         {"uninstuninitialize", 1, "lumaro-call: unknown export uninstuninitialize\n", true},  // names are exact
         {"UninstUnInitialize extra", 2, "usage: lumaro-call UninstUnInitialize\n", false},
         {"RegisterAll", 2, "usage: lumaro-call RegisterAll TEXT\n", false},
+        {"UnRegisterW a b", 2, "usage: lumaro-call UnRegisterW TEXT\n", false},
+        {"UninstRemoveData 1x", 2, "lumaro-call: NUMBER must be a decimal number, not 1x\n", false},
         {"StubUnRegisterServer a b", 2, "usage: lumaro-call StubUnRegisterServer TEXT TEXT TEXT\n", false},
         {"TestDialog", 2, "usage: lumaro-call TestDialog WINDOW\n", false},
         {"TestDialog owner", 2, "lumaro-call: WINDOW must be a number (0 for no owner window), not owner\n", false},
@@ -144,16 +159,25 @@ TEST(LumaroCall, RefusesWhatItCannotCall)
         Expect(one);
 }
 
+// UnRegister returns 1, without a notice, only when the library at exactly that path loaded and
+// unregistered: a path with blanks has to arrive in one piece, and for the wide twin a path
+// outside the ANSI code page too.
 TEST(LumaroCall, PassesATextArgumentAsGiven)
 {
-    // UnRegister returns 1, without a notice, only when the library at exactly that path loaded
-    // and unregistered: a path with blanks has to arrive in one piece.
-    std::string fake = TestProgramFolder() + "fakes\\fake_self_registering.dll";
-    if (GetFileAttributesA(fake.c_str()) == INVALID_FILE_ATTRIBUTES)
-        GTEST_SKIP() << "the fake self-registering library is not built";
+    const std::wstring fake = FromUtf8(TestProgramFolder() + "fakes\\fake_self_registering.dll");
     ScratchFolder folder("text argument");
-    folder.MakeFolder("a folder with blanks");
-    std::string copy = folder / "a folder with blanks\\self registering.dll";
-    ASSERT_TRUE(CopyFileA(fake.c_str(), copy.c_str(), FALSE));
-    Expect(CallOrMissing("UnRegister", "UnRegister \"" + copy + "\"", "1\n"));
+    struct Case {
+        const char* exportName;
+        std::string folderName;  // UTF-8
+    } const cases[] = {
+        {"UnRegister", "a folder with blanks"},
+        {"UnRegisterW", "a folder with blanks"},
+        {"UnRegisterW", "\xd0\x9f\xd0\xb0\xd0\xba\xd0\xb5\xd1\x82 \xe5\xae\x89\xe8\xa3\x85"},  // Cyrillic, CJK
+    };
+    for (const Case& c : cases) {
+        const std::string copy = folder.Path() + "\\" + c.folderName + "\\self registering.dll";
+        CreateDirectoryW(FromUtf8(folder.Path() + "\\" + c.folderName).c_str(), NULL);
+        ASSERT_TRUE(CopyFileW(fake.c_str(), FromUtf8(copy).c_str(), FALSE)) << copy;
+        Expect({std::string(c.exportName) + " \"" + copy + "\"", 0, "1\n", false});
+    }
 }

@@ -20,7 +20,7 @@ for entry in "$source"/*; do
 done
 
 build() {  # build SOURCE BINARY
-    "$cmake" -S "$1" -B "$2" -G "$generator" -DCMAKE_BUILD_TYPE=Release -DBUILD_TESTING=OFF \
+    "$cmake" -S "$1" -B "$2" -G "$generator" -DCMAKE_BUILD_TYPE=MinSizeRel -DBUILD_TESTING=OFF \
         -DCMAKE_TOOLCHAIN_FILE="$1/cmake/toolchain-i686-mingw32.cmake" >"$2.log" 2>&1 &&
         "$cmake" --build "$2" --target LumaroInstUtils lumaro-call --parallel >>"$2.log" 2>&1 ||
         { cat "$2.log"; exit 1; }

@@ -9,6 +9,7 @@
 #include <gtest/gtest.h>
 
 #include "lumaro_dll.h"
+#include "ui_driver.h"
 
 namespace {
 
@@ -52,6 +53,11 @@ std::vector<std::string> ExportedNames(HMODULE module)
     return names;
 }
 
+DWORD WINAPI ThreadThatEndsAtOnce(LPVOID)
+{
+    return 0;
+}
+
 }  // namespace
 
 TEST(Image, ExportsExactlyTheNamesOfTheInterface)
@@ -61,6 +67,9 @@ TEST(Image, ExportsExactlyTheNamesOfTheInterface)
         "UninstInitialize",   "UninstUnInitialize",        "UpdateShell",     "RegisterAll",
         "Register",           "UnRegisterAll",             "UnRegister",      "UninstRemoveData",
         "?StubUnRegisterServer@@YAHPBD00@Z",  // the one decorated name; never the plain one
+        "GetCurrentUserNameW", "InstallBrowserIntegrationW", "RegisterAllW", "RegisterW",
+        "UnRegisterAllW",      "UnRegisterW",
+        "SetNoticeMode",      "SetNoticeModeW",
     };
     std::sort(expected.begin(), expected.end());
     EXPECT_EQ(ExportedNames(LumaroModule()), expected);
@@ -83,11 +92,24 @@ TEST(Image, IsA32BitDllWithoutRuntimeDependencies)
     FreeLibrary(module);
 }
 
-TEST(Image, LoadsAndRecordsItsOwnInstanceForResources)
+// The dialog template lies only in the DLL, so the dialog shows only when the DLL loads it
+// through its own instance, never the host's; a thread attach and detach, which rewrite the
+// instance, leave it so.
+TEST(Image, TheRecordedModuleInstanceFindsTheDllsOwnDialogBeforeAndAfterAThreadComesAndGoes)
 {
-    // The dialog template is found through the DLL's module: loading by path is enough.
-    HMODULE module = LumaroModule();
-    ASSERT_NE(module, nullptr);
-    EXPECT_NE(FindResourceExA(module, (LPCSTR)RT_DIALOG, MAKEINTRESOURCEA(102), MAKELANGID(LANG_ENGLISH, SUBLANG_ENGLISH_US)),
-              nullptr);
+    ASSERT_NE(LumaroModule(), nullptr);
+    ASSERT_EQ(FindResourceA(GetModuleHandleA(NULL), MAKEINTRESOURCEA(102), (LPCSTR)RT_DIALOG), nullptr)
+        << "the test program must not hold the dialog itself";
+    auto showDialog = [] {
+        UiDriver ui;  // cancels the dialog, records any notice
+        EXPECT_EQ(LumaroFunction<WindowExport>("TestDialog")(NULL), 0);
+        EXPECT_EQ(ui.dialogsShown, 1);
+        EXPECT_TRUE(ui.notices.empty()) << ui.notices[0].text;
+    };
+    showDialog();
+    HANDLE thread = CreateThread(NULL, 0, ThreadThatEndsAtOnce, NULL, 0, NULL);
+    ASSERT_NE(thread, nullptr);
+    WaitForSingleObject(thread, INFINITE);
+    CloseHandle(thread);
+    showDialog();
 }

@@ -1,5 +1,7 @@
 // The bounded copy helpers every fixed area is written through.
+#include <algorithm>
 #include <cstring>
+#include <string>
 
 #include <gtest/gtest.h>
 
@@ -54,4 +56,38 @@ TEST(Text, EqualityIsByteForByte)
     EXPECT_FALSE(TextsEqual("Error!", "Error"));
     EXPECT_FALSE(TextsEqual("", "x"));
     EXPECT_TRUE(TextsEqual("", ""));
+}
+
+// ANSI texts reach the wide implementation whole, or are refused: a text too long is never
+// taken cut, though its beginning is kept for a notice, and nothing is written past the area.
+TEST(Text, WideningFitsOnlyWithItsZeroAndKeepsTheBeginningOfALongerText)
+{
+    struct Case {
+        int areaSize;
+        const char* source;
+        bool fits;
+        const wchar_t* area;
+    } const cases[] = {
+        {4, "abc", true, L"abc"}, {4, "abcd", false, L"abc"}, {1, "", true, L""},
+        {1, "a", false, L""},     {4, "\xe9t\xe9", true, L"\x00e9t\x00e9"},  // code page 1252
+    };
+    for (const Case& c : cases) {
+        wchar_t area[16];
+        std::fill(area, area + 16, L'\xcfcf');
+        EXPECT_EQ(WidenText(area, c.areaSize, c.source), c.fits) << c.source;
+        EXPECT_EQ(std::wstring(area), c.area) << c.source;
+        for (int i = c.areaSize; i < 16; ++i)
+            EXPECT_EQ(area[i], L'\xcfcf') << "unit " << i << " written past an area of " << c.areaSize;
+    }
+}
+
+TEST(Text, WideHelpersCountCharacters)
+{
+    wchar_t area[6];
+    EXPECT_TRUE(CopyText(area, 6, L"\x0436\x0436"));
+    EXPECT_TRUE(AppendText(area, 6, L"abc"));  // 5 characters and the zero: exactly 6
+    EXPECT_FALSE(AppendText(area, 6, L"d"));
+    EXPECT_EQ(TextLength(area), 5);
+    EXPECT_TRUE(TextsEqual(area, L"\x0436\x0436" L"abc"));
+    EXPECT_FALSE(TextsEqual(area, L"\x0436\x0436" L"ab"));
 }

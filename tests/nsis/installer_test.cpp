@@ -5,6 +5,8 @@
 // result to a file; the fake companion libraries log the calls they received.
 #include <windows.h>
 
+#include <sstream>
+
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
@@ -45,11 +47,14 @@ protected:
     const std::string results = scratch / "results.ini";
     const std::string userData = scratch / "user\\Kestrane\\Lumaro";
     const std::string machineData = scratch / "machine\\Kestrane\\Lumaro";
+    const std::string calls = installFolder + "\\calls.txt";  // not installed by the installer
     const std::string temp = scratch / "temp";  // the runs' $TEMP, which holds the notice log
     const std::string noticeLog = temp + "\\LumaroInstUtils.log";
 
     void SetUp() override
     {
+        // The fakes record every call here; the installer, started by this program, inherits it.
+        SetEnvironmentVariableA("LUMARO_FAKE_RECORD", calls.c_str());
         ClearBothHives();
         RemoveLumaroFromWinIni();
         SetDataDir(HKEY_CURRENT_USER, userData);
@@ -61,6 +66,7 @@ protected:
 
     void TearDown() override
     {
+        SetEnvironmentVariableA("LUMARO_FAKE_RECORD", NULL);
         ClearBothHives();
         RemoveLumaroFromWinIni();
     }
@@ -85,8 +91,17 @@ protected:
 
     std::string Result(const char* section, const char* key) const { return ReadIni(results, section, key); }
 
-    // What the fake companion `library` in the install folder logged.
-    std::string CallLog(const std::string& library) const { return ReadFileText(installFolder + "\\" + library + ".log"); }
+    // The entry calls the fake companion `library` recorded, one a line, without its loads.
+    std::string CallLog(const std::string& library) const
+    {
+        std::string log;
+        std::istringstream record(ReadFileText(calls));
+        const std::string prefix = library + " ";
+        for (std::string line; std::getline(record, line);)
+            if (line.compare(0, prefix.size(), prefix) == 0 && line != prefix + "load" && line != prefix + "unload")
+                log += line.substr(prefix.size()) + "\n";
+        return log;
+    }
 
     // Installs and checks that it went through, for the uninstall tests.
     void InstallSilently()
@@ -129,7 +144,7 @@ TEST_F(NsisInstaller, InstallCallsEveryExportAndRegistersTheCompanions)
     EXPECT_EQ(CallLog("LumaroViewer.dll"), "DllRegisterServer\n");
     EXPECT_EQ(CallLog("LumaroFilter.dll"), "DllRegisterServer\n");
     EXPECT_EQ(CallLog("secagent.dll"),
-              "DLLRegisterSSL " + machineData + "\\Kestrane\\Lumaro\\SSL\\lumarossl.ini|" + installFolder + "|0\n");
+              "DLLRegisterSSL(" + machineData + "\\Kestrane\\Lumaro\\SSL\\lumarossl.ini, " + installFolder + ", 0)\n");
     EXPECT_EQ(CallLog("LumaroBrowser.dll"), "INSTALLBROWSERINTEGRATION\n");
     EXPECT_EQ(ReadIni("win.ini", "Lumaro", "Dir"), installFolder);
     EXPECT_EQ(ReadFileText(noticeLog), "<missing>");
@@ -159,7 +174,7 @@ TEST_F(NsisInstaller, SilentInstallShowsNothingAndLogsEveryNotice)
     EXPECT_EQ(CallLog("LumaroViewer.dll"), "DllRegisterServer\n");
     EXPECT_EQ(CallLog("LumaroFilter.dll"), "DllRegisterServer\n");
     EXPECT_EQ(CallLog("secagent.dll"),
-              "DLLRegisterSSL " + machineData + "\\Kestrane\\Lumaro\\SSL\\lumarossl.ini|" + installFolder + "|0\n");
+              "DLLRegisterSSL(" + machineData + "\\Kestrane\\Lumaro\\SSL\\lumarossl.ini, " + installFolder + ", 0)\n");
     EXPECT_EQ(CallLog("LumaroBrowser.dll"), "INSTALLBROWSERINTEGRATION\n");
     EXPECT_EQ(ReadIni("win.ini", "Lumaro", "Dir"), installFolder);
 }
@@ -228,10 +243,10 @@ TEST_P(NsisUninstaller, RunsTheOptionsDialogAndRemovesWhatWasChosen)
         EXPECT_TRUE(scratch.Exists("machine\\" + kDataTree[1]));
 
     // The uninstaller's own part: its files and the Win.ini entry are gone, the companions'
-    // logs (not installed by it) stay.
+    // record (not installed by it) stays.
     EXPECT_FALSE(scratch.Exists("Lumaro Pro\\secagent.dll"));
     EXPECT_FALSE(scratch.Exists("Lumaro Pro\\Register.ini"));
-    EXPECT_TRUE(scratch.Exists("Lumaro Pro\\secagent.dll.log"));
+    EXPECT_TRUE(scratch.Exists("Lumaro Pro\\calls.txt"));
     EXPECT_EQ(CallLog("LumaroViewer.dll"), "DllRegisterServer\nDllUnregisterServer\n");
     EXPECT_EQ(ReadIni("win.ini", "Lumaro", "Dir"), "<missing>");
 }

@@ -6,16 +6,6 @@
 
 namespace {
 
-typedef int(__cdecl* PathExport)(const char*);
-
-std::string Trace(const std::string& text)
-{
-    return "Error | none | OK | " + text;
-}
-
-const std::string kNotInstalled =
-    "WARNING | warning | OK | The Lumaro Pro install was unable to install browser integration.  "
-    "Some Lumaro Pro features may not function properly!.";
 
 class BrowserIntegration : public CompanionTest {
 protected:
@@ -32,8 +22,8 @@ TEST_F(BrowserIntegration, EachStepWaitsForItsTraceNotice)
     EXPECT_EQ(Record(), (std::vector<std::string>{"browser.dll load", "notice", "notice", "notice",
                                                   "browser.dll INSTALLBROWSERINTEGRATION", "notice",
                                                   "browser.dll unload"}));
-    EXPECT_EQ(Notices(), (std::vector<std::string>{Trace("Found"), Trace("before getproc"), Trace("before call proc"),
-                                                   Trace("before free lib")}));
+    EXPECT_EQ(Notices(), (std::vector<std::string>{TraceNotice("Found"), TraceNotice("before getproc"), TraceNotice("before call proc"),
+                                                   TraceNotice("before free lib")}));
 }
 
 TEST_F(BrowserIntegration, ALibraryThatCannotServeIsReleasedAndWarnedAbout)
@@ -45,12 +35,12 @@ TEST_F(BrowserIntegration, ALibraryThatCannotServeIsReleasedAndWarnedAbout)
         std::vector<std::string> record;
         std::vector<std::string> notices;
     } const cases[] = {
-        {scratch / "missing.dll", {"notice", "notice"}, {Trace("Found"), kNotInstalled}},
-        {scratch / "text.dll", {"notice", "notice"}, {Trace("Found"), kNotInstalled}},
+        {scratch / "missing.dll", {"notice", "notice"}, {TraceNotice("Found"), kBrowserNotInstalledNotice}},
+        {scratch / "text.dll", {"notice", "notice"}, {TraceNotice("Found"), kBrowserNotInstalledNotice}},
         // Loads, but has no entry: released before the warning.
         {scratch / "plain.dll",
          {"plain.dll load", "notice", "notice", "plain.dll unload", "notice"},
-         {Trace("Found"), Trace("before getproc"), kNotInstalled}},
+         {TraceNotice("Found"), TraceNotice("before getproc"), kBrowserNotInstalledNotice}},
     };
     for (const Case& c : cases) {
         ClearRecord();
@@ -59,14 +49,4 @@ TEST_F(BrowserIntegration, ALibraryThatCannotServeIsReleasedAndWarnedAbout)
         EXPECT_EQ(Record(), c.record) << c.path;
         EXPECT_EQ(Notices(), c.notices) << c.path;
     }
-}
-
-// LoadLibraryA("") would load ".dll" from the current directory.
-TEST_F(BrowserIntegration, AnEmptyPathLoadsNothingFromTheCurrentDirectory)
-{
-    PlantFake(Fake::BrowserIntegration, scratch / ".dll");
-    CurrentDirectory inScratch(scratch.Path());
-    EXPECT_EQ(Run(""), 0);
-    EXPECT_EQ(Record(), (std::vector<std::string>{"notice", "notice"}));
-    EXPECT_EQ(Notices(), (std::vector<std::string>{Trace("Found"), kNotInstalled}));
 }

@@ -16,6 +16,12 @@ static const char* FakeFileName(Fake fake)
         return "fake_browser_integration.dll";
     case Fake::WithoutEntries:
         return "fake_without_entries.dll";
+    case Fake::WithDependency:
+        return "fake_with_dependency.dll";
+    case Fake::Dependency:
+        return "dependency.dll";
+    case Fake::ComProbe:
+        return "fake_com_probe.dll";
     }
     return "";
 }
@@ -33,47 +39,31 @@ void PlantFake(Fake fake, const std::string& path)
     ASSERT_TRUE(CopyFileA(built.c_str(), path.c_str(), FALSE)) << built << " -> " << path;
 }
 
+std::string Utf8(const std::wstring& text)
+{
+    char utf8[4096];
+    int length = WideCharToMultiByte(CP_UTF8, 0, text.c_str(), -1, utf8, sizeof utf8, NULL, NULL);
+    return std::string(utf8, length > 0 ? length - 1 : 0);
+}
+
+std::wstring Wide(const std::string& ansi)
+{
+    wchar_t wide[4096];
+    int length = MultiByteToWideChar(CP_ACP, 0, ansi.c_str(), -1, wide, 4096);
+    return std::wstring(wide, length > 0 ? length - 1 : 0);
+}
+
+void PlantFake(Fake fake, const std::wstring& path)
+{
+    for (size_t i = path.find(L'\\', 3); i != std::wstring::npos; i = path.find(L'\\', i + 1))
+        CreateDirectoryW(path.substr(0, i).c_str(), NULL);
+    std::wstring built = Wide(TestProgramFolder() + "fakes\\" + FakeFileName(fake));
+    ASSERT_TRUE(CopyFileW(built.c_str(), path.c_str(), FALSE)) << Utf8(built) << " -> " << Utf8(path);
+}
+
 void ChooseResult(const std::string& path, long result)
 {
     std::ofstream(path.substr(0, path.find_last_of('.')) + ".result") << result;
-}
-
-std::string Describe(const Notice& notice, const std::string& icon)
-{
-    std::string buttons = notice.buttons == std::vector<int>{IDOK} ? "OK" : "other buttons";
-    return notice.caption + " | " + icon + " | " + buttons + " | " + notice.text;
-}
-
-static BOOL CALLBACK FindMessageBox(HWND window, LPARAM found)
-{
-    if (GetDlgItem(window, 0xFFFF) == NULL)
-        return TRUE;
-    *reinterpret_cast<HWND*>(found) = window;
-    return FALSE;
-}
-
-// The icon of the message box that is activating (one at a time: they are modal). The system's
-// shared icons come back as the same handle from every LoadIcon, so the box's icon can be
-// matched against them.
-static std::string IconOfMessageBox()
-{
-    HWND box = NULL;
-    EnumThreadWindows(GetCurrentThreadId(), FindMessageBox, reinterpret_cast<LPARAM>(&box));
-    if (box == NULL)
-        return "no box";
-    HICON shown = NULL;
-    for (HWND child = GetWindow(box, GW_CHILD); child && !shown; child = GetWindow(child, GW_HWNDNEXT)) {
-        LONG style = GetWindowLongA(child, GWL_STYLE);
-        if ((style & WS_VISIBLE) && (style & SS_TYPEMASK) == SS_ICON)
-            shown = reinterpret_cast<HICON>(SendMessageA(child, STM_GETICON, 0, 0));
-    }
-    if (shown == NULL)
-        return "none";
-    if (shown == LoadIconA(NULL, IDI_WARNING))
-        return "warning";
-    if (shown == LoadIconA(NULL, IDI_INFORMATION))
-        return "information";
-    return "other";
 }
 
 ProgramDirectoryInWinIni::ProgramDirectoryInWinIni()

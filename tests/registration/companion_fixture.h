@@ -9,6 +9,7 @@
 
 #include <gtest/gtest.h>
 
+#include "notices.h"
 #include "scratch_folder.h"
 #include "ui_driver.h"
 
@@ -17,17 +18,21 @@ enum class Fake {
     SslService,          // cdecl DLLRegisterSSL(text, text, int)
     BrowserIntegration,  // INSTALLBROWSERINTEGRATION
     WithoutEntries,      // loads, exports nothing
+    WithDependency,      // every entry above; imports dependency.dll, which must lie beside it
+    Dependency,          // dependency.dll
+    ComProbe,            // every entry above, each recording "<entry> COM <state of the thread>"
 };
 
 // Copies the built fake to `path` (its folders are made as needed).
 void PlantFake(Fake fake, const std::string& path);
+void PlantFake(Fake fake, const std::wstring& path);
+
+// A text in UTF-8 (as the record names the fakes) and a path in UTF-16.
+std::string Utf8(const std::wstring& text);
+std::wstring Wide(const std::string& ansi);
 
 // The value the entries of the fake at `path` return ("<path without .dll>.result").
 void ChooseResult(const std::string& path, long result);
-
-// A message box as the tests compare it: "caption | icon | buttons | text", icon one of
-// warning, information, none, other.
-std::string Describe(const Notice& notice, const std::string& icon);
 
 // Win.ini's [Lumaro] Dir in the test prefix; put back as it was afterwards.
 class ProgramDirectoryInWinIni {

@@ -9,7 +9,6 @@
 
 namespace {
 
-typedef int(__cdecl* PathExport)(const char*);
 
 int RegisterAll(const std::string& list)
 {
@@ -43,16 +42,6 @@ protected:
     }
 };
 
-std::string FailureNotice(const std::string& path)
-{
-    return "Error! | warning | OK | " + path + " Did Not Successfully Register\n";
-}
-
-std::string SuccessNotice(const std::string& path)
-{
-    return "Lumaro Pro | information | OK | " + path + " Successfully Registered!\n";
-}
-
 }  // namespace
 
 TEST_F(RegistrationList, EachEntryIsLoadedCalledAndReleasedInKeyOrderBeforeItsNotice)
@@ -69,7 +58,7 @@ TEST_F(RegistrationList, EachEntryIsLoadedCalledAndReleasedInKeyOrderBeforeItsNo
     expected.insert(expected.begin() + 7, "notice");
     expected.push_back("notice");
     EXPECT_EQ(Record(), expected);
-    EXPECT_EQ(Notices(), (std::vector<std::string>{SuccessNotice(a), SuccessNotice(b), SuccessNotice(c)}));
+    EXPECT_EQ(Notices(), (std::vector<std::string>{RegisteredNotice(a), RegisteredNotice(b), RegisteredNotice(c)}));
 
     ClearRecord();
     ClearNotices();
@@ -103,18 +92,18 @@ TEST_F(RegistrationList, BadEntriesAreReportedAndTheWalkGoesOn)
     scratch.MakeFile("list.ini", list);
 
     EXPECT_EQ(RegisterAll(scratch / "list.ini"), 0);
-    EXPECT_EQ(Notices(), (std::vector<std::string>{SuccessNotice(good), FailureNotice(failing),
-                                                   FailureNotice(values[2]), FailureNotice(values[3]),
-                                                   FailureNotice(values[4]), FailureNotice(""),
-                                                   SuccessNotice(longest), SuccessNotice(longest)}));
+    EXPECT_EQ(Notices(), (std::vector<std::string>{RegisteredNotice(good), RegistrationFailedNotice(failing),
+                                                   RegistrationFailedNotice(values[2]), RegistrationFailedNotice(values[3]),
+                                                   RegistrationFailedNotice(values[4]), RegistrationFailedNotice(""),
+                                                   RegisteredNotice(longest), RegisteredNotice(longest)}));
     std::vector<std::string> registered = Record();
 
     ClearRecord();
     ClearNotices();
     EXPECT_EQ(UnRegisterAll(scratch / "list.ini"), 0);
-    EXPECT_EQ(Notices(), (std::vector<std::string>{FailureNotice(failing), FailureNotice(values[2]),
-                                                   FailureNotice(values[3]), FailureNotice(values[4]),
-                                                   FailureNotice("")}));
+    EXPECT_EQ(Notices(), (std::vector<std::string>{RegistrationFailedNotice(failing), RegistrationFailedNotice(values[2]),
+                                                   RegistrationFailedNotice(values[3]), RegistrationFailedNotice(values[4]),
+                                                   RegistrationFailedNotice("")}));
     // The same loads and releases in the same order; only the entry differs.
     std::vector<std::string> unregistered;
     for (std::string line : Record()) {

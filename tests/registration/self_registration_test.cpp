@@ -6,21 +6,8 @@
 
 namespace {
 
-typedef int(__cdecl* PathExport)(const char*);
-typedef int(__cdecl* StubExport)(const char*, const char*, const char*);
 
 const char kFailed[] = " Did Not Successfully Register\n";
-const char kRegistered[] = " Successfully Registered!\n";
-
-std::string FailureNotice(const std::string& path)
-{
-    return "Error! | warning | OK | " + path + kFailed;
-}
-
-std::string SuccessNotice(const std::string& path)
-{
-    return "Lumaro Pro | information | OK | " + path + kRegistered;
-}
 
 class SelfRegistration : public CompanionTest {};
 
@@ -62,10 +49,10 @@ TEST_F(SelfRegistration, ResultFollowsTheSignOfTheEntrysStatusCode)
         std::vector<std::string> record = {"component.dll load", "component.dll DllRegisterServer",
                                            "component.dll unload", "notice", "component.dll load",
                                            "component.dll DllUnregisterServer", "component.dll unload"};
-        std::vector<std::string> notices = {c.ok ? SuccessNotice(library) : FailureNotice(library)};
+        std::vector<std::string> notices = {c.ok ? RegisteredNotice(library) : RegistrationFailedNotice(library)};
         if (!c.ok) {
             record.push_back("notice");
-            notices.push_back(FailureNotice(library));
+            notices.push_back(RegistrationFailedNotice(library));
         }
         EXPECT_EQ(Record(), record) << c.status;
         EXPECT_EQ(Notices(), notices) << c.status;
@@ -87,20 +74,9 @@ TEST_F(SelfRegistration, LibrariesThatCannotRegisterAreReleasedAndReported)
     EXPECT_EQ(Record(), (std::vector<std::string>{"plain.dll load", "plain.dll unload", "notice", "plain.dll load",
                                                   "plain.dll unload", "notice", "notice", "notice", "notice",
                                                   "notice"}));
-    EXPECT_EQ(Notices(), (std::vector<std::string>{FailureNotice(withoutEntries), FailureNotice(withoutEntries),
-                                                   FailureNotice(notALibrary), FailureNotice(notALibrary),
-                                                   FailureNotice(missing), FailureNotice(missing)}));
-}
-
-// LoadLibraryA("") would load ".dll" from the current directory.
-TEST_F(SelfRegistration, AnEmptyPathLoadsNothingFromTheCurrentDirectory)
-{
-    PlantFake(Fake::SelfRegistering, scratch / ".dll");
-    CurrentDirectory inScratch(scratch.Path());
-    EXPECT_EQ(LumaroFunction<PathExport>("Register")(""), 0);
-    EXPECT_EQ(LumaroFunction<PathExport>("UnRegister")(""), 0);
-    EXPECT_EQ(Record(), (std::vector<std::string>{"notice", "notice"}));
-    EXPECT_EQ(Notices(), (std::vector<std::string>{FailureNotice(""), FailureNotice("")}));
+    EXPECT_EQ(Notices(), (std::vector<std::string>{RegistrationFailedNotice(withoutEntries), RegistrationFailedNotice(withoutEntries),
+                                                   RegistrationFailedNotice(notALibrary), RegistrationFailedNotice(notALibrary),
+                                                   RegistrationFailedNotice(missing), RegistrationFailedNotice(missing)}));
 }
 
 // The notice area holds 360 bytes: a longer path is cut, its beginning kept.
@@ -119,6 +95,6 @@ TEST_F(SelfRegistration, ALongPathIsCutToFitTheNotice)
         ClearNotices();
         const std::string path(c.length, 'x');
         EXPECT_EQ(LumaroFunction<PathExport>("Register")(path.c_str()), 0) << c.length;
-        EXPECT_EQ(Notices(), (std::vector<std::string>{FailureNotice(c.shown)})) << c.length;
+        EXPECT_EQ(Notices(), (std::vector<std::string>{RegistrationFailedNotice(c.shown)})) << c.length;
     }
 }

@@ -10,12 +10,6 @@
 namespace {
 
 const char kSuffix[] = "\\Kestrane\\Lumaro\\SSL\\lumarossl.ini";
-const char kRegistrationFailed[] = "Error | warning | OK | SSL Service Did Not Successfully Register.";
-
-std::string NotFoundNotice(const std::string& path)
-{
-    return "Error! | warning | OK | SSL Service Did Not Successfully Register\n(Couldn't find " + path + ")";
-}
 
 class SslService : public CompanionTest {
 protected:
@@ -40,7 +34,7 @@ protected:
 };
 
 // Message 1 of the string table, shown when the machine hive has no DataDir.
-std::string DataFolderNotFoundNotice()
+std::string DataFolderSslNotFoundNotice()
 {
     char text[MAX_PATH];
     LoadStringA(LumaroModule(), IDS_DATA_FOLDER_NOT_FOUND, text, sizeof text);
@@ -67,7 +61,7 @@ TEST_F(SslService, TheEntryGetsTheSettingsFileAndTheProgramDirectory)
     EXPECT_EQ(Run(), 0);
     EXPECT_EQ(Record(), (std::vector<std::string>{"secagent.dll load", Called(dataDir + kSuffix), "notice",
                                                   "secagent.dll unload"}));
-    EXPECT_EQ(Notices(), (std::vector<std::string>{kRegistrationFailed}));
+    EXPECT_EQ(Notices(), (std::vector<std::string>{kSslRegistrationFailedNotice}));
 }
 
 // Without DataDir the read's notice shows and the entry still runs, with the suffix alone:
@@ -91,7 +85,7 @@ TEST_F(SslService, WithoutAMachineDataFolderTheSettingsPathIsTheSuffixAlone)
         EXPECT_EQ(Record(), (std::vector<std::string>{"secagent.dll load", "notice", Called(kSuffix),
                                                       "secagent.dll unload"}))
             << keyExists;
-        EXPECT_EQ(Notices(), (std::vector<std::string>{DataFolderNotFoundNotice()})) << keyExists;
+        EXPECT_EQ(Notices(), (std::vector<std::string>{DataFolderSslNotFoundNotice()})) << keyExists;
     }
 }
 
@@ -115,7 +109,7 @@ TEST_F(SslService, ADataFolderTooLongForTheSettingsPathIsRefused)
         } else {
             EXPECT_EQ(Record(), (std::vector<std::string>{"secagent.dll load", "notice", "secagent.dll unload"}))
                 << length;
-            EXPECT_EQ(Notices(), (std::vector<std::string>{kRegistrationFailed})) << length;
+            EXPECT_EQ(Notices(), (std::vector<std::string>{kSslRegistrationFailedNotice})) << length;
         }
     }
 }
@@ -149,7 +143,7 @@ TEST_F(SslService, WithoutAnAbsoluteProgramDirectoryNothingIsLoadedFromTheCurren
         ClearNotices();
         EXPECT_EQ(Run(), 0);
         EXPECT_EQ(Record(), (std::vector<std::string>{"notice"}));
-        EXPECT_EQ(Notices(), (std::vector<std::string>{NotFoundNotice(c.shownPath)}));
+        EXPECT_EQ(Notices(), (std::vector<std::string>{SslNotFoundNotice(c.shownPath)}));
     }
 }
 
@@ -162,7 +156,7 @@ TEST_F(SslService, ALibraryThatCannotServeIsReleasedAndReported)
     EXPECT_EQ(Run(), 0);
     scratch.MakeFile("Program\\secagent.dll", "not a library");
     EXPECT_EQ(Run(), 0);
-    EXPECT_EQ(Notices(), (std::vector<std::string>{NotFoundNotice(secagent), NotFoundNotice(secagent)}));
+    EXPECT_EQ(Notices(), (std::vector<std::string>{SslNotFoundNotice(secagent), SslNotFoundNotice(secagent)}));
 
     // Without the entry: released, and silent.
     ClearRecord();
@@ -181,5 +175,5 @@ TEST_F(SslService, ALongProgramDirectoryIsCutInTheNotice)
     winIni.Set(directory);
     EXPECT_EQ(Run(), 0);
     const size_t kept = MAX_PATH - 1 - before.size() - 3 - 1;
-    EXPECT_EQ(Notices(), (std::vector<std::string>{NotFoundNotice(directory.substr(0, kept) + "...")}));
+    EXPECT_EQ(Notices(), (std::vector<std::string>{SslNotFoundNotice(directory.substr(0, kept) + "...")}));
 }

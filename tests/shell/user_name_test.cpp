@@ -1,4 +1,4 @@
-// GetCurrentUserName against the platform's own GetUserNameA.
+// GetCurrentUserName and its wide twin against the platform's own GetUserNameW.
 #include <windows.h>
 
 #include <string.h>
@@ -12,29 +12,33 @@
 
 namespace {
 
-typedef int(__cdecl* UserNameExport)(char* area);
-
 const unsigned char kMarker = 0xCF;
 
-UserNameExport GetCurrentUserNameExport()
-{
-    return LumaroFunction<UserNameExport>("GetCurrentUserName");
-}
-
-// The recorder in place of the DLL's GetUserNameA: notes the capacity it was told.
+// The recorder in place of the DLL's GetUserNameW: notes the capacity it was told.
 DWORD capacityTold;
 BOOL platformSucceeds;
 
-BOOL WINAPI RecordGetUserName(LPSTR area, LPDWORD size)
+BOOL WINAPI RecordGetUserName(LPWSTR area, LPDWORD size)
 {
     capacityTold = *size;
     if (!platformSucceeds) {
         SetLastError(ERROR_INSUFFICIENT_BUFFER);
         return FALSE;
     }
-    memcpy(area, "tester", 7);
+    memcpy(area, L"tester", 7 * sizeof(wchar_t));
     *size = 7;
     return TRUE;
+}
+
+// Checks that `area` holds `expected` (in `unit`-byte units), its zero, and nothing written after.
+void ExpectStoredAlone(const unsigned char* area, size_t areaBytes, const void* expected, size_t expectedBytes,
+                       size_t unit)
+{
+    EXPECT_EQ(memcmp(area, expected, expectedBytes), 0);
+    for (size_t i = expectedBytes; i < expectedBytes + unit; ++i)
+        EXPECT_EQ(area[i], 0) << "byte " << i << " of the zero";
+    for (size_t i = expectedBytes + unit; i < areaBytes; ++i)
+        ASSERT_EQ(area[i], kMarker) << "byte " << i << " was written";
 }
 
 }  // namespace
@@ -44,19 +48,52 @@ TEST(GetCurrentUserName, StoresThePlatformsNameZeroTerminatedAndNothingAfterIt)
     char expected[MAX_PATH + 1];
     DWORD expectedSize = sizeof expected;
     ASSERT_TRUE(GetUserNameA(expected, &expectedSize));
-    const size_t length = strlen(expected);
-    ASSERT_GT(length, 0u);
+    ASSERT_GT(strlen(expected), 0u);
 
-    UserNameExport getCurrentUserName = GetCurrentUserNameExport();
-    ASSERT_NE(getCurrentUserName, nullptr);
     unsigned char area[MAX_PATH + 40];
     memset(area, kMarker, sizeof area);
-    EXPECT_EQ(getCurrentUserName(reinterpret_cast<char*>(area)), 1);
+    EXPECT_EQ(LumaroFunction<TextAreaExport>("GetCurrentUserName")(reinterpret_cast<char*>(area)), 1);
+    ExpectStoredAlone(area, sizeof area, expected, strlen(expected), 1);
+}
 
-    EXPECT_EQ(std::string(reinterpret_cast<char*>(area), length), expected);
-    EXPECT_EQ(area[length], 0);
-    for (size_t i = length + 1; i < sizeof area; ++i)
-        ASSERT_EQ(area[i], kMarker) << "byte " << i << " was written";
+TEST(GetCurrentUserName, TheWideTwinStoresThePlatformsWideName)
+{
+    wchar_t expected[MAX_PATH + 1];
+    DWORD expectedSize = MAX_PATH + 1;
+    ASSERT_TRUE(GetUserNameW(expected, &expectedSize));
+    ASSERT_GT(wcslen(expected), 0u);
+
+    unsigned char area[(MAX_PATH + 40) * sizeof(wchar_t)];
+    memset(area, kMarker, sizeof area);
+    EXPECT_EQ(LumaroFunction<WideTextAreaExport>("GetCurrentUserNameW")(reinterpret_cast<wchar_t*>(area)), 1);
+    ExpectStoredAlone(area, sizeof area, expected, wcslen(expected) * sizeof(wchar_t), sizeof(wchar_t));
+}
+
+// A name outside the ANSI code page reaches the twin whole; the ANSI form gets "?" for what
+// the code page lacks, as the platform's own ANSI call gives it.
+TEST(GetCurrentUserName, ANonAnsiNameIsWholeOnlyInTheWideTwin)
+{
+    static const wchar_t kName[] = L"\x0418\x0432\x0430\x043d \x5c71\x7530";  // Cyrillic and CJK
+    struct Recorder {
+        static BOOL WINAPI Name(LPWSTR area, LPDWORD size)
+        {
+            memcpy(area, kName, sizeof kName);
+            *size = sizeof kName / sizeof kName[0];
+            return TRUE;
+        }
+    };
+    ImportPatch patch(LumaroModule(), "advapi32.dll", "GetUserNameW", (const void*)Recorder::Name);
+    ASSERT_TRUE(patch.Applied());
+
+    wchar_t wide[MAX_PATH];
+    EXPECT_EQ(LumaroFunction<WideTextAreaExport>("GetCurrentUserNameW")(wide), 1);
+    EXPECT_EQ(std::wstring(wide), kName);
+
+    char ansi[MAX_PATH];
+    char expected[MAX_PATH];
+    WideCharToMultiByte(CP_ACP, 0, kName, -1, expected, sizeof expected, NULL, NULL);
+    EXPECT_EQ(LumaroFunction<TextAreaExport>("GetCurrentUserName")(ansi), 1);
+    EXPECT_STREQ(ansi, expected);
 }
 
 TEST(GetCurrentUserName, TellsThePlatformACapacityOf260AndReportsItsFailure)
@@ -67,13 +104,18 @@ TEST(GetCurrentUserName, TellsThePlatformACapacityOf260AndReportsItsFailure)
     };
     for (const Case& c : {Case{TRUE, 1}, Case{FALSE, 0}}) {
         SCOPED_TRACE(c.platformSucceeds ? "platform succeeds" : "platform fails");
-        ImportPatch patch(LumaroModule(), "advapi32.dll", "GetUserNameA", (const void*)RecordGetUserName);
+        ImportPatch patch(LumaroModule(), "advapi32.dll", "GetUserNameW", (const void*)RecordGetUserName);
         ASSERT_TRUE(patch.Applied());
         platformSucceeds = c.platformSucceeds;
-        capacityTold = 0;
 
-        char small[16];  // the capacity stays 260 whatever the caller's area is
-        EXPECT_EQ(GetCurrentUserNameExport()(small), c.expected);
+        // The capacity stays 260 whatever the caller's area is.
+        capacityTold = 0;
+        char small[16];
+        EXPECT_EQ(LumaroFunction<TextAreaExport>("GetCurrentUserName")(small), c.expected);
+        EXPECT_EQ(capacityTold, 260u);
+        capacityTold = 0;
+        wchar_t smallWide[16];
+        EXPECT_EQ(LumaroFunction<WideTextAreaExport>("GetCurrentUserNameW")(smallWide), c.expected);
         EXPECT_EQ(capacityTold, 260u);
     }
 }

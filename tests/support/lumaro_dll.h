@@ -23,5 +23,11 @@ Function LumaroFunction(const char* name)
     return reinterpret_cast<Function>(LumaroExport(name));
 }
 
+// The shapes of the exports, as a host calls them.
 typedef int(__cdecl* WindowExport)(HWND);
 typedef int(__cdecl* NoArgumentExport)();
+typedef int(__cdecl* PathExport)(const char* path);
+typedef int(__cdecl* WidePathExport)(const wchar_t* path);
+typedef int(__cdecl* TextAreaExport)(char* area);
+typedef int(__cdecl* WideTextAreaExport)(wchar_t* area);
+typedef int(__cdecl* StubExport)(const char*, const char*, const char*);

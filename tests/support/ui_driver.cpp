@@ -2,12 +2,11 @@
 
 #include <algorithm>
 
+#include "notices.h"
 #include "resources/resource.h"
 
 static UiDriver* activeDriver;
 
-// Wine and Windows give a message box's text the control id 0xFFFF.
-static const int kMessageBoxTextId = 0xFFFF;
 static const UINT_PTR kScriptTimer = 0x4C55;
 
 static LRESULT CALLBACK CbtHook(int code, WPARAM wParam, LPARAM lParam)
@@ -73,6 +72,11 @@ Notice ReadNotice(HWND box)
     notice.caption.assign(text, length > 0 ? length : 0);
     length = GetDlgItemTextA(box, kMessageBoxTextId, text, sizeof text);
     notice.text.assign(text, length > 0 ? length : 0);
+    wchar_t wide[2048];
+    length = static_cast<int>(SendMessageW(box, WM_GETTEXT, 2048, reinterpret_cast<LPARAM>(wide)));
+    notice.wideCaption.assign(wide, length > 0 ? length : 0);
+    length = GetDlgItemTextW(box, kMessageBoxTextId, wide, 2048);
+    notice.wideText.assign(wide, length > 0 ? length : 0);
     for (HWND child = GetWindow(box, GW_CHILD); child; child = GetWindow(child, GW_HWNDNEXT)) {
         // The box itself is not visible yet when it activates: read the children's own style.
         LONG style = GetWindowLongA(child, GWL_STYLE);

@@ -10,8 +10,10 @@
 #include <vector>
 
 struct Notice {
-    std::string text;
+    std::string text;  // in the ANSI code page, as an ANSI host reads it
     std::string caption;
+    std::wstring wideText;  // the same, whole, for texts outside the ANSI code page
+    std::wstring wideCaption;
     bool hasIcon = false;
     std::vector<int> buttons;  // ids of the visible buttons, in child order
 };

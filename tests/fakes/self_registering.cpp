@@ -1,6 +1,6 @@
 // A self-registering library: both standard entries record their call and return the chosen
 // status code (S_OK unless told otherwise).
-#include "fake_record.h"
+#include "record.h"
 
 extern "C" HRESULT STDAPICALLTYPE DllRegisterServer()
 {

@@ -1,19 +1,19 @@
-#include "fake_record.h"
+#include "record.h"
 
 static HMODULE fakeModule;
 
-static const char* FileNameOf(const char* path)
+static const wchar_t* FileNameOf(const wchar_t* path)
 {
-    const char* name = path;
-    for (const char* c = path; *c; ++c)
+    const wchar_t* name = path;
+    for (const wchar_t* c = path; *c; ++c)
         if (*c == '\\')
             name = c + 1;
     return name;
 }
 
-static void OwnPath(char* path, DWORD size)
+static void OwnPath(wchar_t* path, DWORD size)
 {
-    DWORD length = GetModuleFileNameA(fakeModule, path, size);
+    DWORD length = GetModuleFileNameW(fakeModule, path, size);
     path[length < size ? length : size - 1] = 0;
 }
 
@@ -29,14 +29,18 @@ void RecordEvent(const char* const* pieces, int count)
     DWORD length = GetEnvironmentVariableA("LUMARO_FAKE_RECORD", recordPath, sizeof recordPath);
     if (length == 0 || length >= sizeof recordPath)
         return;
-    char own[1024];
-    OwnPath(own, sizeof own);
+    // The own name in UTF-8, whole whatever its letters; the pieces as the caller gave them.
+    wchar_t own[1024];
+    OwnPath(own, 1024);
+    char name[1024 * 3];
+    if (WideCharToMultiByte(CP_UTF8, 0, FileNameOf(own), -1, name, sizeof name, NULL, NULL) == 0)
+        name[0] = 0;
 
     HANDLE file = CreateFileA(recordPath, FILE_APPEND_DATA, FILE_SHARE_READ | FILE_SHARE_WRITE, NULL, OPEN_ALWAYS,
                               FILE_ATTRIBUTE_NORMAL, NULL);
     if (file == INVALID_HANDLE_VALUE)
         return;
-    Write(file, FileNameOf(own));
+    Write(file, name);
     Write(file, " ");
     for (int i = 0; i < count; ++i)
         Write(file, pieces[i]);
@@ -70,17 +74,17 @@ static unsigned ParseNumber(const char* text)
 
 int ChosenResult(int fallback)
 {
-    char path[1024];
-    OwnPath(path, sizeof path - 8);
-    char* dot = NULL;
-    for (char* c = path; *c; ++c)
+    wchar_t path[1024];
+    OwnPath(path, 1024 - 8);
+    wchar_t* dot = NULL;
+    for (wchar_t* c = path; *c; ++c)
         if (*c == '.')
             dot = c;
     if (dot == NULL)
         return fallback;
-    lstrcpyA(dot, ".result");  // room was kept above
+    lstrcpyW(dot, L".result");  // room was kept above
 
-    HANDLE file = CreateFileA(path, GENERIC_READ, FILE_SHARE_READ, NULL, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, NULL);
+    HANDLE file = CreateFileW(path, GENERIC_READ, FILE_SHARE_READ, NULL, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, NULL);
     if (file == INVALID_HANDLE_VALUE)
         return fallback;
     char text[32];

@@ -1,6 +1,6 @@
 // The SSL service library secagent.dll: its cdecl registration entry records its three
 // arguments and returns the chosen value (1, success, unless told otherwise).
-#include "fake_record.h"
+#include "record.h"
 
 extern "C" int __cdecl DLLRegisterSSL(const char* settingsPath, const char* programDirectory, int reserved)
 {

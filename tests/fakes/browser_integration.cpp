@@ -1,5 +1,5 @@
 // A browser-integration library: its install entry records its call.
-#include "fake_record.h"
+#include "record.h"
 
 extern "C" int __cdecl INSTALLBROWSERINTEGRATION()
 {

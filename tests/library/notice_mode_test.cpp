@@ -1,0 +1,277 @@
+// Unattended mode and the notice log: which notices reach the screen, what the log holds,
+// and which settings are refused without changing anything.
+#include <windows.h>
+
+#include <regex>
+#include <string>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "lumaro_dll.h"
+#include "registry_fixture.h"
+#include "scratch_folder.h"
+#include "ui_driver.h"
+
+namespace {
+
+typedef int(__cdecl* SetNoticeModeExport)(int, const char*);
+typedef int(__cdecl* SetNoticeModeWExport)(int, const wchar_t*);
+typedef int(__cdecl* PathExport)(const char*);
+
+int SetNoticeMode(int mode, const char* logPath)
+{
+    return LumaroFunction<SetNoticeModeExport>("SetNoticeMode")(mode, logPath);
+}
+
+int SetNoticeModeW(int mode, const wchar_t* logPath)
+{
+    return LumaroFunction<SetNoticeModeWExport>("SetNoticeModeW")(mode, logPath);
+}
+
+int Register(const std::string& path)
+{
+    return LumaroFunction<PathExport>("Register")(path.c_str());
+}
+
+std::wstring Wide(const std::string& text)
+{
+    std::wstring wide(text.size(), L'\0');  // one ANSI byte gives at most one UTF-16 unit
+    int length = MultiByteToWideChar(CP_ACP, 0, text.data(), static_cast<int>(text.size()), &wide[0],
+                                     static_cast<int>(wide.size()));
+    wide.resize(length);
+    return wide;
+}
+
+std::string ReadFile(const std::wstring& path)
+{
+    HANDLE file = CreateFileW(path.c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE, NULL, OPEN_EXISTING, 0,
+                              NULL);
+    if (file == INVALID_HANDLE_VALUE)
+        return "<missing>";
+    std::string content;
+    char chunk[4096];
+    DWORD read;
+    while (::ReadFile(file, chunk, sizeof chunk, &read, NULL) && read > 0)
+        content.append(chunk, read);
+    CloseHandle(file);
+    return content;
+}
+
+struct LogLine {
+    std::string time, caption, text;
+};
+
+// Splits a log into its lines; every line must be "time<TAB>caption<TAB>text" and CRLF.
+std::vector<LogLine> ParseLog(const std::string& content)
+{
+    std::vector<LogLine> lines;
+    static const std::regex shape("(\\d{4}-\\d\\d-\\d\\d \\d\\d:\\d\\d:\\d\\d)\t([^\t\r\n]*)\t([^\t\r\n]*)");
+    size_t start = 0;
+    while (start < content.size()) {
+        size_t end = content.find("\r\n", start);
+        if (end == std::string::npos) {
+            ADD_FAILURE() << "line without CRLF: " << content.substr(start);
+            break;
+        }
+        std::string text = content.substr(start, end - start);
+        std::smatch match;
+        if (std::regex_match(text, match, shape))
+            lines.push_back({match[1], match[2], match[3]});
+        else
+            ADD_FAILURE() << "malformed line: " << text;
+        start = end + 2;
+    }
+    return lines;
+}
+
+std::vector<LogLine> ReadLog(const std::wstring& path)
+{
+    return ParseLog(ReadFile(path));
+}
+
+std::vector<std::string> Texts(const std::vector<LogLine>& lines)
+{
+    std::vector<std::string> texts;
+    for (const LogLine& line : lines)
+        texts.push_back(line.text);
+    return texts;
+}
+
+std::string LocalTimeNow()
+{
+    SYSTEMTIME now;
+    GetLocalTime(&now);
+    char text[32];
+    wsprintfA(text, "%04u-%02u-%02u %02u:%02u:%02u", now.wYear, now.wMonth, now.wDay, now.wHour, now.wMinute,
+              now.wSecond);
+    return text;
+}
+
+// A drive letter this prefix does not have.
+std::string MissingDrive()
+{
+    DWORD drives = GetLogicalDrives();
+    for (char letter = 'M'; letter <= 'Y'; ++letter)
+        if (!(drives & (1u << (letter - 'A'))))
+            return std::string(1, letter) + ":";
+    return "";
+}
+
+std::string FakeSelfRegistering()
+{
+    return TestProgramFolder() + "fakes\\fake_self_registering.dll";
+}
+
+// Every test leaves the library as it is at load: notices shown, no log.
+class NoticeModeTest : public ::testing::Test {
+protected:
+    void TearDown() override { EXPECT_EQ(SetNoticeMode(0, NULL), 1); }
+    ScratchFolder scratch{::testing::UnitTest::GetInstance()->current_test_info()->name()};
+    UiDriver ui;
+};
+
+}  // namespace
+
+TEST_F(NoticeModeTest, SilentModeShowsNothingAndLogsEveryNoticeInOrder)
+{
+    std::wstring log = Wide(scratch / "notices.log");
+    ASSERT_EQ(SetNoticeModeW(1, log.c_str()), 1);
+    std::string before = LocalTimeNow();
+
+    // A failed registration (caption, a text ending in a line break), then the browser hook,
+    // whose traces have no caption, and the two dialogs, which are not shown at all.
+    std::string missing = scratch / "missing.dll";
+    EXPECT_EQ(Register(missing), 0);
+    EXPECT_EQ(LumaroFunction<PathExport>("InstallBrowserIntegration")(""), 0);
+    EXPECT_EQ(LumaroFunction<WindowExport>("TestDialog")(NULL), 0);
+    EXPECT_EQ(LumaroFunction<WindowExport>("UninstInitialize")(NULL), -1);
+    std::string after = LocalTimeNow();
+
+    EXPECT_TRUE(ui.notices.empty());
+    EXPECT_EQ(ui.dialogsShown, 0);
+    std::vector<LogLine> lines = ReadLog(log);
+    ASSERT_EQ(lines.size(), 5u);
+    EXPECT_EQ(lines[0].caption, "Error!");
+    EXPECT_EQ(lines[0].text, missing + " Did Not Successfully Register ");
+    EXPECT_EQ(lines[1].caption, "Error");  // no caption: the platform's default, as shown
+    EXPECT_EQ(lines[1].text, "Found");
+    EXPECT_EQ(lines[2].caption, "WARNING");
+    EXPECT_EQ(lines[3].caption, "Deinstallationsoptionen");
+    EXPECT_NE(lines[3].text.find("unattended mode"), std::string::npos) << lines[3].text;
+    EXPECT_NE(lines[3].text.find("TestDialog"), std::string::npos) << lines[3].text;
+    EXPECT_NE(lines[4].text.find("UninstInitialize returns -1"), std::string::npos) << lines[4].text;
+    for (const LogLine& line : lines) {
+        EXPECT_GE(line.time, before);
+        EXPECT_LE(line.time, after);
+    }
+}
+
+TEST_F(NoticeModeTest, SilentUninstallReadsAndRemovesNothing)
+{
+    scratch.Make({"Kestrane\\Lumaro\\settings.ini", "Kestrane\\Lumaro\\GateScripts\\s.gs"});
+    SetDataDir(HKEY_CURRENT_USER, scratch.Path());
+    SetDataDir(HKEY_LOCAL_MACHINE, scratch.Path());
+    ASSERT_EQ(SetNoticeMode(1, NULL), 1);  // silent without a log
+
+    EXPECT_EQ(LumaroFunction<WindowExport>("UninstInitialize")(NULL), -1);
+    ClearBothHives();
+    EXPECT_EQ(ui.dialogsShown, 0);
+    EXPECT_TRUE(ui.notices.empty());
+    EXPECT_EQ(scratch.List(), (std::vector<std::string>{"Kestrane\\", "Kestrane\\Lumaro\\",
+                                                        "Kestrane\\Lumaro\\GateScripts\\",
+                                                        "Kestrane\\Lumaro\\GateScripts\\s.gs",
+                                                        "Kestrane\\Lumaro\\settings.ini"}));
+}
+
+TEST_F(NoticeModeTest, ShownNoticesAreLoggedTooAndTheLogIsAppendedToNeverTruncated)
+{
+    std::string log = scratch / "notices.log";
+    scratch.MakeFile("notices.log", "kept\r\n");
+    ASSERT_EQ(SetNoticeMode(0, log.c_str()), 1);
+    std::string missing = scratch / "missing.dll";
+    EXPECT_EQ(Register(missing), 0);
+    ASSERT_EQ(ui.notices.size(), 1u);  // still on screen
+    EXPECT_EQ(ui.notices[0].caption, "Error!");
+
+    // Named again: appended to, from another export and another setting.
+    ASSERT_EQ(SetNoticeMode(1, log.c_str()), 1);
+    EXPECT_EQ(Register(missing), 0);
+    EXPECT_EQ(ui.notices.size(), 1u);
+
+    std::string content = ReadFile(Wide(log));
+    ASSERT_EQ(content.compare(0, 6, "kept\r\n"), 0) << content;
+    std::string expectedText = missing + " Did Not Successfully Register ";
+    EXPECT_EQ(Texts(ParseLog(content.substr(6))), (std::vector<std::string>{expectedText, expectedText}));
+}
+
+TEST_F(NoticeModeTest, TextsAndPathsBeyondAsciiAreUtf8InTheLogAndNamesKeptAsGiven)
+{
+    // An ANSI log name with a code-page-1252 letter, and a wide one the ANSI page cannot hold.
+    std::string ansiLog = scratch / "Pr\xFC" "fung.log";
+    ASSERT_EQ(SetNoticeMode(1, ansiLog.c_str()), 1);
+    std::string missing = scratch / "L\xF6schen.dll";
+    EXPECT_EQ(Register(missing), 0);
+    std::vector<LogLine> lines = ReadLog(Wide(scratch.Path()) + L"\\Pr\u00FCfung.log");
+    ASSERT_EQ(lines.size(), 1u);
+    EXPECT_NE(lines[0].text.find("L\xC3\xB6schen.dll Did Not"), std::string::npos) << lines[0].text;
+
+    std::wstring wideLog = Wide(scratch.Path()) + L"\\\u65E5\u672C\u0394.log";
+    ASSERT_EQ(SetNoticeModeW(1, wideLog.c_str()), 1);
+    EXPECT_EQ(Register(missing), 0);
+    EXPECT_EQ(ReadLog(wideLog).size(), 1u);
+    EXPECT_EQ(ReadLog(Wide(ansiLog)).size(), 1u);  // the old log is no longer written
+    EXPECT_TRUE(DeleteFileW(wideLog.c_str()));      // a name the scratch helpers cannot spell
+}
+
+TEST_F(NoticeModeTest, RefusedSettingsChangeNothing)
+{
+    std::string log = scratch / "notices.log";
+    ASSERT_EQ(SetNoticeMode(1, log.c_str()), 1);
+    scratch.MakeFolder("folder");
+    std::string drive = MissingDrive();
+    ASSERT_FALSE(drive.empty());
+
+    struct Case {
+        int mode;
+        std::string logPath;
+    } cases[] = {
+        {2, ""},
+        {-1, ""},
+        {0x10001, ""},
+        {0, scratch / "folder"},
+        {1, scratch / "folder\\"},
+        {1, scratch / "no such folder\\notices.log"},
+        {0, drive + "\\notices.log"},
+        {1, std::string(1100, 'x') + ".log"},  // longer than any path the platform takes
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(SetNoticeMode(c.mode, c.logPath.c_str()), 0) << c.mode << " " << c.logPath;
+        EXPECT_EQ(SetNoticeModeW(c.mode, Wide(c.logPath).c_str()), 0) << c.mode << " " << c.logPath;
+    }
+    EXPECT_FALSE(scratch.Exists("no such folder"));
+
+    // Still silent, still logging to the first log.
+    EXPECT_EQ(Register(scratch / "missing.dll"), 0);
+    EXPECT_TRUE(ui.notices.empty());
+    EXPECT_EQ(ReadLog(Wide(log)).size(), 1u);
+}
+
+TEST_F(NoticeModeTest, ALogThatCannotBeWrittenLaterChangesNoResult)
+{
+    ScratchFolder logFolder("LogFolderThatGoesAway");
+    std::string log = logFolder / "notices.log";
+    ASSERT_EQ(SetNoticeMode(1, log.c_str()), 1);
+    RemoveTree(logFolder.Path());
+
+    EXPECT_EQ(Register(FakeSelfRegistering()), 1);
+    EXPECT_EQ(Register(scratch / "missing.dll"), 0);
+    EXPECT_TRUE(ui.notices.empty());
+    EXPECT_EQ(GetFileAttributesA(logFolder.Path().c_str()), INVALID_FILE_ATTRIBUTES);  // not made again
+
+    // Without a log, back to showing.
+    ASSERT_EQ(SetNoticeMode(0, ""), 1);
+    EXPECT_EQ(Register(FakeSelfRegistering()), 1);
+    ASSERT_EQ(ui.notices.size(), 1u);
+    EXPECT_EQ(ui.notices[0].caption, "Lumaro Pro");
+}

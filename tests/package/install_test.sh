@@ -1,0 +1,81 @@
+#!/bin/sh
+# The caller's kit: `cmake --install` lays out bin/, lib/, include/ and the README with the
+# build's own files, or with signed copies made from exactly those files; `make dist` zips
+# the same layout under a versioned name; the DLL is linked with the five system libraries
+# only. Runs no Wine.
+# Usage: install_test.sh SOURCE BUILD CMAKE CPACK VERSION WORK
+set -eu
+source=$1
+build=$2
+cmake=$3
+cpack=$4
+version=$5
+work=$6
+unset MAKEFLAGS MFLAGS  # cpack's own build step runs its own make, not the caller's job server
+rm -rf "$work"
+mkdir -p "$work"
+failures=0
+fail() { echo "FAIL: $*"; failures=$((failures + 1)); }
+
+layout="README.md
+bin/LumaroInstUtils.dll
+bin/lumaro-call.exe
+include/LumaroInstUtils.h
+lib/libLumaroInstUtils.dll.a"
+
+install() {  # install PREFIX SIGNED_DIR: `cmake --install` with that signed folder
+    LUMARO_SIGNED_DIR=$2 "$cmake" --install "$build" --prefix "$1" >"$1.log" 2>&1 ||
+        { cat "$1.log"; fail "cmake --install failed"; }
+}
+same() {  # same INSTALLED ORIGINAL
+    cmp -s "$1" "$2" || fail "$1 is not $2"
+}
+
+# Unsigned: exactly the layout, each file the build's own.
+mkdir -p "$work/no-signed"
+install "$work/kit" "$work/no-signed"
+[ "$(cd "$work/kit" && find . -type f | sed 's|^\./||' | sort)" = "$layout" ] ||
+    fail "layout: $(cd "$work/kit" && find . -type f | sort | tr '\n' ' ')"
+same "$work/kit/bin/LumaroInstUtils.dll" "$build/LumaroInstUtils.dll"
+same "$work/kit/bin/lumaro-call.exe" "$build/lumaro-call.exe"
+same "$work/kit/lib/libLumaroInstUtils.dll.a" "$build/libLumaroInstUtils.dll.a"
+same "$work/kit/include/LumaroInstUtils.h" "$source/include/LumaroInstUtils.h"
+same "$work/kit/README.md" "$source/README.md"
+
+# A signed copy of the current DLL is taken; one of an older build is not, with a warning.
+signed=$work/signed
+mkdir -p "$signed"
+printf 'signed copy' >"$signed/LumaroInstUtils.dll"
+sha256sum "$build/LumaroInstUtils.dll" | cut -d' ' -f1 >"$signed/LumaroInstUtils.dll.unsigned-sha256"
+printf 'stale copy' >"$signed/lumaro-call.exe"
+echo 0000 >"$signed/lumaro-call.exe.unsigned-sha256"
+install "$work/signed-kit" "$signed"
+same "$work/signed-kit/bin/LumaroInstUtils.dll" "$signed/LumaroInstUtils.dll"
+same "$work/signed-kit/bin/lumaro-call.exe" "$build/lumaro-call.exe"
+tr -s ' \n' '  ' <"$work/signed-kit.log" | grep -q "signed from an older build" || fail "no warning for a stale signed file"
+
+# `make dist`: the same layout in one folder named after the version, zipped.
+LUMARO_SIGNED_DIR=$work/no-signed "$cpack" --config "$build/CPackConfig.cmake" -B "$work/dist" \
+    >"$work/dist.log" 2>&1 || { cat "$work/dist.log"; fail "cpack failed"; }
+zip=$work/dist/LumaroInstUtils-$version-win32.zip
+if [ -f "$zip" ]; then
+    listed=$(cd "$work" && "$cmake" -E tar tf "$zip" | grep -v '/$' | sort)
+    expected=$(echo "$layout" | sed "s|^|LumaroInstUtils-$version-win32/|")
+    [ "$listed" = "$expected" ] || fail "zip holds: $(echo "$listed" | tr '\n' ' ')"
+    mkdir -p "$work/unzipped"
+    (cd "$work/unzipped" && "$cmake" -E tar xf "$zip")
+    same "$work/unzipped/LumaroInstUtils-$version-win32/bin/LumaroInstUtils.dll" "$build/LumaroInstUtils.dll"
+else
+    fail "no $zip: $(ls "$work/dist")"
+fi
+
+# The DLL's link line names the five system libraries and no other.
+rules=$build/CMakeFiles/LumaroInstUtils.dir
+libraries=$(cat "$rules/link.txt" "$rules/linkLibs.rsp" 2>/dev/null | tr ' ' '\n' | grep '^-l' | tr '\n' ' ')
+[ "$libraries" = "-lkernel32 -luser32 -ladvapi32 -lshell32 -lole32 " ] || fail "the DLL links: $libraries"
+
+if [ "$failures" = 0 ]; then
+    echo "kit: all checks passed"
+    rm -rf "$work"
+fi
+[ "$failures" = 0 ]
