@@ -148,6 +148,8 @@ begin
   if UninstallSilent() then
     LogResult('Uninstall', 'SetNoticeModeW', IntToStr(UninstSetNoticeModeW(1, NoticeLog())));
 
+  // A single-byte export: the AnsiString is the path in the ANSI code page. With an install
+  // folder that code page cannot spell, declare and call UnRegisterAllW with a String instead.
   LogResult('Uninstall', 'UnRegisterAll', IntToStr(UnRegisterAll(ExpandConstant('{app}\Register.ini'))));
 
   if not UninstallSilent() then

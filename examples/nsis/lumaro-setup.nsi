@@ -116,7 +116,8 @@ Section "Uninstall"
     !insertmacro UnpackInstUtils
     !insertmacro QuietWhenSilent Uninstall
 
-    ; A single-byte export: "m" converts the path to the ANSI code page.
+    ; A single-byte export: "m" converts the path to the ANSI code page. With an install
+    ; folder that code page cannot spell, call UnRegisterAllW with "w" instead.
     System::Call '$PLUGINSDIR\LumaroInstUtils.dll::UnRegisterAll(m "$INSTDIR\Register.ini") i .r0 ?c'
     ${LogResult} Uninstall UnRegisterAll $0
 

@@ -8,21 +8,34 @@
 UnattendedRun RunUnattended(const std::string& commandLine, DWORD timeoutMilliseconds)
 {
     UnattendedRun run;
+    // Installers start helpers of their own (Inno Setup's setup runs a second program, its
+    // uninstaller a copy of itself), and a helper waiting on a window outlives the program
+    // started here. In one job they can all be ended, and only they.
+    HANDLE job = CreateJobObjectA(NULL, NULL);
     STARTUPINFOA startup = {};
     startup.cb = sizeof startup;
     PROCESS_INFORMATION process = {};
     std::vector<char> line(commandLine.begin(), commandLine.end());
     line.push_back(0);
-    if (!CreateProcessA(NULL, line.data(), NULL, NULL, FALSE, 0, NULL, NULL, &startup, &process))
+    if (job == NULL ||
+        !CreateProcessA(NULL, line.data(), NULL, NULL, FALSE, CREATE_SUSPENDED, NULL, NULL, &startup, &process)) {
+        if (job != NULL)
+            CloseHandle(job);
         return run;
+    }
+    AssignProcessToJobObject(job, process.hProcess);
+    ResumeThread(process.hThread);
     run.started = true;
     if (WaitForSingleObject(process.hProcess, timeoutMilliseconds) == WAIT_OBJECT_0) {
         run.finished = true;
         GetExitCodeProcess(process.hProcess, &run.exitCode);
     } else {
+        TerminateJobObject(job, 1);
         TerminateProcess(process.hProcess, 1);
         WaitForSingleObject(process.hProcess, 5000);
     }
+    // Closing the job ends nothing: an uninstaller's last helper goes on removing the program.
+    CloseHandle(job);
     CloseHandle(process.hThread);
     CloseHandle(process.hProcess);
     return run;

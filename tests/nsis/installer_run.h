@@ -1,7 +1,7 @@
 // Runs an installer as nobody at the screen would: as its own process in the test's Wine
 // prefix, with no window watcher at all. A program that shows a window waits for ever, so
-// the run is bounded; one that does not end in time is ended (by its own handle) and the
-// test fails. Also reads what such a run leaves: text files and the library's notice log.
+// the run is bounded; one that does not end in time is ended, with every process it started
+// (through a job object, never by name), and the test fails. Also reads what such a run leaves: text files and the library's notice log.
 #pragma once
 #include <windows.h>
 
