@@ -18,18 +18,6 @@ using ::testing::ElementsAreArray;
 
 static const char kUninstallKey[] = "Software\\Microsoft\\Windows\\CurrentVersion\\Uninstall\\Lumaro Pro_is1";
 
-static void RemoveLumaroFromWinIni()
-{
-    WritePrivateProfileStringA("Lumaro", NULL, NULL, "win.ini");
-}
-
-static std::string ReadIni(const std::string& file, const char* section, const char* key)
-{
-    char value[1024];
-    DWORD length = GetPrivateProfileStringA(section, key, "<missing>", value, sizeof value, file.c_str());
-    return std::string(value, length);
-}
-
 class InnoSetup : public ::testing::Test {
 protected:
     ScratchFolder scratch{"run"};

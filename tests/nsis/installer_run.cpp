@@ -56,6 +56,18 @@ std::string ReadFileText(const std::string& path)
     return text;
 }
 
+std::string ReadIni(const std::string& file, const char* section, const char* key)
+{
+    char value[1024];
+    DWORD length = GetPrivateProfileStringA(section, key, "<missing>", value, sizeof value, file.c_str());
+    return std::string(value, length);
+}
+
+void RemoveLumaroFromWinIni()
+{
+    WritePrivateProfileStringA("Lumaro", NULL, NULL, "win.ini");
+}
+
 void PrintTo(const LoggedNotice& notice, std::ostream* out)
 {
     *out << "{\"" << notice.caption << "\", \"" << notice.text << "\"}";

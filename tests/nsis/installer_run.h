@@ -21,6 +21,12 @@ UnattendedRun RunUnattended(const std::string& commandLine, DWORD timeoutMillise
 // The file's bytes, or "<missing>".
 std::string ReadFileText(const std::string& path);
 
+// A value of an INI file (the installers' /RESULTS=, Win.ini), or "<missing>".
+std::string ReadIni(const std::string& file, const char* section, const char* key);
+
+// Removes the product's section from Win.ini, where both installers record the program folder.
+void RemoveLumaroFromWinIni();
+
 // One line of the library's notice log: "YYYY-MM-DD hh:mm:ss<TAB>caption<TAB>text" and CRLF.
 struct LoggedNotice {
     std::string caption;

@@ -10,27 +10,15 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include "installer_run.h"
 #include "lumaro_dll.h"
 #include "registry_fixture.h"
 #include "resources/resource.h"
-#include "installer_run.h"
 #include "scratch_folder.h"
 #include "window_watcher.h"
 
 using ::testing::ElementsAre;
 using ::testing::ElementsAreArray;
-
-static void RemoveLumaroFromWinIni()
-{
-    WritePrivateProfileStringA("Lumaro", NULL, NULL, "win.ini");
-}
-
-static std::string ReadIni(const std::string& file, const char* section, const char* key)
-{
-    char value[1024];
-    DWORD length = GetPrivateProfileStringA(section, key, "<missing>", value, sizeof value, file.c_str());
-    return std::string(value, length);
-}
 
 // A notice with no caption (the platform shows "Error"), no icon and only OK.
 static void ExpectPlainNotice(const Notice& notice)
