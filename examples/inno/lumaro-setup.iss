@@ -145,6 +145,12 @@ var
 begin
   if CurUninstallStep <> usUninstall then
     exit;
+  // A missing library (deleted, or never installed) must not keep the product from being
+  // removed: the calls are skipped, and the rest of the uninstall goes on.
+  if not FileExists(ExpandConstant('{app}\LumaroInstUtils.dll')) then begin
+    LogResult('Uninstall', 'Library', 'missing');
+    exit;
+  end;
   if UninstallSilent() then
     LogResult('Uninstall', 'SetNoticeModeW', IntToStr(UninstSetNoticeModeW(1, NoticeLog())));
 

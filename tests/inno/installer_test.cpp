@@ -164,3 +164,21 @@ INSTANTIATE_TEST_SUITE_P(Choices, InnoUninstall, ::testing::ValuesIn(kSilentUnin
                          [](const ::testing::TestParamInfo<SilentUninstallCase>& info) {
                              return std::string(info.param.name);
                          });
+
+// Without "delayload" the uninstaller would load the library as it starts and, with the file
+// gone, could not start at all: the product could never be removed.
+TEST_F(InnoSetup, UninstallWithoutItsLibraryStillRemovesTheProgram)
+{
+    ASSERT_NO_FATAL_FAILURE(InstallQuietly());
+    ASSERT_TRUE(DeleteFileA((installFolder + "\\LumaroInstUtils.dll").c_str()));
+
+    UnattendedRun run = Uninstall("/REMOVEDATA=1");
+
+    ASSERT_TRUE(run.finished) << "the uninstaller did not end within 60 s";
+    EXPECT_EQ(run.exitCode, 0u);
+    EXPECT_EQ(Result("Uninstall", "Library"), "missing");
+    EXPECT_EQ(Result("Uninstall", "UnRegisterAll"), "<missing>");
+    EXPECT_TRUE(WaitUntilGone(installFolder, 30000))
+        << "left behind: " << ::testing::PrintToString(DataLeft(scratch.List(), "Lumaro Pro"));
+    EXPECT_EQ(ReadIni("win.ini", "Lumaro", "Dir"), "<missing>");
+}
