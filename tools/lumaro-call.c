@@ -22,6 +22,8 @@ enum Shape {
     NOTHING,        /* void f(void): nothing to print */
     ONE_WINDOW,     /* int f(HWND) */
     ONE_NUMBER,     /* int f(int) */
+    NUMBER_TEXT,    /* int f(int, const char*) */
+    NUMBER_WIDE_TEXT, /* int f(int, const wchar_t*) */
     ONE_TEXT,       /* int f(const char*) */
     THREE_TEXTS,    /* int f(const char*, const char*, const char*) */
     NAME_AREA,      /* int f(char* area): prints the text stored in the area too */
@@ -33,6 +35,8 @@ typedef int(__cdecl* NoArgumentsExport)(void);
 typedef void(__cdecl* NothingExport)(void);
 typedef int(__cdecl* WindowExport)(HWND);
 typedef int(__cdecl* NumberExport)(int);
+typedef int(__cdecl* NumberTextExport)(int, const char*);
+typedef int(__cdecl* NumberWideTextExport)(int, const wchar_t*);
 typedef int(__cdecl* TextExport)(const char*);
 typedef int(__cdecl* AreaExport)(char*);
 typedef int(__cdecl* WideTextExport)(const wchar_t*);
@@ -45,6 +49,8 @@ struct Export {
 };
 
 static const struct Export exports[] = {
+    {"SetNoticeMode", "SetNoticeMode", NUMBER_TEXT},
+    {"SetNoticeModeW", "SetNoticeModeW", NUMBER_WIDE_TEXT},
     {"UninstInitialize", "UninstInitialize", ONE_WINDOW},
     {"UninstUnInitialize", "UninstUnInitialize", NO_ARGUMENTS},
     {"TestDialog", "TestDialog", ONE_WINDOW},
@@ -73,6 +79,8 @@ static const char* ArgumentsOf(enum Shape shape)
     switch (shape) {
     case ONE_WINDOW: return " WINDOW";
     case ONE_NUMBER: return " NUMBER";
+    case NUMBER_TEXT:
+    case NUMBER_WIDE_TEXT: return " NUMBER TEXT";
     case ONE_TEXT:
     case ONE_WIDE_TEXT: return " TEXT";
     case THREE_TEXTS: return " TEXT TEXT TEXT";
@@ -87,6 +95,8 @@ static int ArgumentCountOf(enum Shape shape)
     case ONE_NUMBER:
     case ONE_TEXT:
     case ONE_WIDE_TEXT: return 1;
+    case NUMBER_TEXT:
+    case NUMBER_WIDE_TEXT: return 2;
     case THREE_TEXTS: return 3;
     default: return 0;
     }
@@ -157,14 +167,14 @@ static HMODULE LoadLibraryBesideProgram(void)
     return LoadLibraryA(path);
 }
 
-/* The wide twins' text argument: the first argument after the export's name, as the wide
- * command line gives it (the ANSI one has lost what the code page cannot hold). */
-static const wchar_t* WideArgument(void)
+/* A wide twin's text argument, `index` counted as in argv, as the wide command line gives
+ * it (the ANSI one has lost what the code page cannot hold). */
+static const wchar_t* WideArgument(int index)
 {
     static wchar_t none[] = L"";
     int count = 0;
     wchar_t** arguments = CommandLineToArgvW(GetCommandLineW(), &count);
-    return arguments && count > 2 ? arguments[2] : none;  /* freed at exit */
+    return arguments && count > index ? arguments[index] : none;  /* freed at exit */
 }
 
 static void PrintUtf8(const wchar_t* text)
@@ -191,6 +201,12 @@ static void Call(FARPROC function, enum Shape shape, char** arguments, HWND wind
     case ONE_NUMBER:
         printf("%d\n", ((NumberExport)function)(number));
         break;
+    case NUMBER_TEXT:
+        printf("%d\n", ((NumberTextExport)function)(number, arguments[1]));
+        break;
+    case NUMBER_WIDE_TEXT:
+        printf("%d\n", ((NumberWideTextExport)function)(number, WideArgument(3)));
+        break;
     case ONE_TEXT:
         printf("%d\n", ((TextExport)function)(arguments[0]));
         break;
@@ -208,7 +224,7 @@ static void Call(FARPROC function, enum Shape shape, char** arguments, HWND wind
         break;
     }
     case ONE_WIDE_TEXT:
-        printf("%d\n", ((WideTextExport)function)(WideArgument()));
+        printf("%d\n", ((WideTextExport)function)(WideArgument(2)));
         break;
     case WIDE_NAME_AREA: {
         int result;
@@ -248,7 +264,8 @@ int main(int argc, char** argv)
         return 2;
     }
 
-    if (chosen->shape == ONE_NUMBER && !ParseNumber(argv[2], &number)) {
+    if ((chosen->shape == ONE_NUMBER || chosen->shape == NUMBER_TEXT || chosen->shape == NUMBER_WIDE_TEXT) &&
+        !ParseNumber(argv[2], &number)) {
         fprintf(stderr, "lumaro-call: NUMBER must be a decimal number, not %s\n", argv[2]);
         return 2;
     }

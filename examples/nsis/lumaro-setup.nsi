@@ -1,15 +1,22 @@
 ; Installer and uninstaller for Lumaro Pro that call LumaroInstUtils.dll through NSIS's System
-; plugin. Every export is cdecl (the "?c" option: the caller removes the arguments) and takes
-; single-byte texts (the "m" type); the script is built ANSI, like the library.
+; plugin. Every export is cdecl (the "?c" option: the caller removes the arguments). The script
+; is built Unicode: the wide exports (their names end in W) take UTF-16 texts (the "w" type),
+; the single-byte exports ANSI texts (the "m" type, which System converts to).
 ;
 ;   makensis -DLUMARO_DLL=path\LumaroInstUtils.dll -DCOMPANIONS=folder -DOUTFILE=setup.exe lumaro-setup.nsi
 ;
 ; COMPANIONS holds the product's libraries: secagent.dll (SSL service), LumaroBrowser.dll
 ; (browser integration) and the self-registering LumaroViewer.dll and LumaroFilter.dll.
 ; Run with /RESULTS=file.ini, installer and uninstaller log every export's result to that file.
+;
+; Run silently (/S), both put the library in its unattended mode: no notice and no dialog is
+; shown, every notice is logged to $TEMP\LumaroInstUtils.log instead. A silent uninstall removes
+; data only when asked: /REMOVEDATA=N, N as for UninstRemoveData (1 the whole data folder,
+; 2 the ".INI" files, 4 "GateScripts", added together); without /S it shows the options dialog.
 
-Unicode false
+Unicode true
 !include FileFunc.nsh
+!include LogicLib.nsh
 
 !ifndef LUMARO_DLL
     !define LUMARO_DLL "LumaroInstUtils.dll"
@@ -29,11 +36,13 @@ ShowInstDetails show
 ShowUninstDetails show
 
 Var Results  ; the /RESULTS= file, or empty
+Var RemoveData  ; the uninstaller's /REMOVEDATA= choices, or empty
 
 ; Writes one result to the /RESULTS= file, when there is one.
 !macro LogResult SECTION NAME VALUE
-    StrCmp $Results "" +2
-    WriteINIStr "$Results" "${SECTION}" "${NAME}" "${VALUE}"
+    ${If} $Results != ""
+        WriteINIStr "$Results" "${SECTION}" "${NAME}" "${VALUE}"
+    ${EndIf}
 !macroend
 !define LogResult "!insertmacro LogResult"
 
@@ -41,6 +50,15 @@ Var Results  ; the /RESULTS= file, or empty
 !macro UnpackInstUtils
     InitPluginsDir
     File "/oname=$PLUGINSDIR\LumaroInstUtils.dll" "${LUMARO_DLL}"
+!macroend
+
+; Silent: notices go to the log only, and nothing waits for a user. The mode lasts while
+; System keeps the library loaded, up to the call with "u".
+!macro QuietWhenSilent SECTION
+    ${If} ${Silent}
+        System::Call '$PLUGINSDIR\LumaroInstUtils.dll::SetNoticeModeW(i 1, w "$TEMP\LumaroInstUtils.log") i .r0 ?c'
+        ${LogResult} ${SECTION} SetNoticeModeW $0
+    ${EndIf}
 !macroend
 
 Function .onInit
@@ -51,6 +69,7 @@ FunctionEnd
 Function un.onInit
     ${un.GetParameters} $0
     ${un.GetOptions} $0 "/RESULTS=" $Results
+    ${un.GetOptions} $0 "/REMOVEDATA=" $RemoveData
 FunctionEnd
 
 Section "Lumaro Pro"
@@ -68,36 +87,53 @@ Section "Lumaro Pro"
     WriteINIStr "$INSTDIR\Register.ini" "REGISTERED" "FILE1" "$INSTDIR\LumaroFilter.dll"
 
     !insertmacro UnpackInstUtils
+    !insertmacro QuietWhenSilent Install
 
-    ; "m .r1": System hands the export a writable single-byte area of NSIS's string size
-    ; (1024 bytes in the standard build, more than the 260 GetCurrentUserName needs) and
+    ; "w .r1": System hands the export a writable UTF-16 area of NSIS's string size (1024
+    ; characters in the standard build, more than the 260 GetCurrentUserNameW needs) and
     ; copies the text to $1 afterwards.
-    System::Call '$PLUGINSDIR\LumaroInstUtils.dll::GetCurrentUserName(m .r1) i .r0 ?c'
-    ${LogResult} Install GetCurrentUserName $0
+    System::Call '$PLUGINSDIR\LumaroInstUtils.dll::GetCurrentUserNameW(w .r1) i .r0 ?c'
+    ${LogResult} Install GetCurrentUserNameW $0
     ${LogResult} Install UserName $1
 
-    System::Call '$PLUGINSDIR\LumaroInstUtils.dll::RegisterAll(m "$INSTDIR\Register.ini") i .r0 ?c'
-    ${LogResult} Install RegisterAll $0
+    System::Call '$PLUGINSDIR\LumaroInstUtils.dll::RegisterAllW(w "$INSTDIR\Register.ini") i .r0 ?c'
+    ${LogResult} Install RegisterAllW $0
 
     System::Call '$PLUGINSDIR\LumaroInstUtils.dll::StubRegisterSSL() i .r0 ?c'
     ${LogResult} Install StubRegisterSSL $0
 
-    System::Call '$PLUGINSDIR\LumaroInstUtils.dll::InstallBrowserIntegration(m "$INSTDIR\LumaroBrowser.dll") i .r0 ?c'
-    ${LogResult} Install InstallBrowserIntegration $0
+    System::Call '$PLUGINSDIR\LumaroInstUtils.dll::InstallBrowserIntegrationW(w "$INSTDIR\LumaroBrowser.dll") i .r0 ?c'
+    ${LogResult} Install InstallBrowserIntegrationW $0
 
     ; No result: $0 stays empty, or reads "error" when System could not call the export.
     ; The last call also unloads the library ("u") so that the plugins folder can be removed.
     System::Call '$PLUGINSDIR\LumaroInstUtils.dll::UpdateShell() v .r0 ?cu'
     ${LogResult} Install UpdateShell $0
+    SetAutoClose true
 SectionEnd
 
 Section "Uninstall"
     !insertmacro UnpackInstUtils
+    !insertmacro QuietWhenSilent Uninstall
 
-    ; The options dialog is owned by the uninstaller's window; OK removes the chosen data
-    ; before the call returns: 0 after OK, -1 after Cancel.
-    System::Call '$PLUGINSDIR\LumaroInstUtils.dll::UninstInitialize(p $HWNDPARENT) i .r0 ?c'
-    ${LogResult} Uninstall UninstInitialize $0
+    ; A single-byte export: "m" converts the path to the ANSI code page. With an install
+    ; folder that code page cannot spell, call UnRegisterAllW with "w" instead.
+    System::Call '$PLUGINSDIR\LumaroInstUtils.dll::UnRegisterAll(m "$INSTDIR\Register.ini") i .r0 ?c'
+    ${LogResult} Uninstall UnRegisterAll $0
+
+    ${If} ${Silent}
+        ; Nobody can answer the dialog: remove only what the command line asks for.
+        ${If} $RemoveData != ""
+            IntOp $1 $RemoveData + 0  ; a number, whatever was given; outside 0 to 7 the call refuses
+            System::Call '$PLUGINSDIR\LumaroInstUtils.dll::UninstRemoveData(i r1) i .r0 ?c'
+            ${LogResult} Uninstall UninstRemoveData $0
+        ${EndIf}
+    ${Else}
+        ; The options dialog is owned by the uninstaller's window; OK removes the chosen data
+        ; before the call returns: 0 after OK, -1 after Cancel.
+        System::Call '$PLUGINSDIR\LumaroInstUtils.dll::UninstInitialize(p $HWNDPARENT) i .r0 ?c'
+        ${LogResult} Uninstall UninstInitialize $0
+    ${EndIf}
     System::Call '$PLUGINSDIR\LumaroInstUtils.dll::UninstUnInitialize() i .r0 ?cu'
     ${LogResult} Uninstall UninstUnInitialize $0
 
@@ -109,4 +145,5 @@ Section "Uninstall"
     Delete "$INSTDIR\LumaroFilter.dll"
     Delete "$INSTDIR\uninstall.exe"
     RMDir "$INSTDIR"
+    SetAutoClose true
 SectionEnd

@@ -30,6 +30,8 @@ int main(void)
     if (!dll)
         return failures;
 
+    CHECK_LINKED(SetNoticeMode);
+    CHECK_LINKED(SetNoticeModeW);
     CHECK_LINKED(UninstInitialize);
     CHECK_LINKED(UninstUnInitialize);
     CHECK_LINKED(TestDialog);

@@ -134,6 +134,8 @@ TEST(LumaroCall, CallsTheNamedExportAndPrintsItsResult)
         {"GetCurrentUserNameW", 0, "1\n" + WideUserNameInUtf8() + "\n", false},
         {"UpdateShell", 0, "", false},
         {"UninstRemoveData 8", 0, "-1\n", false},  // refused before anything is read
+        {"SetNoticeMode 99 \"\"", 0, "0\n", false},   // an unknown mode
+        {"SetNoticeModeW 99 \"\"", 0, "0\n", false},
     };
     for (const Case& one : cases)
         Expect(one);
@@ -148,6 +150,7 @@ TEST(LumaroCall, RefusesWhatItCannotCall)
         {"UninstUnInitialize extra", 2, "usage: lumaro-call UninstUnInitialize\n", false},
         {"RegisterAll", 2, "usage: lumaro-call RegisterAll TEXT\n", false},
         {"UnRegisterW a b", 2, "usage: lumaro-call UnRegisterW TEXT\n", false},
+        {"SetNoticeMode 1", 2, "usage: lumaro-call SetNoticeMode NUMBER TEXT\n", false},
         {"UninstRemoveData 1x", 2, "lumaro-call: NUMBER must be a decimal number, not 1x\n", false},
         {"StubUnRegisterServer a b", 2, "usage: lumaro-call StubUnRegisterServer TEXT TEXT TEXT\n", false},
         {"TestDialog", 2, "usage: lumaro-call TestDialog WINDOW\n", false},

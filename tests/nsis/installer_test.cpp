@@ -1,7 +1,8 @@
-// The example NSIS installer (examples/nsis/lumaro-setup.nsi) run for real: installed and
-// uninstalled silently under Wine while the watcher plays the user, pressing every notice
-// and driving the options dialog. The installer logs each export's result to a file; the
-// fake companion libraries log the calls they received.
+// The example NSIS installer (examples/nsis/lumaro-setup.nsi) run for real under Wine, twice
+// over: with its windows, while the watcher plays the user, pressing every notice and driving
+// the options dialog; and silently (/S) with nobody at the screen, where both must end on
+// their own and the library logs its notices instead. The installer logs each export's
+// result to a file; the fake companion libraries log the calls they received.
 #include <windows.h>
 
 #include <sstream>
@@ -9,6 +10,7 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include "installer_run.h"
 #include "lumaro_dll.h"
 #include "registry_fixture.h"
 #include "resources/resource.h"
@@ -16,37 +18,7 @@
 #include "window_watcher.h"
 
 using ::testing::ElementsAre;
-
-static const std::vector<std::string> kDataTree = {
-    "Kestrane\\Lumaro\\settings.ini",
-    "Kestrane\\Lumaro\\GateScripts\\s.gs",
-};
-
-static void RemoveLumaroFromWinIni()
-{
-    WritePrivateProfileStringA("Lumaro", NULL, NULL, "win.ini");
-}
-
-static std::string ReadIni(const std::string& file, const char* section, const char* key)
-{
-    char value[1024];
-    DWORD length = GetPrivateProfileStringA(section, key, "<missing>", value, sizeof value, file.c_str());
-    return std::string(value, length);
-}
-
-static std::string ReadFileText(const std::string& path)
-{
-    std::string text;
-    HANDLE file = CreateFileA(path.c_str(), GENERIC_READ, FILE_SHARE_READ, NULL, OPEN_EXISTING, 0, NULL);
-    if (file == INVALID_HANDLE_VALUE)
-        return "<missing>";
-    char chunk[4096];
-    DWORD got;
-    while (ReadFile(file, chunk, sizeof chunk, &got, NULL) && got > 0)
-        text.append(chunk, got);
-    CloseHandle(file);
-    return text;
-}
+using ::testing::ElementsAreArray;
 
 // A notice with no caption (the platform shows "Error"), no icon and only OK.
 static void ExpectPlainNotice(const Notice& notice)
@@ -64,6 +36,8 @@ protected:
     const std::string userData = scratch / "user\\Kestrane\\Lumaro";
     const std::string machineData = scratch / "machine\\Kestrane\\Lumaro";
     const std::string calls = installFolder + "\\calls.txt";  // not installed by the installer
+    const std::string temp = scratch / "temp";  // the runs' $TEMP, which holds the notice log
+    const std::string noticeLog = temp + "\\LumaroInstUtils.log";
 
     void SetUp() override
     {
@@ -73,6 +47,9 @@ protected:
         RemoveLumaroFromWinIni();
         SetDataDir(HKEY_CURRENT_USER, userData);
         SetDataDir(HKEY_LOCAL_MACHINE, machineData);
+        scratch.MakeFolder("temp");
+        SetEnvironmentVariableA("TEMP", temp.c_str());  // inherited by installer and uninstaller
+        SetEnvironmentVariableA("TMP", temp.c_str());
     }
 
     void TearDown() override
@@ -82,21 +59,23 @@ protected:
         RemoveLumaroFromWinIni();
     }
 
-    WatchedRun Install()
+    // /D= must come last and takes the rest of the line, blanks included.
+    std::string InstallLine(const char* options) const
     {
-        // /D= must come last and takes the rest of the line, blanks included.
-        std::string line = "\"" + TestProgramFolder() + "lumaro-setup.exe\" /S /RESULTS=" + results +
-                           " /D=" + installFolder;
-        return RunWatched(line, nullptr);
+        return "\"" + TestProgramFolder() + "lumaro-setup.exe\" " + options + " /RESULTS=" + results +
+               " /D=" + installFolder;
     }
 
     // _?= keeps the uninstaller in place: without it, it copies itself to a temporary folder,
     // starts the copy and ends at once.
-    WatchedRun Uninstall(const std::function<void(HWND)>& onDialog)
+    std::string UninstallLine(const std::string& options) const
     {
-        std::string line = "\"" + installFolder + "\\uninstall.exe\" /S /RESULTS=" + results + " _?=" + installFolder;
-        return RunWatched(line, onDialog);
+        return "\"" + installFolder + "\\uninstall.exe\" " + options + " /RESULTS=" + results + " _?=" +
+               installFolder;
     }
+
+    WatchedRun Install() { return RunWatched(InstallLine(""), nullptr); }
+    WatchedRun Uninstall(const std::function<void(HWND)>& onDialog) { return RunWatched(UninstallLine(""), onDialog); }
 
     std::string Result(const char* section, const char* key) const { return ReadIni(results, section, key); }
 
@@ -113,11 +92,12 @@ protected:
     }
 
     // Installs and checks that it went through, for the uninstall tests.
-    void InstallQuietly()
+    void InstallSilently()
     {
-        WatchedRun run = Install();
-        ASSERT_TRUE(run.finished) << "the installer did not end in time";
+        UnattendedRun run = RunUnattended(InstallLine("/S"));
+        ASSERT_TRUE(run.finished) << "the silent installer did not end within 60 s";
         ASSERT_EQ(run.exitCode, 0u);
+        ASSERT_EQ(Result("Install", "RegisterAllW"), "0");
     }
 };
 
@@ -132,11 +112,12 @@ TEST_F(NsisInstaller, InstallCallsEveryExportAndRegistersTheCompanions)
     char user[260];
     DWORD size = sizeof user;
     ASSERT_TRUE(GetUserNameA(user, &size));
-    EXPECT_EQ(Result("Install", "GetCurrentUserName"), "1");
+    EXPECT_EQ(Result("Install", "SetNoticeModeW"), "<missing>");  // not silent: notices are shown
+    EXPECT_EQ(Result("Install", "GetCurrentUserNameW"), "1");
     EXPECT_EQ(Result("Install", "UserName"), user);
-    EXPECT_EQ(Result("Install", "RegisterAll"), "0");
+    EXPECT_EQ(Result("Install", "RegisterAllW"), "0");
     EXPECT_EQ(Result("Install", "StubRegisterSSL"), "0");
-    EXPECT_EQ(Result("Install", "InstallBrowserIntegration"), "1");
+    EXPECT_EQ(Result("Install", "InstallBrowserIntegrationW"), "1");
     EXPECT_EQ(Result("Install", "UpdateShell"), "");  // no result; "error" when not called
 
     // One success notice per listed library, in list order; the SSL service registers
@@ -147,6 +128,36 @@ TEST_F(NsisInstaller, InstallCallsEveryExportAndRegistersTheCompanions)
     for (size_t i = 2; i < run.notices.size(); ++i)
         ExpectPlainNotice(run.notices[i]);
     EXPECT_EQ(run.dialogsShown, 0);
+
+    EXPECT_EQ(CallLog("LumaroViewer.dll"), "DllRegisterServer\n");
+    EXPECT_EQ(CallLog("LumaroFilter.dll"), "DllRegisterServer\n");
+    EXPECT_EQ(CallLog("secagent.dll"),
+              "DLLRegisterSSL(" + machineData + "\\Kestrane\\Lumaro\\SSL\\lumarossl.ini, " + installFolder + ", 0)\n");
+    EXPECT_EQ(CallLog("LumaroBrowser.dll"), "INSTALLBROWSERINTEGRATION\n");
+    EXPECT_EQ(ReadIni("win.ini", "Lumaro", "Dir"), installFolder);
+    EXPECT_EQ(ReadFileText(noticeLog), "<missing>");
+}
+
+TEST_F(NsisInstaller, SilentInstallShowsNothingAndLogsEveryNotice)
+{
+    UnattendedRun run = RunUnattended(InstallLine("/S"));
+
+    ASSERT_TRUE(run.started);
+    ASSERT_TRUE(run.finished) << "the silent installer did not end within 60 s: a window is waiting for nobody";
+    EXPECT_EQ(run.exitCode, 0u);
+    EXPECT_EQ(Result("Install", "SetNoticeModeW"), "1");
+    EXPECT_EQ(Result("Install", "GetCurrentUserNameW"), "1");
+    EXPECT_EQ(Result("Install", "RegisterAllW"), "0");
+    EXPECT_EQ(Result("Install", "StubRegisterSSL"), "0");
+    EXPECT_EQ(Result("Install", "InstallBrowserIntegrationW"), "1");
+    EXPECT_EQ(Result("Install", "UpdateShell"), "");
+
+    // What would have been a message box each, in order; line breaks logged as blanks.
+    EXPECT_THAT(ReadNoticeLog(noticeLog),
+                ElementsAre(LoggedNotice{"Lumaro Pro", installFolder + "\\LumaroViewer.dll Successfully Registered! "},
+                            LoggedNotice{"Lumaro Pro", installFolder + "\\LumaroFilter.dll Successfully Registered! "},
+                            LoggedNotice{"Error", "Found"}, LoggedNotice{"Error", "before getproc"},
+                            LoggedNotice{"Error", "before call proc"}, LoggedNotice{"Error", "before free lib"}));
 
     EXPECT_EQ(CallLog("LumaroViewer.dll"), "DllRegisterServer\n");
     EXPECT_EQ(CallLog("LumaroFilter.dll"), "DllRegisterServer\n");
@@ -178,7 +189,7 @@ static std::string Message(int id)
 TEST_P(NsisUninstaller, RunsTheOptionsDialogAndRemovesWhatWasChosen)
 {
     const UninstallCase& c = GetParam();
-    ASSERT_NO_FATAL_FAILURE(InstallQuietly());
+    ASSERT_NO_FATAL_FAILURE(InstallSilently());
     scratch.Make({"user\\" + kDataTree[0], "user\\" + kDataTree[1], "machine\\" + kDataTree[0],
                   "machine\\" + kDataTree[1]});
     if (!c.machineDataDir)
@@ -199,6 +210,8 @@ TEST_P(NsisUninstaller, RunsTheOptionsDialogAndRemovesWhatWasChosen)
     EXPECT_EQ(run.exitCode, 0u);
     EXPECT_EQ(run.dialogsShown, 1);
     EXPECT_EQ(coupled, c.removeWholeFolder);
+    EXPECT_EQ(Result("Uninstall", "SetNoticeModeW"), "<missing>");
+    EXPECT_EQ(Result("Uninstall", "UnRegisterAll"), "0");
     EXPECT_EQ(Result("Uninstall", "UninstInitialize"), c.initializeResult);
     EXPECT_EQ(Result("Uninstall", "UninstUnInitialize"), "0");
 
@@ -222,6 +235,7 @@ TEST_P(NsisUninstaller, RunsTheOptionsDialogAndRemovesWhatWasChosen)
     EXPECT_FALSE(scratch.Exists("Lumaro Pro\\secagent.dll"));
     EXPECT_FALSE(scratch.Exists("Lumaro Pro\\Register.ini"));
     EXPECT_TRUE(scratch.Exists("Lumaro Pro\\calls.txt"));
+    EXPECT_EQ(CallLog("LumaroViewer.dll"), "DllRegisterServer\nDllUnregisterServer\n");
     EXPECT_EQ(ReadIni("win.ini", "Lumaro", "Dir"), "<missing>");
 }
 
@@ -232,3 +246,48 @@ INSTANTIATE_TEST_SUITE_P(
                                     {IDS_DATA_FOLDER_NOT_FOUND}},
                       UninstallCase{"Cancelled", true, false, "-1", false, false, {}}),
     [](const ::testing::TestParamInfo<UninstallCase>& info) { return std::string(info.param.name); });
+
+class NsisSilentUninstall : public NsisInstaller, public ::testing::WithParamInterface<SilentUninstallCase> {};
+
+TEST_P(NsisSilentUninstall, ShowsNothingAndRemovesOnlyTheDataAskedFor)
+{
+    const SilentUninstallCase& c = GetParam();
+    ASSERT_NO_FATAL_FAILURE(InstallSilently());
+    size_t installNotices = ReadNoticeLog(noticeLog).size();
+    scratch.Make({"user\\" + kDataTree[0], "user\\" + kDataTree[1], "machine\\" + kDataTree[0],
+                  "machine\\" + kDataTree[1]});
+    if (!c.machineDataDir)
+        RemoveDataDirValue(HKEY_LOCAL_MACHINE);
+
+    UnattendedRun run = RunUnattended(UninstallLine(std::string("/S ") + c.options));
+
+    ASSERT_TRUE(run.finished) << "the silent uninstaller did not end within 60 s: a window is waiting for nobody";
+    EXPECT_EQ(run.exitCode, 0u);
+    EXPECT_EQ(Result("Uninstall", "SetNoticeModeW"), "1");
+    EXPECT_EQ(Result("Uninstall", "UnRegisterAll"), "0");
+    EXPECT_EQ(Result("Uninstall", "UninstRemoveData"), c.removeDataResult);
+    EXPECT_EQ(Result("Uninstall", "UninstInitialize"), "<missing>");  // no dialog for nobody
+    EXPECT_EQ(Result("Uninstall", "UninstUnInitialize"), "0");
+
+    // The log goes on from the installer's lines; the uninstall adds only its failures.
+    std::vector<LoggedNotice> logged = ReadNoticeLog(noticeLog);
+    ASSERT_GE(logged.size(), installNotices);
+    std::vector<LoggedNotice> expected;
+    for (int id : c.messages)
+        expected.push_back({"Error", LoggedMessage(id)});
+    EXPECT_THAT(std::vector<LoggedNotice>(logged.begin() + installNotices, logged.end()), ElementsAreArray(expected));
+
+    EXPECT_EQ(CallLog("LumaroViewer.dll"), "DllRegisterServer\nDllUnregisterServer\n");
+    EXPECT_EQ(CallLog("LumaroFilter.dll"), "DllRegisterServer\nDllUnregisterServer\n");
+    std::vector<std::string> entries = scratch.List();
+    EXPECT_EQ(DataLeft(entries, "user"), c.userDataLeft);
+    EXPECT_EQ(DataLeft(entries, "machine"), c.machineDataLeft);
+    EXPECT_FALSE(scratch.Exists("Lumaro Pro\\secagent.dll"));
+    EXPECT_FALSE(scratch.Exists("Lumaro Pro\\Register.ini"));
+    EXPECT_EQ(ReadIni("win.ini", "Lumaro", "Dir"), "<missing>");
+}
+
+INSTANTIATE_TEST_SUITE_P(Choices, NsisSilentUninstall, ::testing::ValuesIn(kSilentUninstallCases),
+                         [](const ::testing::TestParamInfo<SilentUninstallCase>& info) {
+                             return std::string(info.param.name);
+                         });

@@ -46,12 +46,13 @@ static void AnswerNewWindows(DWORD processId, std::vector<HWND>& seen, WatchedRu
                 onDialog(window);
             else
                 PressButton(window, IDCANCEL);
-        } else {
-            // A message box, or any other dialog the program did not mean to show: record it
-            // so that the test sees it, and answer it so that the program goes on.
+        } else if (GetDlgItem(window, kMessageBoxTextId)) {
+            // A message box: recorded so that the test sees it, answered so that the program
+            // goes on.
             run.notices.push_back(ReadNotice(window));
             PostMessageA(window, WM_COMMAND, IDOK, 0);
         }
+        // Anything else is the installer's own window, which closes by itself when done.
     }
 }
 

@@ -1,0 +1,175 @@
+; Installer and uninstaller for Lumaro Pro that call LumaroInstUtils.dll from Inno Setup 6.
+; Every export is cdecl. Inno Setup 6 is Unicode: the wide exports take `String` (a
+; wchar_t*), the single-byte exports `AnsiString` passed by value (a char*), never `var`.
+;
+;   ISCC /DLUMARO_DLL=path\LumaroInstUtils.dll /DCOMPANIONS=folder /DOUTPUT_DIR=folder lumaro-setup.iss
+;
+; COMPANIONS holds the product's libraries: secagent.dll (SSL service), LumaroBrowser.dll
+; (browser integration) and the self-registering LumaroViewer.dll and LumaroFilter.dll.
+; Setup and uninstaller take /RESULTS=file.ini and log every export's result to that file.
+; Run silently (/SILENT or /VERYSILENT) both put the library in its unattended mode: no
+; notice and no dialog is shown, every notice goes to %TEMP%\LumaroInstUtils.log. A silent
+; uninstall removes data only when asked: /REMOVEDATA=N, N as for UninstRemoveData
+; (1 the whole data folder, 2 the ".INI" files, 4 "GateScripts", added together).
+
+#ifndef LUMARO_DLL
+  #define LUMARO_DLL "LumaroInstUtils.dll"
+#endif
+#ifndef COMPANIONS
+  #define COMPANIONS "companions"
+#endif
+#ifndef OUTPUT_DIR
+  #define OUTPUT_DIR "."
+#endif
+
+[Setup]
+AppName=Lumaro Pro
+AppVersion=1.0
+AppPublisher=Kestrane
+DefaultDirName={autopf}\Kestrane\Lumaro Pro
+DisableProgramGroupPage=yes
+OutputDir={#OUTPUT_DIR}
+OutputBaseFilename=lumaro-setup
+PrivilegesRequired=admin
+; No ArchitecturesInstallIn64BitMode: a 64-bit install mode would write DataDir and the
+; other values to the 64-bit registry view, while this 32-bit library reads the 32-bit one.
+
+[Files]
+; Unpacked to {tmp} for setup's own calls ("files:" below), and installed for the uninstaller.
+Source: "{#LUMARO_DLL}"; Flags: dontcopy
+Source: "{#LUMARO_DLL}"; DestDir: "{app}"
+Source: "{#COMPANIONS}\secagent.dll"; DestDir: "{app}"
+Source: "{#COMPANIONS}\LumaroBrowser.dll"; DestDir: "{app}"
+Source: "{#COMPANIONS}\LumaroViewer.dll"; DestDir: "{app}"
+Source: "{#COMPANIONS}\LumaroFilter.dll"; DestDir: "{app}"
+
+[INI]
+; StubRegisterSSL finds secagent.dll through the program folder recorded in Win.ini.
+Filename: "{win}\win.ini"; Section: "Lumaro"; Key: "Dir"; String: "{app}"; Flags: uninsdeleteentry
+; The registration list RegisterAll walks: FILE0, FILE1, ... without gaps.
+Filename: "{app}\Register.ini"; Section: "REGISTERED"; Key: "FILE0"; String: "{app}\LumaroViewer.dll"
+Filename: "{app}\Register.ini"; Section: "REGISTERED"; Key: "FILE1"; String: "{app}\LumaroFilter.dll"
+
+[UninstallDelete]
+Type: files; Name: "{app}\Register.ini"
+
+[Code]
+// Setup's calls: "files:" unpacks the library to {tmp} and loads it when setup starts;
+// setup removes both when it ends.
+function SetNoticeModeW(Mode: Integer; LogPath: String): Integer;
+  external 'SetNoticeModeW@files:LumaroInstUtils.dll cdecl setuponly';
+function GetCurrentUserNameW(Area: String): Integer;
+  external 'GetCurrentUserNameW@files:LumaroInstUtils.dll cdecl setuponly';
+function RegisterAllW(ListPath: String): Integer;
+  external 'RegisterAllW@files:LumaroInstUtils.dll cdecl setuponly';
+function StubRegisterSSL(): Integer;
+  external 'StubRegisterSSL@files:LumaroInstUtils.dll cdecl setuponly';
+function InstallBrowserIntegrationW(LibraryPath: String): Integer;
+  external 'InstallBrowserIntegrationW@files:LumaroInstUtils.dll cdecl setuponly';
+procedure UpdateShell();
+  external 'UpdateShell@files:LumaroInstUtils.dll cdecl setuponly';
+
+// The uninstaller's calls go to the installed copy. "delayload" loads it at the first call:
+// without it an uninstaller whose library is missing could not start at all. UnloadDLL
+// after the last call releases it, so that it and {app} can be deleted.
+function UninstSetNoticeModeW(Mode: Integer; LogPath: String): Integer;
+  external 'SetNoticeModeW@{app}\LumaroInstUtils.dll cdecl uninstallonly delayload';
+function UnRegisterAll(ListPath: AnsiString): Integer;
+  external 'UnRegisterAll@{app}\LumaroInstUtils.dll cdecl uninstallonly delayload';
+function UninstRemoveData(Choices: Integer): Integer;
+  external 'UninstRemoveData@{app}\LumaroInstUtils.dll cdecl uninstallonly delayload';
+function UninstInitialize(Parent: HWND): Integer;
+  external 'UninstInitialize@{app}\LumaroInstUtils.dll cdecl uninstallonly delayload';
+function UninstUnInitialize(): Integer;
+  external 'UninstUnInitialize@{app}\LumaroInstUtils.dll cdecl uninstallonly delayload';
+
+// The value of the command-line option NAME (given as "/NAME="), or '' without it.
+function OptionValue(Name: String): String;
+var
+  I: Integer;
+begin
+  Result := '';
+  for I := 1 to ParamCount do
+    if CompareText(Copy(ParamStr(I), 1, Length(Name) + 2), '/' + Name + '=') = 0 then
+      Result := Copy(ParamStr(I), Length(Name) + 3, MaxInt);
+end;
+
+// Writes one result to the /RESULTS= file, when there is one.
+procedure LogResult(Section, Key, Value: String);
+var
+  Results: String;
+begin
+  Results := OptionValue('RESULTS');
+  if Results <> '' then
+    SetIniString(Section, Key, Value, Results);
+end;
+
+function NoticeLog(): String;
+begin
+  Result := ExpandConstant('{%TEMP}\LumaroInstUtils.log');
+end;
+
+// The text a wide export wrote into Area, up to its terminating zero.
+function UntilZero(Area: String): String;
+begin
+  Result := Copy(Area, 1, Pos(#0, Area) - 1);
+end;
+
+procedure CurStepChanged(CurStep: TSetupStep);
+var
+  Name: String;
+  Ok: Integer;
+begin
+  if CurStep <> ssPostInstall then
+    exit;
+  if WizardSilent() then
+    LogResult('Install', 'SetNoticeModeW', IntToStr(SetNoticeModeW(1, NoticeLog())));
+
+  // An area of 260 characters, zeros throughout, that the export writes into.
+  Name := StringOfChar(#0, 260);
+  Ok := GetCurrentUserNameW(Name);
+  LogResult('Install', 'GetCurrentUserNameW', IntToStr(Ok));
+  LogResult('Install', 'UserName', UntilZero(Name));
+
+  LogResult('Install', 'RegisterAllW', IntToStr(RegisterAllW(ExpandConstant('{app}\Register.ini'))));
+  LogResult('Install', 'StubRegisterSSL', IntToStr(StubRegisterSSL()));
+  LogResult('Install', 'InstallBrowserIntegrationW',
+    IntToStr(InstallBrowserIntegrationW(ExpandConstant('{app}\LumaroBrowser.dll'))));
+  UpdateShell();
+  LogResult('Install', 'UpdateShell', 'called');
+end;
+
+procedure CurUninstallStepChanged(CurUninstallStep: TUninstallStep);
+var
+  Choices: String;
+begin
+  if CurUninstallStep <> usUninstall then
+    exit;
+  // A missing library (deleted, or never installed) must not keep the product from being
+  // removed: the calls are skipped, and the rest of the uninstall goes on.
+  if not FileExists(ExpandConstant('{app}\LumaroInstUtils.dll')) then begin
+    LogResult('Uninstall', 'Library', 'missing');
+    exit;
+  end;
+  if UninstallSilent() then
+    LogResult('Uninstall', 'SetNoticeModeW', IntToStr(UninstSetNoticeModeW(1, NoticeLog())));
+
+  // A single-byte export: the AnsiString is the path in the ANSI code page. With an install
+  // folder that code page cannot spell, declare and call UnRegisterAllW with a String instead.
+  LogResult('Uninstall', 'UnRegisterAll', IntToStr(UnRegisterAll(ExpandConstant('{app}\Register.ini'))));
+
+  if not UninstallSilent() then
+    // The options dialog, owned by the uninstaller's window; OK removes the chosen data
+    // before the call returns: 0 after OK, -1 after Cancel.
+    LogResult('Uninstall', 'UninstInitialize', IntToStr(UninstInitialize(UninstallProgressForm.Handle)))
+  else begin
+    // Nobody can answer the dialog: remove only what the command line asks for.
+    Choices := OptionValue('REMOVEDATA');
+    if Choices <> '' then
+      LogResult('Uninstall', 'UninstRemoveData', IntToStr(UninstRemoveData(StrToIntDef(Choices, -1))));
+  end;
+  LogResult('Uninstall', 'UninstUnInitialize', IntToStr(UninstUnInitialize()));
+
+  // The last call: release the library so that it and {app} can be deleted.
+  UnloadDLL(ExpandConstant('{app}\LumaroInstUtils.dll'));
+end;

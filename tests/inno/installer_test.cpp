@@ -1,0 +1,184 @@
+// The example Inno Setup installer (examples/inno/lumaro-setup.iss) run for real under Wine:
+// setup and uninstaller with /VERYSILENT /SUPPRESSMSGBOXES and nobody at the screen. Both
+// must end on their own; the library logs its notices instead of showing them, the script
+// logs each export's result and the fake companion libraries record the calls they received.
+#include <windows.h>
+
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include "lumaro_dll.h"
+#include "registry_fixture.h"
+#include "resources/resource.h"
+#include "scratch_folder.h"
+#include "tests/nsis/installer_run.h"
+
+using ::testing::ElementsAre;
+using ::testing::ElementsAreArray;
+
+static const char kUninstallKey[] = "Software\\Microsoft\\Windows\\CurrentVersion\\Uninstall\\Lumaro Pro_is1";
+
+class InnoSetup : public ::testing::Test {
+protected:
+    ScratchFolder scratch{"run"};
+    const std::string installFolder = scratch / "Lumaro Pro";
+    const std::string results = scratch / "results.ini";
+    const std::string temp = scratch / "temp";  // the runs' %TEMP%, which holds the notice log
+    const std::string noticeLog = temp + "\\LumaroInstUtils.log";
+    const std::string record = scratch / "record.txt";
+    const std::string userData = scratch / "user\\Kestrane\\Lumaro";
+    const std::string machineData = scratch / "machine\\Kestrane\\Lumaro";
+
+    void SetUp() override
+    {
+        ClearBothHives();
+        RemoveLumaroFromWinIni();
+        RegDeleteKeyA(HKEY_LOCAL_MACHINE, kUninstallKey);
+        SetDataDir(HKEY_CURRENT_USER, userData);
+        SetDataDir(HKEY_LOCAL_MACHINE, machineData);
+        scratch.MakeFolder("temp");
+        // Inherited by setup and uninstaller: where they unpack and log, where the fakes record.
+        SetEnvironmentVariableA("TEMP", temp.c_str());
+        SetEnvironmentVariableA("TMP", temp.c_str());
+        SetEnvironmentVariableA("LUMARO_FAKE_RECORD", record.c_str());
+    }
+
+    void TearDown() override
+    {
+        ClearBothHives();
+        RemoveLumaroFromWinIni();
+        RegDeleteKeyA(HKEY_LOCAL_MACHINE, kUninstallKey);
+    }
+
+    UnattendedRun Install()
+    {
+        return RunUnattended("\"" + TestProgramFolder() + "lumaro-inno-setup.exe\" /VERYSILENT /SUPPRESSMSGBOXES"
+                             " \"/DIR=" + installFolder + "\" \"/RESULTS=" + results + "\"");
+    }
+
+    UnattendedRun Uninstall(const std::string& options)
+    {
+        return RunUnattended("\"" + installFolder + "\\unins000.exe\" /VERYSILENT /SUPPRESSMSGBOXES \"/RESULTS=" +
+                             results + "\" " + options);
+    }
+
+    std::string Result(const char* section, const char* key) const { return ReadIni(results, section, key); }
+
+    // Installs and checks that it went through, for the uninstall tests.
+    void InstallQuietly()
+    {
+        UnattendedRun run = Install();
+        ASSERT_TRUE(run.finished) << "setup did not end within 60 s";
+        ASSERT_EQ(run.exitCode, 0u);
+        ASSERT_EQ(Result("Install", "RegisterAllW"), "0");
+    }
+};
+
+TEST_F(InnoSetup, SilentSetupCallsEveryExportAndLogsEveryNotice)
+{
+    UnattendedRun run = Install();
+
+    ASSERT_TRUE(run.started);
+    ASSERT_TRUE(run.finished) << "setup did not end within 60 s: a window is waiting for nobody";
+    EXPECT_EQ(run.exitCode, 0u);
+
+    wchar_t user[260];
+    DWORD size = 260;
+    ASSERT_TRUE(GetUserNameW(user, &size));
+    char userAnsi[1024];
+    WideCharToMultiByte(CP_ACP, 0, user, -1, userAnsi, sizeof userAnsi, NULL, NULL);
+    EXPECT_EQ(Result("Install", "SetNoticeModeW"), "1");
+    EXPECT_EQ(Result("Install", "GetCurrentUserNameW"), "1");
+    EXPECT_EQ(Result("Install", "UserName"), userAnsi);
+    EXPECT_EQ(Result("Install", "RegisterAllW"), "0");
+    EXPECT_EQ(Result("Install", "StubRegisterSSL"), "0");
+    EXPECT_EQ(Result("Install", "InstallBrowserIntegrationW"), "1");
+    EXPECT_EQ(Result("Install", "UpdateShell"), "called");
+
+    // What would have been a message box each, in order; line breaks logged as blanks.
+    EXPECT_THAT(ReadNoticeLog(noticeLog),
+                ElementsAre(LoggedNotice{"Lumaro Pro", installFolder + "\\LumaroViewer.dll Successfully Registered! "},
+                            LoggedNotice{"Lumaro Pro", installFolder + "\\LumaroFilter.dll Successfully Registered! "},
+                            LoggedNotice{"Error", "Found"}, LoggedNotice{"Error", "before getproc"},
+                            LoggedNotice{"Error", "before call proc"}, LoggedNotice{"Error", "before free lib"}));
+
+    const std::string ssl = machineData + "\\Kestrane\\Lumaro\\SSL\\lumarossl.ini";
+    EXPECT_EQ(ReadFileText(record),
+              "LumaroViewer.dll load\nLumaroViewer.dll DllRegisterServer\nLumaroViewer.dll unload\n"
+              "LumaroFilter.dll load\nLumaroFilter.dll DllRegisterServer\nLumaroFilter.dll unload\n"
+              "secagent.dll load\nsecagent.dll DLLRegisterSSL(" + ssl + ", " + installFolder + ", 0)\n"
+              "secagent.dll unload\n"
+              "LumaroBrowser.dll load\nLumaroBrowser.dll INSTALLBROWSERINTEGRATION\nLumaroBrowser.dll unload\n");
+    EXPECT_EQ(ReadIni("win.ini", "Lumaro", "Dir"), installFolder);
+    EXPECT_TRUE(scratch.Exists("Lumaro Pro\\LumaroInstUtils.dll"));
+    EXPECT_TRUE(scratch.Exists("Lumaro Pro\\unins000.exe"));
+}
+
+class InnoUninstall : public InnoSetup, public ::testing::WithParamInterface<SilentUninstallCase> {};
+
+
+TEST_P(InnoUninstall, RemovesTheProgramAndOnlyTheDataAskedFor)
+{
+    const SilentUninstallCase& c = GetParam();
+    ASSERT_NO_FATAL_FAILURE(InstallQuietly());
+    size_t setupNotices = ReadNoticeLog(noticeLog).size();
+    DeleteFileA(record.c_str());
+    scratch.Make({"user\\" + kDataTree[0], "user\\" + kDataTree[1], "machine\\" + kDataTree[0],
+                  "machine\\" + kDataTree[1]});
+    if (!c.machineDataDir)
+        RemoveDataDirValue(HKEY_LOCAL_MACHINE);
+
+    UnattendedRun run = Uninstall(c.options);
+
+    ASSERT_TRUE(run.finished) << "the uninstaller did not end within 60 s: a window is waiting for nobody";
+    EXPECT_EQ(run.exitCode, 0u);
+    EXPECT_EQ(Result("Uninstall", "SetNoticeModeW"), "1");
+    EXPECT_EQ(Result("Uninstall", "UnRegisterAll"), "0");
+    EXPECT_EQ(Result("Uninstall", "UninstRemoveData"), c.removeDataResult);
+    EXPECT_EQ(Result("Uninstall", "UninstInitialize"), "<missing>");  // no dialog for nobody
+    EXPECT_EQ(Result("Uninstall", "UninstUnInitialize"), "0");
+
+    // The log goes on from setup's lines; the uninstall adds only the failures.
+    std::vector<LoggedNotice> logged = ReadNoticeLog(noticeLog);
+    ASSERT_GE(logged.size(), setupNotices);
+    std::vector<LoggedNotice> expected;
+    for (int id : c.messages)
+        expected.push_back({"Error", LoggedMessage(id)});
+    EXPECT_THAT(std::vector<LoggedNotice>(logged.begin() + setupNotices, logged.end()), ElementsAreArray(expected));
+
+    EXPECT_EQ(ReadFileText(record),
+              "LumaroViewer.dll load\nLumaroViewer.dll DllUnregisterServer\nLumaroViewer.dll unload\n"
+              "LumaroFilter.dll load\nLumaroFilter.dll DllUnregisterServer\nLumaroFilter.dll unload\n");
+    std::vector<std::string> entries = scratch.List();
+    EXPECT_EQ(DataLeft(entries, "user"), c.userDataLeft);
+    EXPECT_EQ(DataLeft(entries, "machine"), c.machineDataLeft);
+
+    // The uninstaller released the library (UnloadDLL), so nothing of the program is left:
+    // a second process removes unins000.exe and the folder a moment after the run ends.
+    EXPECT_TRUE(WaitUntilGone(installFolder, 30000))
+        << "left behind: " << ::testing::PrintToString(DataLeft(scratch.List(), "Lumaro Pro"));
+    EXPECT_EQ(ReadIni("win.ini", "Lumaro", "Dir"), "<missing>");
+}
+
+INSTANTIATE_TEST_SUITE_P(Choices, InnoUninstall, ::testing::ValuesIn(kSilentUninstallCases),
+                         [](const ::testing::TestParamInfo<SilentUninstallCase>& info) {
+                             return std::string(info.param.name);
+                         });
+
+// Without "delayload" the uninstaller would load the library as it starts and, with the file
+// gone, could not start at all: the product could never be removed.
+TEST_F(InnoSetup, UninstallWithoutItsLibraryStillRemovesTheProgram)
+{
+    ASSERT_NO_FATAL_FAILURE(InstallQuietly());
+    ASSERT_TRUE(DeleteFileA((installFolder + "\\LumaroInstUtils.dll").c_str()));
+
+    UnattendedRun run = Uninstall("/REMOVEDATA=1");
+
+    ASSERT_TRUE(run.finished) << "the uninstaller did not end within 60 s";
+    EXPECT_EQ(run.exitCode, 0u);
+    EXPECT_EQ(Result("Uninstall", "Library"), "missing");
+    EXPECT_EQ(Result("Uninstall", "UnRegisterAll"), "<missing>");
+    EXPECT_TRUE(WaitUntilGone(installFolder, 30000))
+        << "left behind: " << ::testing::PrintToString(DataLeft(scratch.List(), "Lumaro Pro"));
+    EXPECT_EQ(ReadIni("win.ini", "Lumaro", "Dir"), "<missing>");
+}
