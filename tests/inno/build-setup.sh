@@ -14,7 +14,8 @@ dll=$4
 companions=$5
 output=$6
 
-export WINEPREFIX="$prefix" WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,mshtml=;winemenubuilder.exe=d"
+. "$(cd "$(dirname "$0")/../rig" && pwd)/wine-env.sh"
+lumaro_wine_env "$prefix"
 unset DISPLAY
 
 work="$prefix/drive_c/lumaro-inno-build"
