@@ -1,8 +1,9 @@
 #!/bin/sh
 # Builds the example Inno Setup installer with ISCC.exe under Wine, in the tests' prefix.
-# ISCC is given C: paths only and runs with its current folder inside drive_c: the prefix
-# maps no drive to the host's folders, so everything it reads is first copied into a work
-# folder of the prefix, which is removed again afterwards.
+# ISCC is given C: paths only and runs with its current folder inside drive_c (the npm
+# package's wrapper would hand it a Unix path, which needs a drive for the host's root, and
+# the prefix has none), so everything it reads is first copied into a work folder of the
+# prefix, which is removed again afterwards.
 # Usage: build-setup.sh PREFIX ISCC_FOLDER SCRIPT LUMARO_DLL COMPANIONS OUTPUT
 #   COMPANIONS: a folder holding secagent.dll, LumaroBrowser.dll, LumaroViewer.dll and
 #   LumaroFilter.dll; OUTPUT: where the built setup program is copied to.
