@@ -33,4 +33,4 @@ void PrintRuns(const char* label, const std::vector<double>& seconds);
 
 // Prints both medians, the ratio against the goal and every run of each side.
 void PrintSideBySide(const SideBySide& figures, const char* libraryLabel, const char* libraryRunsLabel,
-                     const char* directLabel, const char* goal = "under 1.05");
+                     const char* directLabel, const char* goal);

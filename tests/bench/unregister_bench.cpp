@@ -214,10 +214,13 @@ bool BenchUnRegisterAll(int runs)
         lookups.push_back(Now() - start);
     }
 
-    PrintSideBySide(figures, "UnRegisterAll", "UnRegisterAll", "direct LoadLibrary/GetProcAddress/call/FreeLibrary");
+    // The fair comparison reads the same list; the loop over names it already knows is shown
+    // for information, since it skips the list walk that UnRegisterAll cannot skip.
+    PrintSideBySide(withList, "UnRegisterAll", "UnRegisterAll", "direct loop reading the same list, key by key",
+                    "at most 1.05");
     printf("    for information: the %d list lookups alone           %8.4f s\n", kLibraries + 1, Median(lookups));
-    printf("    for information: UnRegisterAll against the direct loop reading the same list\n");
-    printf("      %8.4f s against %8.4f s, ratio %.3f\n", withList.LibraryMedian(), withList.DirectMedian(),
-           withList.RatioMedian());
+    printf("    for information: UnRegisterAll against a direct loop over names it already knows\n");
+    printf("      %8.4f s against %8.4f s, ratio %.3f\n", figures.LibraryMedian(), figures.DirectMedian(),
+           figures.RatioMedian());
     return BenchAgainstRegsvr32(unRegisterAll);
 }

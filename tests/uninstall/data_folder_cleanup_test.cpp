@@ -1,6 +1,7 @@
 // What OK removes from the data folders named in both hives, and the notices of failed steps.
 #include <algorithm>
 #include <climits>
+#include <functional>
 
 #include "uninstall_fixture.h"
 
@@ -21,7 +22,27 @@ std::vector<std::string> TreeWithout(const std::vector<std::string>& tree, const
 
 }  // namespace
 
-class DataFolderCleanup : public UninstallTest {};
+class DataFolderCleanup : public UninstallTest {
+protected:
+    // Makes the product tree in a user and a machine data folder, named in both hives, runs
+    // `remove` and checks that it returned 0, showed no notice and took exactly `gone` from each.
+    void ExpectBothFoldersLose(const std::vector<std::string>& gone, const std::function<int()>& remove)
+    {
+        ScratchFolder user("user");
+        ScratchFolder machine("machine");
+        user.Make(ProductTree());
+        machine.Make(ProductTree());
+        const std::vector<std::string> tree = user.List();
+        SetDataDir(HKEY_CURRENT_USER, user / "Kestrane\\Lumaro");
+        SetDataDir(HKEY_LOCAL_MACHINE, machine / "Kestrane\\Lumaro");
+        ui.notices.clear();
+
+        EXPECT_EQ(remove(), 0);
+        EXPECT_TRUE(ui.notices.empty()) << testing::PrintToString(ui.NoticeTexts());
+        EXPECT_EQ(user.List(), TreeWithout(tree, gone));
+        EXPECT_EQ(machine.List(), TreeWithout(tree, gone));
+    }
+};
 
 TEST_F(DataFolderCleanup, EachChoiceRemovesItsPartsFromBothFolders)
 {
@@ -42,19 +63,7 @@ TEST_F(DataFolderCleanup, EachChoiceRemovesItsPartsFromBothFolders)
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        ScratchFolder user("user");
-        ScratchFolder machine("machine");
-        user.Make(ProductTree());
-        machine.Make(ProductTree());
-        const std::vector<std::string> tree = user.List();
-        SetDataDir(HKEY_CURRENT_USER, user / "Kestrane\\Lumaro");
-        SetDataDir(HKEY_LOCAL_MACHINE, machine / "Kestrane\\Lumaro");
-        ui.notices.clear();
-
-        EXPECT_EQ(RunDialog(ui, ClickThen(c.clicks, IDOK)), 0);
-        EXPECT_TRUE(ui.notices.empty()) << testing::PrintToString(ui.NoticeTexts());
-        EXPECT_EQ(user.List(), TreeWithout(tree, c.gone));
-        EXPECT_EQ(machine.List(), TreeWithout(tree, c.gone));
+        ExpectBothFoldersLose(c.gone, [&] { return RunDialog(ui, ClickThen(c.clicks, IDOK)); });
     }
 }
 
@@ -165,19 +174,7 @@ TEST_F(DataFolderCleanup, UninstRemoveDataRemovesWhatTheMatchingBoxesRemove)
     RemoveDataExport removeData = LumaroFunction<RemoveDataExport>("UninstRemoveData");
     for (const Case& c : cases) {
         SCOPED_TRACE(c.choices);
-        ScratchFolder user("user");
-        ScratchFolder machine("machine");
-        user.Make(ProductTree());
-        machine.Make(ProductTree());
-        const std::vector<std::string> tree = user.List();
-        SetDataDir(HKEY_CURRENT_USER, user / "Kestrane\\Lumaro");
-        SetDataDir(HKEY_LOCAL_MACHINE, machine / "Kestrane\\Lumaro");
-        ui.notices.clear();
-
-        EXPECT_EQ(removeData(c.choices), 0);
-        EXPECT_TRUE(ui.notices.empty()) << testing::PrintToString(ui.NoticeTexts());
-        EXPECT_EQ(user.List(), TreeWithout(tree, c.gone));
-        EXPECT_EQ(machine.List(), TreeWithout(tree, c.gone));
+        ExpectBothFoldersLose(c.gone, [&] { return removeData(c.choices); });
     }
 }
 
