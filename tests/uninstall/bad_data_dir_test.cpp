@@ -156,13 +156,7 @@ TEST_F(BadDataDir, RootsRelativePathsAndWildcardsAreNeverDeleted)
         SetDataDir(HKEY_CURRENT_USER, value);
         SetDataDir(HKEY_LOCAL_MACHINE, value);
         plant();
-        ui.notices.clear();
-        EXPECT_EQ(RunDialog(ui, ClickThen({IDC_REMOVE_ALL}, IDOK)), 0);
-        ExpectMessages(ui, {IDS_DATA_FOLDER_NOT_DELETED, IDS_DATA_FOLDER_NOT_DELETED});
-        ui.notices.clear();
-        EXPECT_EQ(RunDialog(ui, ClickThen({IDC_REMOVE_INI, IDC_REMOVE_SCRIPTS}, IDOK)), 0);
-        ExpectMessages(ui, {IDS_SITES_NOT_DELETED, IDS_INI_FILES_NOT_DELETED, IDS_GATESCRIPTS_NOT_DELETED,
-                            IDS_SITES_NOT_DELETED, IDS_INI_FILES_NOT_DELETED, IDS_GATESCRIPTS_NOT_DELETED});
+        ExpectEveryStepRefused();
         for (const std::string& s : sentinels)
             EXPECT_NE(GetFileAttributesA(("Q:\\" + s).c_str()), INVALID_FILE_ATTRIBUTES) << s << " was deleted";
     }

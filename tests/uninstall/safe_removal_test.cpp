@@ -158,14 +158,7 @@ TEST_F(SafeRemoval, KnownFoldersAreNeverRemovedNorEmptied)
         CloseHandle(file);
         SetDataDir(HKEY_CURRENT_USER, c.dataDir);
         SetDataDir(HKEY_LOCAL_MACHINE, c.dataDir);
-        ui.notices.clear();
-
-        EXPECT_EQ(RunDialog(ui, ClickThen({IDC_REMOVE_ALL}, IDOK)), 0);
-        ExpectMessages(ui, {IDS_DATA_FOLDER_NOT_DELETED, IDS_DATA_FOLDER_NOT_DELETED});
-        ui.notices.clear();
-        EXPECT_EQ(RunDialog(ui, ClickThen({IDC_REMOVE_INI, IDC_REMOVE_SCRIPTS}, IDOK)), 0);
-        ExpectMessages(ui, {IDS_SITES_NOT_DELETED, IDS_INI_FILES_NOT_DELETED, IDS_GATESCRIPTS_NOT_DELETED,
-                            IDS_SITES_NOT_DELETED, IDS_INI_FILES_NOT_DELETED, IDS_GATESCRIPTS_NOT_DELETED});
+        ExpectEveryStepRefused();
         EXPECT_NE(GetFileAttributesA(sentinel.c_str()), INVALID_FILE_ATTRIBUTES) << "the sentinel was deleted";
         DeleteFileA(sentinel.c_str());
     }

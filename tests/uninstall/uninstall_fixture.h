@@ -75,5 +75,19 @@ protected:
         ClearBothHives();
     }
     void TearDown() override { ClearBothHives(); }
+
+    // With a refused DataDir in both hives: every step, of the whole folder and of the single
+    // boxes, shows its message once per hive, and the dialog still returns 0.
+    void ExpectEveryStepRefused()
+    {
+        ui.notices.clear();
+        EXPECT_EQ(RunDialog(ui, ClickThen({IDC_REMOVE_ALL}, IDOK)), 0);
+        ExpectMessages(ui, {IDS_DATA_FOLDER_NOT_DELETED, IDS_DATA_FOLDER_NOT_DELETED});
+        ui.notices.clear();
+        EXPECT_EQ(RunDialog(ui, ClickThen({IDC_REMOVE_INI, IDC_REMOVE_SCRIPTS}, IDOK)), 0);
+        ExpectMessages(ui, {IDS_SITES_NOT_DELETED, IDS_INI_FILES_NOT_DELETED, IDS_GATESCRIPTS_NOT_DELETED,
+                            IDS_SITES_NOT_DELETED, IDS_INI_FILES_NOT_DELETED, IDS_GATESCRIPTS_NOT_DELETED});
+    }
+
     UiDriver ui;
 };
