@@ -2,6 +2,7 @@
 
 #include "library/exports.h"
 #include "library/notice_log.h"
+#include "library/text.h"
 
 // Library-wide until changed or until the library is unloaded.
 static int noticeMode = kNoticesShown;
@@ -11,18 +12,12 @@ static int noticeMode = kNoticesShown;
 static const int kNoticeTextChars = 512;
 static const int kNoticeCaptionChars = 64;
 
-// Converts `text` into `area`; a text that does not fit is cut at the area's end.
-static const wchar_t* WidenText(const char* text, wchar_t* area, int areaChars)
+// Converts `text` into `area`, or NULL for no text; a text that does not fit is shown cut.
+static const wchar_t* Widened(const char* text, wchar_t* area, int areaChars)
 {
     if (text == NULL)
         return NULL;
-    area[0] = 0;
-    int converted = MultiByteToWideChar(CP_ACP, 0, text, -1, area, areaChars);
-    if (converted == 0) {
-        // Too long for the area: convert what fits and terminate it there.
-        converted = MultiByteToWideChar(CP_ACP, 0, text, areaChars - 1, area, areaChars - 1);
-        area[converted > 0 ? converted : 0] = 0;
-    }
+    WidenText(area, areaChars, text);
     return area;
 }
 
@@ -58,8 +53,8 @@ int ShowNoticeA(const char* text, const char* caption, UINT type)
 {
     wchar_t wideText[kNoticeTextChars];
     wchar_t wideCaption[kNoticeCaptionChars];
-    return ShowNotice(WidenText(text, wideText, kNoticeTextChars),
-                      WidenText(caption, wideCaption, kNoticeCaptionChars), type);
+    return ShowNotice(Widened(text, wideText, kNoticeTextChars),
+                      Widened(caption, wideCaption, kNoticeCaptionChars), type);
 }
 
 bool NoticesSilent()
@@ -71,8 +66,8 @@ void LogNoticeA(const char* text, const char* caption)
 {
     wchar_t wideText[kNoticeTextChars];
     wchar_t wideCaption[kNoticeCaptionChars];
-    AppendNoticeLine(WidenText(text, wideText, kNoticeTextChars),
-                     WidenText(caption, wideCaption, kNoticeCaptionChars));
+    AppendNoticeLine(Widened(text, wideText, kNoticeTextChars),
+                     Widened(caption, wideCaption, kNoticeCaptionChars));
 }
 
 // Both exports change the mode and the log together, or nothing at all.

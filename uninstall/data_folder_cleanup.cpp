@@ -1,6 +1,7 @@
 #include "uninstall/data_folder_cleanup.h"
 
 #include "library/path.h"
+#include "library/text.h"
 #include "uninstall/data_folder_path.h"
 #include "uninstall/delete_walk.h"
 #include "uninstall/known_folders.h"
@@ -24,17 +25,10 @@ static bool IsSafeDataFolder(const wchar_t* folder)
 static void DeleteInDataFolder(const wchar_t* base, bool enterable, const wchar_t* name, UninstallError code)
 {
     LONG status = kStepRefused;
-    if (enterable) {
-        wchar_t item[kItemChars];
-        int length = 0;
-        for (; base[length]; ++length)
-            item[length] = base[length];
-        item[length++] = L'\\';
-        for (int i = 0; name[i] && length < kItemChars - 1; ++i)
-            item[length++] = name[i];
-        item[length] = 0;
+    wchar_t item[kItemChars];
+    if (enterable && CopyText(item, kItemChars, base) && AppendText(item, kItemChars, L"\\") &&
+        AppendText(item, kItemChars, name))
         status = DeleteItem(item, false);
-    }
     ReportUninstallError(code, status);
 }
 
@@ -43,24 +37,18 @@ static void DeleteInDataFolder(const wchar_t* base, bool enterable, const wchar_
 static void RemoveEmptyParent(const wchar_t* base)
 {
     wchar_t parent[MAX_PATH];
-    int i = 0;
-    for (; base[i]; ++i)
-        parent[i] = base[i];
-    parent[i] = 0;
-    if (StripLastComponent(parent) && IsSafeDataFolder(parent))
+    if (CopyText(parent, MAX_PATH, base) && StripLastComponent(parent) && IsSafeDataFolder(parent))
         RemoveEmptyFolder(parent);  // fails, silently, unless the folder is empty
 }
 
 int CleanDataFolder(const wchar_t* folder, const UninstallChoices* choices)
 {
     // One trailing backslash names the same folder: "X:\a\" works as "X:\a".
+    // A folder too long for the area is refused, never cut.
     wchar_t base[MAX_PATH];
-    int length = 0;
-    for (; folder[length] && length < MAX_PATH - 1; ++length)
-        base[length] = folder[length];
-    base[length] = 0;
+    bool fits = CopyText(base, MAX_PATH, folder);
     StripTrailingSeparator(base);
-    bool usable = folder[length] == 0 && IsSafeDataFolder(base);
+    bool usable = fits && IsSafeDataFolder(base);
 
     if (choices->removeAll) {
         ReportUninstallError(UNINSTALL_ERROR_DELETE_DATA_FOLDER, usable ? static_cast<LONG>(DeleteItem(base, true)) : kStepRefused);

@@ -3,6 +3,7 @@
 #include <shlobj.h>
 
 #include "library/path.h"
+#include "library/text.h"
 
 // The longest path the wide API takes with the "\\?\" prefix.
 static const int kLongPathChars = 32768;
@@ -164,9 +165,7 @@ DeleteOutcome DeleteItem(const wchar_t* path, bool foldersOnly)
 // True when the long name ends in ".ini", in any case; the short name is never looked at.
 static bool HasIniExtension(const wchar_t* name)
 {
-    int length = 0;
-    while (name[length])
-        ++length;
+    int length = TextLength(name);
     if (length < 4)
         return false;
     const wchar_t* tail = name + length - 4;

@@ -6,6 +6,7 @@
 #include <shlobj.h>
 
 #include "library/path.h"
+#include "library/text.h"
 
 // Folders with a CSIDL; CSIDL_FLAG_DONT_VERIFY gives the path whether or not it exists yet.
 static const int kKnownFolderIds[] = {
@@ -52,19 +53,11 @@ static void Normalise(const wchar_t* path, wchar_t* area)
     StripTrailingSeparator(area);
 }
 
-static int Length(const wchar_t* text)
-{
-    int length = 0;
-    while (text[length])
-        ++length;
-    return length;
-}
-
 // True when `outer` is `inner` or one of the folders above it; both normalised.
 static bool IsSameOrAbove(const wchar_t* outer, const wchar_t* inner)
 {
-    int outerLength = Length(outer);
-    int innerLength = Length(inner);
+    int outerLength = TextLength(outer);
+    int innerLength = TextLength(inner);
     if (outerLength == 0 || outerLength > innerLength)
         return false;
     if (CompareStringOrdinal(outer, outerLength, inner, outerLength, TRUE) != CSTR_EQUAL)
@@ -102,11 +95,6 @@ bool IsOrHoldsKnownFolder(const wchar_t* path)
     DWORD length = GetTempPathW(MAX_PATH, folder);
     if (length > 0 && length < MAX_PATH && Matches(normal, folder))
         return true;
-    length = GetWindowsDirectoryW(folder, MAX_PATH - 5);
-    if (length > 0 && length < MAX_PATH - 5) {
-        lstrcatW(folder, L"\\Temp");
-        if (Matches(normal, folder))
-            return true;
-    }
-    return false;
+    length = GetWindowsDirectoryW(folder, MAX_PATH);
+    return length > 0 && length < MAX_PATH && AppendText(folder, MAX_PATH, L"\\Temp") && Matches(normal, folder);
 }
