@@ -96,11 +96,7 @@ TEST_F(InnoSetup, SilentSetupCallsEveryExportAndLogsEveryNotice)
     EXPECT_EQ(Result("Install", "UpdateShell"), "called");
 
     // What would have been a message box each, in order; line breaks logged as blanks.
-    EXPECT_THAT(ReadNoticeLog(noticeLog),
-                ElementsAre(LoggedNotice{"Lumaro Pro", installFolder + "\\LumaroViewer.dll Successfully Registered! "},
-                            LoggedNotice{"Lumaro Pro", installFolder + "\\LumaroFilter.dll Successfully Registered! "},
-                            LoggedNotice{"Error", "Found"}, LoggedNotice{"Error", "before getproc"},
-                            LoggedNotice{"Error", "before call proc"}, LoggedNotice{"Error", "before free lib"}));
+    EXPECT_THAT(ReadNoticeLog(noticeLog), ElementsAreArray(SetupNotices(installFolder)));
 
     const std::string ssl = machineData + "\\Kestrane\\Lumaro\\SSL\\lumarossl.ini";
     EXPECT_EQ(ReadFileText(record),
@@ -123,8 +119,7 @@ TEST_P(InnoUninstall, RemovesTheProgramAndOnlyTheDataAskedFor)
     ASSERT_NO_FATAL_FAILURE(InstallQuietly());
     size_t setupNotices = ReadNoticeLog(noticeLog).size();
     DeleteFileA(record.c_str());
-    scratch.Make({"user\\" + kDataTree[0], "user\\" + kDataTree[1], "machine\\" + kDataTree[0],
-                  "machine\\" + kDataTree[1]});
+    scratch.Make(DataTreesOfBothHives());
     if (!c.machineDataDir)
         RemoveDataDirValue(HKEY_LOCAL_MACHINE);
 
@@ -141,10 +136,8 @@ TEST_P(InnoUninstall, RemovesTheProgramAndOnlyTheDataAskedFor)
     // The log goes on from setup's lines; the uninstall adds only the failures.
     std::vector<LoggedNotice> logged = ReadNoticeLog(noticeLog);
     ASSERT_GE(logged.size(), setupNotices);
-    std::vector<LoggedNotice> expected;
-    for (int id : c.messages)
-        expected.push_back({"Error", LoggedMessage(id)});
-    EXPECT_THAT(std::vector<LoggedNotice>(logged.begin() + setupNotices, logged.end()), ElementsAreArray(expected));
+    EXPECT_THAT(std::vector<LoggedNotice>(logged.begin() + setupNotices, logged.end()),
+                ElementsAreArray(LoggedMessages(c.messages)));
 
     EXPECT_EQ(ReadFileText(record),
               "LumaroViewer.dll load\nLumaroViewer.dll DllUnregisterServer\nLumaroViewer.dll unload\n"

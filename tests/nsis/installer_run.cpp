@@ -163,3 +163,30 @@ std::string LoggedMessage(int id)
     int bytes = WideCharToMultiByte(CP_UTF8, 0, text, length, utf8, sizeof utf8, NULL, NULL);
     return std::string(utf8, bytes > 0 ? bytes : 0);
 }
+
+std::vector<std::string> DataTreesOfBothHives()
+{
+    std::vector<std::string> entries;
+    for (const char* hive : {"user\\", "machine\\"})
+        for (const std::string& entry : kDataTree)
+            entries.push_back(hive + entry);
+    return entries;
+}
+
+std::vector<LoggedNotice> LoggedMessages(const std::vector<int>& ids)
+{
+    std::vector<LoggedNotice> notices;
+    for (int id : ids)
+        notices.push_back({"Error", LoggedMessage(id)});
+    return notices;
+}
+
+std::vector<LoggedNotice> SetupNotices(const std::string& installFolder)
+{
+    return {{"Lumaro Pro", installFolder + "\\LumaroViewer.dll Successfully Registered! "},
+            {"Lumaro Pro", installFolder + "\\LumaroFilter.dll Successfully Registered! "},
+            {"Error", "Found"},
+            {"Error", "before getproc"},
+            {"Error", "before call proc"},
+            {"Error", "before free lib"}};
+}

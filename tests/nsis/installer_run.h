@@ -59,8 +59,18 @@ extern const std::vector<std::string> kDataTree;
 // ScratchFolder::List(): relative to it, folders ending in a backslash.
 std::vector<std::string> DataLeft(const std::vector<std::string>& scratchList, const std::string& hive);
 
+// kDataTree below "user\" and below "machine\", for ScratchFolder::Make.
+std::vector<std::string> DataTreesOfBothHives();
+
 // A string-table text of the library as its log holds it, in UTF-8.
 std::string LoggedMessage(int id);
+
+// The string-table notices `ids` as the log holds them: no caption, so "Error".
+std::vector<LoggedNotice> LoggedMessages(const std::vector<int>& ids);
+
+// What both example setups log in unattended mode, in order: a success notice per listed
+// library, then the browser integration's four trace notices (line breaks logged as blanks).
+std::vector<LoggedNotice> SetupNotices(const std::string& installFolder);
 
 // Polls until `path` is gone, for at most `timeoutMilliseconds`; true when it is gone.
 bool WaitUntilGone(const std::string& path, DWORD timeoutMilliseconds);

@@ -91,6 +91,17 @@ protected:
         return log;
     }
 
+    // Each companion was called once, with what setup hands it, and Win.ini names the program folder.
+    void ExpectCompanionsSetUp() const
+    {
+        EXPECT_EQ(CallLog("LumaroViewer.dll"), "DllRegisterServer\n");
+        EXPECT_EQ(CallLog("LumaroFilter.dll"), "DllRegisterServer\n");
+        EXPECT_EQ(CallLog("secagent.dll"),
+                  "DLLRegisterSSL(" + machineData + "\\Kestrane\\Lumaro\\SSL\\lumarossl.ini, " + installFolder + ", 0)\n");
+        EXPECT_EQ(CallLog("LumaroBrowser.dll"), "INSTALLBROWSERINTEGRATION\n");
+        EXPECT_EQ(ReadIni("win.ini", "Lumaro", "Dir"), installFolder);
+    }
+
     // Installs and checks that it went through, for the uninstall tests.
     void InstallSilently()
     {
@@ -129,12 +140,7 @@ TEST_F(NsisInstaller, InstallCallsEveryExportAndRegistersTheCompanions)
         ExpectPlainNotice(run.notices[i]);
     EXPECT_EQ(run.dialogsShown, 0);
 
-    EXPECT_EQ(CallLog("LumaroViewer.dll"), "DllRegisterServer\n");
-    EXPECT_EQ(CallLog("LumaroFilter.dll"), "DllRegisterServer\n");
-    EXPECT_EQ(CallLog("secagent.dll"),
-              "DLLRegisterSSL(" + machineData + "\\Kestrane\\Lumaro\\SSL\\lumarossl.ini, " + installFolder + ", 0)\n");
-    EXPECT_EQ(CallLog("LumaroBrowser.dll"), "INSTALLBROWSERINTEGRATION\n");
-    EXPECT_EQ(ReadIni("win.ini", "Lumaro", "Dir"), installFolder);
+    ExpectCompanionsSetUp();
     EXPECT_EQ(ReadFileText(noticeLog), "<missing>");
 }
 
@@ -153,18 +159,9 @@ TEST_F(NsisInstaller, SilentInstallShowsNothingAndLogsEveryNotice)
     EXPECT_EQ(Result("Install", "UpdateShell"), "");
 
     // What would have been a message box each, in order; line breaks logged as blanks.
-    EXPECT_THAT(ReadNoticeLog(noticeLog),
-                ElementsAre(LoggedNotice{"Lumaro Pro", installFolder + "\\LumaroViewer.dll Successfully Registered! "},
-                            LoggedNotice{"Lumaro Pro", installFolder + "\\LumaroFilter.dll Successfully Registered! "},
-                            LoggedNotice{"Error", "Found"}, LoggedNotice{"Error", "before getproc"},
-                            LoggedNotice{"Error", "before call proc"}, LoggedNotice{"Error", "before free lib"}));
+    EXPECT_THAT(ReadNoticeLog(noticeLog), ElementsAreArray(SetupNotices(installFolder)));
 
-    EXPECT_EQ(CallLog("LumaroViewer.dll"), "DllRegisterServer\n");
-    EXPECT_EQ(CallLog("LumaroFilter.dll"), "DllRegisterServer\n");
-    EXPECT_EQ(CallLog("secagent.dll"),
-              "DLLRegisterSSL(" + machineData + "\\Kestrane\\Lumaro\\SSL\\lumarossl.ini, " + installFolder + ", 0)\n");
-    EXPECT_EQ(CallLog("LumaroBrowser.dll"), "INSTALLBROWSERINTEGRATION\n");
-    EXPECT_EQ(ReadIni("win.ini", "Lumaro", "Dir"), installFolder);
+    ExpectCompanionsSetUp();
 }
 
 struct UninstallCase {
@@ -190,8 +187,7 @@ TEST_P(NsisUninstaller, RunsTheOptionsDialogAndRemovesWhatWasChosen)
 {
     const UninstallCase& c = GetParam();
     ASSERT_NO_FATAL_FAILURE(InstallSilently());
-    scratch.Make({"user\\" + kDataTree[0], "user\\" + kDataTree[1], "machine\\" + kDataTree[0],
-                  "machine\\" + kDataTree[1]});
+    scratch.Make(DataTreesOfBothHives());
     if (!c.machineDataDir)
         RemoveDataDirValue(HKEY_LOCAL_MACHINE);
 
@@ -254,8 +250,7 @@ TEST_P(NsisSilentUninstall, ShowsNothingAndRemovesOnlyTheDataAskedFor)
     const SilentUninstallCase& c = GetParam();
     ASSERT_NO_FATAL_FAILURE(InstallSilently());
     size_t installNotices = ReadNoticeLog(noticeLog).size();
-    scratch.Make({"user\\" + kDataTree[0], "user\\" + kDataTree[1], "machine\\" + kDataTree[0],
-                  "machine\\" + kDataTree[1]});
+    scratch.Make(DataTreesOfBothHives());
     if (!c.machineDataDir)
         RemoveDataDirValue(HKEY_LOCAL_MACHINE);
 
@@ -272,10 +267,8 @@ TEST_P(NsisSilentUninstall, ShowsNothingAndRemovesOnlyTheDataAskedFor)
     // The log goes on from the installer's lines; the uninstall adds only its failures.
     std::vector<LoggedNotice> logged = ReadNoticeLog(noticeLog);
     ASSERT_GE(logged.size(), installNotices);
-    std::vector<LoggedNotice> expected;
-    for (int id : c.messages)
-        expected.push_back({"Error", LoggedMessage(id)});
-    EXPECT_THAT(std::vector<LoggedNotice>(logged.begin() + installNotices, logged.end()), ElementsAreArray(expected));
+    EXPECT_THAT(std::vector<LoggedNotice>(logged.begin() + installNotices, logged.end()),
+                ElementsAreArray(LoggedMessages(c.messages)));
 
     EXPECT_EQ(CallLog("LumaroViewer.dll"), "DllRegisterServer\nDllUnregisterServer\n");
     EXPECT_EQ(CallLog("LumaroFilter.dll"), "DllRegisterServer\nDllUnregisterServer\n");
