@@ -1,4 +1,4 @@
-// The exported interface, all cdecl. Each subsystem defines its own; LumaroInstUtils.def
+// The exported interface, all cdecl but the installer's custom actions. Each subsystem defines its own; LumaroInstUtils.def
 // names what the DLL exports.
 #pragma once
 #include <windows.h>
@@ -33,6 +33,11 @@ int __cdecl InstallBrowserIntegrationW(const wchar_t* libraryPath);
 void __cdecl UpdateShell();
 int __cdecl GetCurrentUserName(char* area);
 int __cdecl GetCurrentUserNameW(wchar_t* area);
+
+// Windows Installer custom actions (msi/): stdcall, taking the session handle (MSIHANDLE).
+UINT __stdcall RemoveDataAction(unsigned long session);
+UINT __stdcall RegisterAllAction(unsigned long session);
+UINT __stdcall UnRegisterAllAction(unsigned long session);
 
 }  // extern "C"
 

@@ -6,6 +6,7 @@
 
 // Library-wide until changed or until the library is unloaded.
 static int noticeMode = kNoticesShown;
+static NoticeRoute noticeRoute = NULL;  // set only while a custom action runs
 
 // Notice texts are composed in areas of at most 360 bytes; one ANSI byte gives at most one
 // UTF-16 unit, so these areas hold every text the library composes.
@@ -44,7 +45,9 @@ int ShowNotice(const wchar_t* text, const wchar_t* caption, UINT type)
 {
     // Logged before it is shown: a box that nobody answers still leaves its line.
     AppendNoticeLine(text, caption);
-    if (noticeMode == kNoticesSilent)
+    if (noticeRoute != NULL)
+        noticeRoute(text, caption, type);
+    if (noticeRoute != NULL || noticeMode == kNoticesSilent)
         return DefaultButton(type);
     return MessageBoxW(NULL, text, caption, type);
 }
@@ -55,6 +58,11 @@ int ShowNoticeA(const char* text, const char* caption, UINT type)
     wchar_t wideCaption[kNoticeCaptionChars];
     return ShowNotice(Widened(text, wideText, kNoticeTextChars),
                       Widened(caption, wideCaption, kNoticeCaptionChars), type);
+}
+
+void RouteNotices(NoticeRoute route)
+{
+    noticeRoute = route;
 }
 
 bool NoticesSilent()

@@ -26,3 +26,9 @@ bool NoticesSilent();
 // Appends one line to the log, if one is named, without showing anything: for what the
 // library did instead of showing a window.
 void LogNoticeA(const char* text, const char* caption);
+
+// Where notices go while an installer's custom action runs: `route` receives each one in
+// place of a window (it is still logged first). NULL hands notices back to the mode
+// SetNoticeMode chose.
+typedef void (*NoticeRoute)(const wchar_t* text, const wchar_t* caption, UINT type);
+void RouteNotices(NoticeRoute route);
