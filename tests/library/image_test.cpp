@@ -70,6 +70,8 @@ TEST(Image, ExportsExactlyTheNamesOfTheInterface)
         "GetCurrentUserNameW", "InstallBrowserIntegrationW", "RegisterAllW", "RegisterW",
         "UnRegisterAllW",      "UnRegisterW",
         "SetNoticeMode",      "SetNoticeModeW",
+        // stdcall, under their plain names: the installer looks up what its CustomAction table says
+        "RemoveDataAction", "RegisterAllAction", "UnRegisterAllAction",
     };
     std::sort(expected.begin(), expected.end());
     EXPECT_EQ(ExportedNames(LumaroModule()), expected);

@@ -1,0 +1,107 @@
+// The example MSI package (examples/msi/lumaro-setup.wxs) installed and uninstalled by Wine's
+// msiexec with nobody at the screen (/qn, no window watcher: a window would hang the run until
+// it is ended). The companions are the tests' fakes, which record their calls; the installer's
+// verbose log must hold every notice.
+#include <windows.h>
+
+#include "../nsis/installer_run.h"
+#include "lumaro_dll.h"
+#include "msi_run.h"
+#include "registry_fixture.h"
+#include "resources/resource.h"
+
+// Windows Installer's result for a failed install or uninstall.
+const DWORD kInstallFailure = 1603;
+
+class MsiPackage : public MsiFixture {
+protected:
+    const std::string installLog = scratch / "install.log";
+    const std::string uninstallLog = scratch / "uninstall.log";
+
+    void SetUp() override
+    {
+        MsiFixture::SetUp();
+        ASSERT_EQ(installFolder, LUMARO_MSI_INSTALL_FOLDER) << "the package's registration list names another folder";
+    }
+
+    // A product left installed by a failing test would turn the next install into a repair.
+    void TearDown() override
+    {
+        RunUnattended(Msiexec("/x", scratch / "cleanup.log", ""));
+        MsiFixture::TearDown();
+    }
+
+    static std::string Msiexec(const char* mode, const std::string& log, const std::string& properties)
+    {
+        return "msiexec " + std::string(mode) + " \"" + PackagePath() + "\" /qn /l*v \"" + log + "\" " + properties;
+    }
+
+    UnattendedRun Install()
+    {
+        return RunUnattended(Msiexec("/i", installLog, "INSTALLDIR=\"" + installFolder + "\" DATADIR=\"" + userData + "\""));
+    }
+};
+
+TEST_F(MsiPackage, InstallRegistersTheCompanionsAndLogsEveryNotice)
+{
+    scratch.MakeFile("Lumaro Pro\\LumaroFilter.result", "0x80004005");  // E_FAIL from its entries
+
+    UnattendedRun run = Install();
+
+    ASSERT_TRUE(run.finished) << "msiexec /qn did not end within 60 s: a window is waiting for nobody";
+    EXPECT_EQ(run.exitCode, 0u) << "a companion that fails must not fail the install";
+    EXPECT_EQ(CallLog("LumaroViewer.dll"), "DllRegisterServer\n");
+    EXPECT_EQ(CallLog("LumaroFilter.dll"), "DllRegisterServer\n");
+    // Deferred actions are logged twice, scheduled and run (Wine); the notices only once, when run.
+    std::string log = ReadFileText(installLog);
+    EXPECT_EQ(Occurrences(log, installFolder + "\\LumaroViewer.dll Successfully Registered!\n"), 1) << log;
+    EXPECT_EQ(Occurrences(log, installFolder + "\\LumaroFilter.dll Did Not Successfully Register\n"), 1) << log;
+    // The package wrote the user's DataDir, which the removal reads back on uninstall.
+    char dataDir[MAX_PATH] = "";
+    DWORD size = sizeof dataDir;
+    EXPECT_EQ(RegGetValueA(HKEY_CURRENT_USER, kProductKeyPath, "DataDir", RRF_RT_REG_SZ, NULL, dataDir, &size), 0);
+    EXPECT_EQ(std::string(dataDir), userData);
+}
+
+class MsiUninstall : public MsiPackage, public ::testing::WithParamInterface<SilentUninstallCase> {};
+
+// The choices the other installers' silent uninstalls are run with, as REMOVEDATA=N.
+TEST_P(MsiUninstall, RemovesOnlyTheDataAskedForAndUnregisters)
+{
+    const SilentUninstallCase& c = GetParam();
+    UnattendedRun install = Install();
+    ASSERT_TRUE(install.finished && install.exitCode == 0) << ReadFileText(installLog);
+    MakeDataTrees();
+    if (!c.machineDataDir)
+        RemoveDataDirValue(HKEY_LOCAL_MACHINE);
+    std::string options = c.options[0] == '/' ? c.options + 1 : c.options;  // "/REMOVEDATA=1" there
+
+    UnattendedRun run = RunUnattended(Msiexec("/x", uninstallLog, options));
+
+    ASSERT_TRUE(run.finished) << "msiexec /x /qn did not end within 60 s: a window is waiting for nobody";
+    std::string log = ReadFileText(uninstallLog);
+    std::vector<std::string> entries = scratch.List();
+    EXPECT_EQ(DataLeft(entries, "user"), c.userDataLeft);
+    EXPECT_EQ(DataLeft(entries, "machine"), c.machineDataLeft);
+    ExpectSentinelsKept();
+    for (int id : c.messages)
+        EXPECT_EQ(Occurrences(log, AnsiMessage(id)), 1) << log;
+    if (std::string(c.removeDataResult) == "-1") {
+        // Refused before anything was done: the uninstall fails and the product stays.
+        // The whole result; a Unix shell sees only its low byte (67) as msiexec's exit status.
+        EXPECT_EQ(run.exitCode, kInstallFailure);
+        EXPECT_EQ(Occurrences(log, "RemoveDataAction: CustomActionData \"8\" is refused"), 1) << log;
+        EXPECT_EQ(CallLog("LumaroViewer.dll"), "DllRegisterServer\n");
+        EXPECT_TRUE(scratch.Exists("Lumaro Pro\\Register.ini"));
+        return;
+    }
+    EXPECT_EQ(run.exitCode, 0u) << log;
+    EXPECT_EQ(CallLog("LumaroViewer.dll"), "DllRegisterServer\nDllUnregisterServer\n");
+    EXPECT_EQ(CallLog("LumaroFilter.dll"), "DllRegisterServer\nDllUnregisterServer\n");
+    EXPECT_FALSE(scratch.Exists("Lumaro Pro"));
+}
+
+INSTANTIATE_TEST_SUITE_P(Choices, MsiUninstall, ::testing::ValuesIn(kSilentUninstallCases),
+                         [](const ::testing::TestParamInfo<SilentUninstallCase>& info) {
+                             return std::string(info.param.name);
+                         });

@@ -1,0 +1,64 @@
+#include "msi_run.h"
+
+#include <sstream>
+
+#include "../nsis/installer_run.h"
+#include "lumaro_dll.h"
+#include "registry_fixture.h"
+
+std::string PackagePath()
+{
+    return TestProgramFolder() + "lumaro-setup.msi";
+}
+
+int Occurrences(const std::string& text, const std::string& part)
+{
+    int count = 0;
+    for (size_t at = text.find(part); at != std::string::npos; at = text.find(part, at + part.size()))
+        ++count;
+    return count;
+}
+
+std::string AnsiMessage(int id)
+{
+    char text[1024];
+    int length = LoadStringA(LumaroModule(), id, text, sizeof text);
+    return std::string(text, length);
+}
+
+void MsiFixture::SetUp()
+{
+    // The fakes record every call here; msiexec and its custom-action server inherit it.
+    SetEnvironmentVariableA("LUMARO_FAKE_RECORD", calls.c_str());
+    ClearBothHives();
+}
+
+void MsiFixture::TearDown()
+{
+    SetEnvironmentVariableA("LUMARO_FAKE_RECORD", NULL);
+    ClearBothHives();
+}
+
+void MsiFixture::MakeDataTrees() const
+{
+    scratch.Make(DataTreesOfBothHives());
+    scratch.Make(kSentinels);
+    SetDataDir(HKEY_LOCAL_MACHINE, machineData);
+}
+
+void MsiFixture::ExpectSentinelsKept() const
+{
+    for (const std::string& sentinel : kSentinels)
+        EXPECT_TRUE(scratch.Exists(sentinel)) << sentinel;
+}
+
+std::string MsiFixture::CallLog(const std::string& library) const
+{
+    std::string log;
+    std::istringstream record(ReadFileText(calls));
+    const std::string prefix = library + " ";
+    for (std::string line; std::getline(record, line);)
+        if (line.compare(0, prefix.size(), prefix) == 0 && line != prefix + "load" && line != prefix + "unload")
+            log += line.substr(prefix.size()) + "\n";
+    return log;
+}
