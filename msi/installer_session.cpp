@@ -2,6 +2,7 @@
 
 #include "library/notice.h"
 #include "msi/record_text.h"
+#include "registration/companion_library.h"  // FindEntry
 
 typedef UINT(WINAPI* MsiGetPropertyWFunction)(MSIHANDLE, LPCWSTR, LPWSTR, LPDWORD);
 typedef int(WINAPI* MsiProcessMessageFunction)(MSIHANDLE, INSTALLMESSAGE, MSIHANDLE);
@@ -25,8 +26,7 @@ static const int kRecordTextChars = 1024;
 template <class Function>
 static bool Find(HMODULE msi, const char* name, Function* function)
 {
-    // Through void*: FARPROC's own type says nothing of the function's real signature.
-    *function = reinterpret_cast<Function>(reinterpret_cast<void*>(GetProcAddress(msi, name)));
+    *function = FindEntry<Function>(msi, name);
     return *function != NULL;
 }
 
