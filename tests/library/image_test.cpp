@@ -115,3 +115,15 @@ TEST(Image, TheRecordedModuleInstanceFindsTheDllsOwnDialogBeforeAndAfterAThreadC
     CloseHandle(thread);
     showDialog();
 }
+
+// A host that is not an installer has no msi.dll: the installer's entry points refuse at
+// once, whatever they are passed (1 would be "the whole data folder" to UninstRemoveData),
+// and load none.
+TEST(Image, InstallerEntryPointsDoNothingOutsideAnInstaller)
+{
+    typedef UINT(WINAPI * CustomActionEntry)(unsigned long);
+    ASSERT_EQ(GetModuleHandleA("msi.dll"), nullptr) << "this test program must not have msi.dll";
+    for (const char* name : {"RemoveDataAction", "RegisterAllAction", "UnRegisterAllAction"})
+        EXPECT_EQ(LumaroFunction<CustomActionEntry>(name)(1), static_cast<UINT>(ERROR_INSTALL_FAILURE)) << name;
+    EXPECT_EQ(GetModuleHandleA("msi.dll"), nullptr);
+}
