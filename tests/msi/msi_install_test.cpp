@@ -105,3 +105,21 @@ INSTANTIATE_TEST_SUITE_P(Choices, MsiUninstall, ::testing::ValuesIn(kSilentUnins
                          [](const ::testing::TestParamInfo<SilentUninstallCase>& info) {
                              return std::string(info.param.name);
                          });
+
+// Wine's msiexec runs the sequence of a package that is not installed (Windows refuses with
+// 1605): nothing of it may act, however the command line asks.
+TEST_F(MsiPackage, UninstallOfAPackageNotInstalledTouchesNothing)
+{
+    SetDataDir(HKEY_CURRENT_USER, userData);
+    MakeDataTrees();
+    std::vector<std::string> before = scratch.List();
+
+    UnattendedRun run = RunUnattended(Msiexec("/x", uninstallLog, "REMOVEDATA=1"));
+
+    ASSERT_TRUE(run.finished) << "msiexec /x /qn did not end within 60 s: a window is waiting for nobody";
+    std::vector<std::string> after = scratch.List();
+    EXPECT_EQ(DataLeft(after, "user"), DataLeft(before, "user")) << ReadFileText(uninstallLog);
+    EXPECT_EQ(DataLeft(after, "machine"), DataLeft(before, "machine"));
+    ExpectSentinelsKept();
+    EXPECT_EQ(ReadFileText(calls), "<missing>");
+}
