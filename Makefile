@@ -37,9 +37,11 @@ test: all
 	done; \
 	exit $$status
 
+# Each DLL's figures in its own prefix, one after the other, then their ratios side by side.
 bench: configure
 	cmake --build $(BUILD_DIR) --target bench
 	cmake --build $(X64_BUILD_DIR) --target bench
+	@sh tests/bench/bench-summary.sh $(BUILD_DIR)/bench/bench.log $(X64_BUILD_DIR)/bench/bench.log
 
 # Signing settings are read from the environment: see cmake/sign.sh and the README. A signed
 # folder named in LUMARO_SIGNED_DIR holds the 32-bit files, its x64/ the 64-bit ones.
