@@ -18,12 +18,6 @@ protected:
     const std::string installLog = scratch / "install.log";
     const std::string uninstallLog = scratch / "uninstall.log";
 
-    void SetUp() override
-    {
-        MsiFixture::SetUp();
-        ASSERT_EQ(installFolder, LUMARO_MSI_INSTALL_FOLDER) << "the package's registration list names another folder";
-    }
-
     // A product left installed by a failing test would turn the next install into a repair.
     void TearDown() override
     {

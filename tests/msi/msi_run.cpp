@@ -8,7 +8,10 @@
 
 std::string PackagePath()
 {
-    return TestProgramFolder() + "lumaro-setup.msi";
+    // The scratch folder's name, as tests/support finds it: the package names its folder.
+    std::string root = ScratchRoot();
+    std::string scratchFolder = root.substr(0, root.find_last_of('\\'));
+    return TestProgramFolder() + "lumaro-setup-" + scratchFolder.substr(scratchFolder.find_last_of('\\') + 1) + ".msi";
 }
 
 int Occurrences(const std::string& text, const std::string& part)

@@ -10,7 +10,7 @@
 
 #include "scratch_folder.h"
 
-// build\tests\lumaro-setup.msi.
+// build\tests\lumaro-setup-<scratch folder>.msi, the package made for this prefix's scratch folder.
 std::string PackagePath();
 
 // How often `part` occurs in `text`.
