@@ -1,5 +1,5 @@
-// The exported interface, all cdecl but the installer's custom actions. Each subsystem defines its own; LumaroInstUtils.def
-// names what the DLL exports.
+// The exported interface, all cdecl but the installer's custom actions. Each subsystem
+// defines its own; LumaroInstUtils.def names what the DLL exports.
 #pragma once
 #include <windows.h>
 
