@@ -5,10 +5,8 @@
 #include <windows.h>
 
 #include "../nsis/installer_run.h"
-#include "lumaro_dll.h"
 #include "msi_run.h"
 #include "registry_fixture.h"
-#include "resources/resource.h"
 
 // Windows Installer's result for a failed install or uninstall.
 const DWORD kInstallFailure = 1603;
