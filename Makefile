@@ -28,7 +28,7 @@ configure: deps
 # one at a time. Fails when either fails, after both have run.
 test: all
 	@status=0; \
-	(cd $(BUILD_DIR) && ctest --output-on-failure -j2 >ctest.log 2>&1; echo $$? >ctest.status) & \
+	(cd $(BUILD_DIR) && ctest --output-on-failure -j3 >ctest.log 2>&1; echo $$? >ctest.status) & \
 	(cd $(X64_BUILD_DIR) && ctest --output-on-failure -j2 >ctest.log 2>&1; echo $$? >ctest.status) & \
 	wait; \
 	for tree in $(BUILD_DIR) $(X64_BUILD_DIR); do \
