@@ -1,5 +1,6 @@
 # Thin wrapper around CMake: `make` builds the DLL, `make test` runs the suite under Wine,
-# `make bench` runs the benchmark (not part of the tests), `make sign` signs the DLL and
+# `make bench` runs the benchmark and `make stress` the link-swapping stress run (neither is part
+# of the tests), `make sign` signs the DLL and
 # lumaro-call.exe into build/signed, `make dist` zips the caller's kit into build/dist.
 BUILD_DIR ?= build
 CMAKE_FLAGS ?=
@@ -22,6 +23,10 @@ test: all
 
 bench: configure
 	cmake --build $(BUILD_DIR) --target bench
+
+.PHONY: stress
+stress: all
+	sh tests/stress/run-stress.sh $(BUILD_DIR)
 
 # Signing settings are read from the environment: see cmake/sign.sh and the README.
 sign: all
