@@ -1,7 +1,7 @@
 # Thin wrapper around CMake: `make` builds the DLL, `make test` runs the suite under Wine,
 # `make bench` runs the benchmark and `make stress` the link-swapping stress run (neither is part
-# of the tests), `make sign` signs the DLL and
-# lumaro-call.exe into build/signed, `make dist` zips the caller's kit into build/dist.
+# of the tests), `make sign` signs the DLL and lumaro-call.exe into build/signed, `make dist`
+# zips the caller's kit into build/dist.
 BUILD_DIR ?= build
 CMAKE_FLAGS ?=
 
