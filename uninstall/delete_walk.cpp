@@ -45,6 +45,11 @@ static wchar_t walkPath[kLongPathChars];
 static int walkRoot;  // length of walkPath's root: "\\?\X:\" or "\\?\UNC\server\share\"
 static Level levels[kMaxDepth + 1];
 
+// The names of a folder and of an entry in it, as the system knows their handles.
+static const ULONG kNameBytes = sizeof(UNICODE_STRING) + kLongPathChars * sizeof(WCHAR);
+alignas(8) static BYTE folderName[kNameBytes];
+alignas(8) static BYTE entryName[kNameBytes];
+
 // Makes walkPath the long form of `path`: "\\?\X:\..." or "\\?\UNC\server\share\...", with
 // every separator a backslash (the prefix turns off the conversion of "/"). Returns the
 // length, or 0 when `path` has no root or does not fit.
@@ -88,10 +93,31 @@ static bool IsReparsePoint(ULONG attributes)
     return (attributes & FILE_ATTRIBUTE_REPARSE_POINT) != 0;
 }
 
+// True when the handle `entry` is known by the name of `folder` and the listed name: an entry that
+// is not entered. Under Wine a host symlink to a file is listed as a plain file, with its
+// target's file id, and opened as its target: only the target's name gives it away.
+static bool NamedAsListed(HANDLE folder, HANDLE entry, const NtDirectoryEntry* listed)
+{
+    if (!NT_SUCCESS(NtQueryName(folder, folderName, kNameBytes)) || !NT_SUCCESS(NtQueryName(entry, entryName, kNameBytes)))
+        return false;
+    const UNICODE_STRING* outer = reinterpret_cast<const UNICODE_STRING*>(folderName);
+    const UNICODE_STRING* inner = reinterpret_cast<const UNICODE_STRING*>(entryName);
+    int outerChars = outer->Length / sizeof(WCHAR), innerChars = inner->Length / sizeof(WCHAR);
+    int nameChars = static_cast<int>(listed->fileNameLength / sizeof(WCHAR));
+    if (outerChars > 0 && outer->Buffer[outerChars - 1] == L'\\')
+        --outerChars;  // a root's name ends in its backslash
+    if (innerChars != outerChars + 1 + nameChars || inner->Buffer[outerChars] != L'\\')
+        return false;
+    return CompareStringOrdinal(inner->Buffer, outerChars, outer->Buffer, outerChars, TRUE) == CSTR_EQUAL &&
+           CompareStringOrdinal(inner->Buffer + outerChars + 1, nameChars, listed->fileName, nameChars, TRUE) ==
+               CSTR_EQUAL;
+}
+
 // Opens the listed `entry` inside `folder` and keeps the handle only when it is what the
-// listing said: the same file id, folder or not, reparse point or not, and the same tag.
+// listing said: the same file id, folder or not, reparse point or not, and the same tag; an
+// entry that is not entered also by the name it was listed under.
 // Under Wine a host symlink is opened as its target (its tag reads 0): there the file id, and
-// the reparse attribute the listing shows, are what tell the two apart.
+// the reparse attribute the listing shows, are what tell a folder link apart.
 static HANDLE OpenListedEntry(HANDLE folder, const NtDirectoryEntry* entry, NtAttributeTag* found)
 {
     bool enter = IsFolder(entry->fileAttributes) && !IsReparsePoint(entry->fileAttributes);
@@ -107,6 +133,7 @@ static HANDLE OpenListedEntry(HANDLE folder, const NtDirectoryEntry* entry, NtAt
     // A file system without file ids lists 0; the other checks still hold there.
     same = same && (entry->fileId.QuadPart == 0 || id.IndexNumber.QuadPart == entry->fileId.QuadPart);
     same = same && (!IsReparsePoint(entry->fileAttributes) || entry->eaSize == 0 || entry->eaSize == found->reparseTag);
+    same = same && (enter || NamedAsListed(folder, handle, entry));
     if (!same) {
         CloseHandle(handle);
         return INVALID_HANDLE_VALUE;

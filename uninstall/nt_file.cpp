@@ -4,11 +4,13 @@ typedef NTSTATUS(NTAPI* NtOpenFileCall)(HANDLE*, ACCESS_MASK, OBJECT_ATTRIBUTES*
 typedef NTSTATUS(NTAPI* NtQueryDirectoryFileCall)(HANDLE, HANDLE, PIO_APC_ROUTINE, void*, IO_STATUS_BLOCK*, void*,
                                                   ULONG, FILE_INFORMATION_CLASS, BOOLEAN, UNICODE_STRING*, BOOLEAN);
 typedef NTSTATUS(NTAPI* NtFileInformationCall)(HANDLE, IO_STATUS_BLOCK*, void*, ULONG, FILE_INFORMATION_CLASS);
+typedef NTSTATUS(NTAPI* NtQueryObjectCall)(HANDLE, ULONG, void*, ULONG, ULONG*);
 
 static NtOpenFileCall openFile;
 static NtQueryDirectoryFileCall queryDirectoryFile;
 static NtFileInformationCall queryInformationFile;
 static NtFileInformationCall setInformationFile;
+static NtQueryObjectCall queryObject;
 static bool lookedUp;
 
 template <class Call>
@@ -27,9 +29,10 @@ bool NtFileCallsReady()
             LookUp(ntdll, "NtQueryDirectoryFile", &queryDirectoryFile);
             LookUp(ntdll, "NtQueryInformationFile", &queryInformationFile);
             LookUp(ntdll, "NtSetInformationFile", &setInformationFile);
+            LookUp(ntdll, "NtQueryObject", &queryObject);
         }
     }
-    return openFile && queryDirectoryFile && queryInformationFile && setInformationFile;
+    return openFile && queryDirectoryFile && queryInformationFile && setInformationFile && queryObject;
 }
 
 NTSTATUS NtOpenRelative(HANDLE folder, const WCHAR* name, ULONG nameBytes, ACCESS_MASK access, HANDLE* opened)
@@ -74,4 +77,10 @@ NTSTATUS NtSetFile(HANDLE file, void* area, ULONG areaBytes, FILE_INFORMATION_CL
 {
     IO_STATUS_BLOCK io = {};
     return setInformationFile(file, &io, area, areaBytes, what);
+}
+
+NTSTATUS NtQueryName(HANDLE file, void* area, ULONG areaBytes)
+{
+    ULONG written = 0;
+    return queryObject(file, 1 /* ObjectNameInformation */, area, areaBytes, &written);
 }

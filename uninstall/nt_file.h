@@ -51,5 +51,9 @@ NTSTATUS NtOpenRelative(HANDLE folder, const WCHAR* name, ULONG nameBytes, ACCES
 // starts from the first entry. kStatusNoMoreFiles (or kStatusNoSuchFile for a name) at the end.
 NTSTATUS NtListFolder(HANDLE folder, void* area, ULONG areaBytes, const UNICODE_STRING* onlyName, bool restart);
 
+// The name the system knows the open file by (ObjectNameInformation): a UNICODE_STRING at the
+// start of `area`, its text after it.
+NTSTATUS NtQueryName(HANDLE file, void* area, ULONG areaBytes);
+
 NTSTATUS NtQueryFile(HANDLE file, void* area, ULONG areaBytes, FILE_INFORMATION_CLASS what);
 NTSTATUS NtSetFile(HANDLE file, void* area, ULONG areaBytes, FILE_INFORMATION_CLASS what);

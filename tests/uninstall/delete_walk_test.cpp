@@ -73,3 +73,43 @@ TEST_F(DeleteWalk, AChainOfAThousandFoldersGoesWhole)
     ExpectMessages(ui, {IDS_DATA_FOLDER_NOT_FOUND});
     EXPECT_EQ(scratch.List(), std::vector<std::string>{});
 }
+
+TEST_F(DeleteWalk, AFileLinkIsNeverFollowed)
+{
+    // Under Wine a host link to a file is listed as a plain file, with its target's file id,
+    // and opened as its target; only the name its handle is known by (the target's) tells.
+    // Wine cannot remove it as a link, so there it stays and the step fails; Windows shows
+    // it as a reparse point and removes the link itself.
+    const bool wine = GetProcAddress(GetModuleHandleA("ntdll.dll"), "wine_get_version") != NULL;
+    struct Case {
+        const char* link;  // below the data folder
+        int box;
+        int messageOnWine;
+    } const cases[] = {
+        {"link.txt", IDC_REMOVE_ALL, IDS_DATA_FOLDER_NOT_DELETED},
+        {"sub\\link.txt", IDC_REMOVE_ALL, IDS_DATA_FOLDER_NOT_DELETED},
+        {"Sites\\link.txt", IDC_REMOVE_INI, IDS_SITES_NOT_DELETED},
+        {"link.ini", IDC_REMOVE_INI, IDS_INI_FILES_NOT_DELETED},
+        {"GateScripts\\link.gs", IDC_REMOVE_SCRIPTS, IDS_GATESCRIPTS_NOT_DELETED},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.link);
+        ScratchFolder scratch("file-links");
+        scratch.Make({"outside\\target.txt", "Kestrane\\Lumaro\\Sites\\a.txt", "Kestrane\\Lumaro\\GateScripts\\g.gs",
+                      "Kestrane\\Lumaro\\sub\\b.txt", "Kestrane\\Lumaro\\x.ini"});
+        ASSERT_TRUE(scratch.MakeFileLink(std::string("Kestrane\\Lumaro\\") + c.link, scratch / "outside\\target.txt"));
+        SetDataDir(HKEY_CURRENT_USER, scratch / "Kestrane\\Lumaro");
+        std::vector<int> expected;
+        if (wine)
+            expected.push_back(c.messageOnWine);
+        expected.push_back(IDS_DATA_FOLDER_NOT_FOUND);
+        ui.notices.clear();
+
+        EXPECT_EQ(RunDialog(ui, ClickThen({c.box}, IDOK)), 0);
+        ExpectMessages(ui, expected);
+        EXPECT_TRUE(scratch.Exists("outside\\target.txt"));
+        EXPECT_EQ(scratch.Exists(std::string("Kestrane\\Lumaro\\") + c.link), wine) << "the link itself";
+        if (wine)
+            scratch.RemoveLink(std::string("Kestrane\\Lumaro\\") + c.link);
+    }
+}
