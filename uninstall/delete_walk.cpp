@@ -93,12 +93,28 @@ static bool IsReparsePoint(ULONG attributes)
     return (attributes & FILE_ATTRIBUTE_REPARSE_POINT) != 0;
 }
 
+// The folder whose name folderName holds; forgotten when its handle closes, since the value
+// may then be given to another handle.
+static HANDLE namedFolder = INVALID_HANDLE_VALUE;
+
+static void CloseWalkHandle(HANDLE handle)
+{
+    if (handle == namedFolder)
+        namedFolder = INVALID_HANDLE_VALUE;
+    CloseHandle(handle);
+}
+
 // True when the handle `entry` is known by the name of `folder` and the listed name: an entry that
 // is not entered. Under Wine a host symlink to a file is listed as a plain file, with its
 // target's file id, and opened as its target: only the target's name gives it away.
 static bool NamedAsListed(HANDLE folder, HANDLE entry, const NtDirectoryEntry* listed)
 {
-    if (!NT_SUCCESS(NtQueryName(folder, folderName, kNameBytes)) || !NT_SUCCESS(NtQueryName(entry, entryName, kNameBytes)))
+    if (folder != namedFolder) {
+        if (!NT_SUCCESS(NtQueryName(folder, folderName, kNameBytes)))
+            return false;
+        namedFolder = folder;
+    }
+    if (!NT_SUCCESS(NtQueryName(entry, entryName, kNameBytes)))
         return false;
     const UNICODE_STRING* outer = reinterpret_cast<const UNICODE_STRING*>(folderName);
     const UNICODE_STRING* inner = reinterpret_cast<const UNICODE_STRING*>(entryName);
@@ -135,7 +151,7 @@ static HANDLE OpenListedEntry(HANDLE folder, const NtDirectoryEntry* entry, NtAt
     same = same && (!IsReparsePoint(entry->fileAttributes) || entry->eaSize == 0 || entry->eaSize == found->reparseTag);
     same = same && (enter || NamedAsListed(folder, handle, entry));
     if (!same) {
-        CloseHandle(handle);
+        CloseWalkHandle(handle);
         return INVALID_HANDLE_VALUE;
     }
     return handle;
@@ -215,7 +231,7 @@ static bool RemoveFolderTree(HANDLE top, ULONG topAttributes)
         const NtDirectoryEntry* entry = NextEntry(level);
         if (!entry) {  // the folder is done: it goes when its handle closes, if all it held went
             bool removed = level.all && DeleteThroughHandle(level.folder);
-            CloseHandle(level.folder);
+            CloseWalkHandle(level.folder);
             if (depth == 0)
                 return removed;
             --depth;
@@ -233,7 +249,7 @@ static bool RemoveFolderTree(HANDLE top, ULONG topAttributes)
         }
         if (IsFolder(found.fileAttributes) && !IsReparsePoint(found.fileAttributes)) {
             if (depth == kMaxDepth) {
-                CloseHandle(handle);
+                CloseWalkHandle(handle);
                 level.all = false;
                 continue;
             }
@@ -243,7 +259,7 @@ static bool RemoveFolderTree(HANDLE top, ULONG topAttributes)
         }
         if (!DeleteAsItself(handle, found))
             level.all = false;
-        CloseHandle(handle);
+        CloseWalkHandle(handle);
     }
 }
 
@@ -258,9 +274,9 @@ struct TopEntry {
 static void CloseTop(TopEntry& top)
 {
     if (top.item != INVALID_HANDLE_VALUE)
-        CloseHandle(top.item);
+        CloseWalkHandle(top.item);
     if (top.parent != INVALID_HANDLE_VALUE)
-        CloseHandle(top.parent);
+        CloseWalkHandle(top.parent);
     top.item = top.parent = INVALID_HANDLE_VALUE;
 }
 
@@ -394,7 +410,7 @@ DeleteOutcome DeleteIniFiles(const wchar_t* folder)
         else
             level.all = false;
         if (handle != INVALID_HANDLE_VALUE)
-            CloseHandle(handle);
+            CloseWalkHandle(handle);
     }
     CloseTop(top);
     if (removedAny)
