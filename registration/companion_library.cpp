@@ -3,17 +3,95 @@
 #include <ole2.h>
 
 #include "library/path.h"
+#include "registration/library_image.h"
 
-HMODULE LoadCompanionLibrary(const wchar_t* path)
+// A 32-bit process on a 64-bit Windows runs under WoW64; a 64-bit one runs on nothing else.
+static bool OnWindows64()
 {
-    if (path == NULL || path[0] == 0)
-        return NULL;
+#ifdef _WIN64
+    return true;
+#else
+    BOOL wow64 = FALSE;
+    return IsWow64Process(GetCurrentProcess(), &wow64) && wow64;
+#endif
+}
+
+static HMODULE Load(const wchar_t* path)
+{
     // Without the flag, the imports of a library given by absolute path are looked for beside
     // the host, in the system folders, the current folder and PATH, but not beside the
     // library itself (seen on Wine). The flag is defined for absolute paths only.
     if (IsAbsolutePath(path))
         return LoadLibraryExW(path, NULL, LOAD_WITH_ALTERED_SEARCH_PATH);
     return LoadLibraryW(path);
+}
+
+// A relative name the current folder does not hold: the loader's search finds it, if anything.
+static Companion LoadFromSearch(const wchar_t* path)
+{
+    Companion companion = {CompanionRoad::Refused, Load(path), INVALID_HANDLE_VALUE};
+    if (companion.library != NULL && !IsMappedLibrary(companion.library)) {
+        FreeLibrary(companion.library);
+        companion.library = NULL;
+    }
+    if (companion.library != NULL)
+        companion.road = CompanionRoad::Loaded;
+    return companion;
+}
+
+Companion OpenCompanion(const wchar_t* path)
+{
+    Companion companion = {CompanionRoad::Refused, NULL, INVALID_HANDLE_VALUE};
+    if (path == NULL || path[0] == 0)
+        return companion;
+    // The loader and regsvr32 open an image shared for reading and deleting: this handle lets
+    // them, and no writer.
+    companion.file = CreateFileW(path, GENERIC_READ, FILE_SHARE_READ, NULL, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, NULL);
+    if (companion.file == INVALID_HANDLE_VALUE) {
+        DWORD error = GetLastError();
+        if (!IsAbsolutePath(path) && (error == ERROR_FILE_NOT_FOUND || error == ERROR_PATH_NOT_FOUND))
+            return LoadFromSearch(path);
+        return companion;
+    }
+
+    switch (ReadLibraryImage(companion.file)) {
+    case LibraryImage::OwnArchitecture:
+    case LibraryImage::OtherMachine:  // the loader refuses what this process cannot run
+        companion.library = Load(path);
+        if (companion.library != NULL)
+            companion.road = CompanionRoad::Loaded;
+        break;
+    case LibraryImage::OtherArchitecture:
+        if (OnWindows64())
+            companion.road = CompanionRoad::OtherArchitecture;
+        break;
+    case LibraryImage::NotALibrary:
+        break;
+    }
+    if (companion.road == CompanionRoad::Refused) {
+        CloseHandle(companion.file);
+        companion.file = INVALID_HANDLE_VALUE;
+    }
+    return companion;
+}
+
+void CloseCompanion(Companion* companion)
+{
+    if (companion->library != NULL)
+        FreeLibrary(companion->library);
+    if (companion->file != INVALID_HANDLE_VALUE)
+        CloseHandle(companion->file);
+    companion->library = NULL;
+    companion->file = INVALID_HANDLE_VALUE;
+    companion->road = CompanionRoad::Refused;
+}
+
+HMODULE LoadCompanionLibrary(const wchar_t* path)
+{
+    Companion companion = OpenCompanion(path);
+    if (companion.file != INVALID_HANDLE_VALUE)
+        CloseHandle(companion.file);
+    return companion.road == CompanionRoad::Loaded ? companion.library : NULL;
 }
 
 bool BeginEntryCall()
