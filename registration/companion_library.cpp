@@ -44,8 +44,8 @@ Companion OpenCompanion(const wchar_t* path)
     Companion companion = {CompanionRoad::Refused, NULL, INVALID_HANDLE_VALUE};
     if (path == NULL || path[0] == 0)
         return companion;
-    // The loader and regsvr32 open an image shared for reading and deleting: this handle lets
-    // them, and no writer.
+    // The loader (here or in regsvr32) opens an image for reading and executing: this handle
+    // lets it in and keeps every writer out.
     companion.file = CreateFileW(path, GENERIC_READ, FILE_SHARE_READ, NULL, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, NULL);
     if (companion.file == INVALID_HANDLE_VALUE) {
         DWORD error = GetLastError();

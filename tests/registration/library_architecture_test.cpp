@@ -152,7 +152,8 @@ TEST_F(LibraryArchitecture, TheOtherArchitectureRegistersAsThisOneOnA64BitWindow
                              std::to_string(result.status));
                 Clear();
                 const int returned = call.run(library, list);
-                const char* entry = call.registering ? "component.dll DllRegisterServer" : "component.dll DllUnregisterServer";
+                const char* entry =
+                    call.registering ? "component.dll DllRegisterServer" : "component.dll DllUnregisterServer";
                 std::vector<std::string> record;
                 if (runs)
                     record = {"component.dll load", entry, "component.dll unload"};
@@ -180,8 +181,8 @@ TEST_F(LibraryArchitecture, ARelativePathReachesTheOtherArchitecturesToolWhole)
     PlantFake(Fake::SelfRegistering, library, FakeBuild::OtherArchitecture);
     CurrentDirectory inScratch(scratch / "Program Files");
     EXPECT_EQ(LumaroFunction<PathExport>("UnRegister")("Lumaro Pro\\component.dll"), 1);
-    EXPECT_EQ(Record(),
-              (std::vector<std::string>{"component.dll load", "component.dll DllUnregisterServer", "component.dll unload"}));
+    EXPECT_EQ(Record(), (std::vector<std::string>{"component.dll load", "component.dll DllUnregisterServer",
+                                                  "component.dll unload"}));
 }
 
 // A registration that never ends costs the installer the wait, then the failure notice; the
@@ -198,7 +199,8 @@ TEST_F(LibraryArchitecture, AHungRegistrationFailsAfterTheWaitAndItsProcessEnds)
         Clear();
         const auto start = std::chrono::steady_clock::now();
         EXPECT_EQ(call.run(library, list), 0);
-        const auto waited = std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - start);
+        const auto waited =
+            std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - start);
         EXPECT_GE(waited.count(), waitMs);
         EXPECT_LT(waited.count(), waitMs + 15000);
         EXPECT_EQ(Notices(), (std::vector<std::string>{RegistrationFailedNotice(library)}));
@@ -206,7 +208,8 @@ TEST_F(LibraryArchitecture, AHungRegistrationFailsAfterTheWaitAndItsProcessEnds)
         const std::vector<std::string> record = Record();
         ASSERT_EQ(record.size(), 3u);
         EXPECT_EQ(record[0], "component.dll load");
-        const std::string called = std::string("component.dll ") + (call.registering ? "DllRegisterServer" : "DllUnregisterServer") + " in process ";
+        const std::string called = std::string("component.dll ") +
+                                   (call.registering ? "DllRegisterServer" : "DllUnregisterServer") + " in process ";
         ASSERT_EQ(record[1].compare(0, called.size(), called), 0) << record[1];
         EXPECT_EQ(record[2], "notice");  // no unload: the process was ended, not let finish
         HANDLE tool = OpenProcess(SYNCHRONIZE, FALSE, std::stoul(record[1].substr(called.size())));
@@ -216,4 +219,34 @@ TEST_F(LibraryArchitecture, AHungRegistrationFailsAfterTheWaitAndItsProcessEnds)
         }
     }
     SetEnvironmentVariableA("LUMARO_TEST_REGISTRATION_WAIT_MS", NULL);
+}
+
+// A bare name the current folder does not hold is left to the loader's search (here PATH, as
+// for a system library): what it finds registers when it is a DLL, and is refused otherwise.
+TEST_F(LibraryArchitecture, ANameFoundByTheLoadersSearchMustBeADllToo)
+{
+    struct Case {
+        Fake fake;
+        int registered;
+        std::vector<std::string> record;
+    } const cases[] = {
+        {Fake::SelfRegistering, 1,
+         {"lumaro_searched.dll load", "lumaro_searched.dll DllRegisterServer", "lumaro_searched.dll unload", "notice"}},
+        {Fake::SelfRegisteringExe, 0, {"notice"}},
+    };
+    const std::string onPath = scratch / "on path";
+    char path[8192];
+    const DWORD length = GetEnvironmentVariableA("PATH", path, sizeof path);
+    ASSERT_LT(length, sizeof path);
+    const std::string previousPath(path, length);
+    SetEnvironmentVariableA("PATH", (onPath + ";" + previousPath).c_str());
+    scratch.MakeFolder("elsewhere");
+    CurrentDirectory elsewhere(scratch / "elsewhere");
+    for (const Case& c : cases) {
+        PlantFake(c.fake, onPath + "\\lumaro_searched.dll");
+        Clear();
+        EXPECT_EQ(LumaroFunction<PathExport>("Register")("lumaro_searched.dll"), c.registered);
+        EXPECT_EQ(Record(), c.record);
+    }
+    SetEnvironmentVariableA("PATH", previousPath.c_str());
 }
