@@ -29,7 +29,7 @@ static HMODULE Load(const wchar_t* path)
 // A relative name the current folder does not hold: the loader's search finds it, if anything.
 static Companion LoadFromSearch(const wchar_t* path)
 {
-    Companion companion = {CompanionRoad::Refused, Load(path), INVALID_HANDLE_VALUE};
+    Companion companion = {CompanionRoad::Refused, Load(path)};
     if (companion.library != NULL && !IsMappedLibrary(companion.library)) {
         FreeLibrary(companion.library);
         companion.library = NULL;
@@ -41,20 +41,22 @@ static Companion LoadFromSearch(const wchar_t* path)
 
 Companion OpenCompanion(const wchar_t* path)
 {
-    Companion companion = {CompanionRoad::Refused, NULL, INVALID_HANDLE_VALUE};
+    Companion companion = {CompanionRoad::Refused, NULL};
     if (path == NULL || path[0] == 0)
         return companion;
-    // The loader (here or in regsvr32) opens an image for reading and executing: this handle
-    // lets it in and keeps every writer out.
-    companion.file = CreateFileW(path, GENERIC_READ, FILE_SHARE_READ, NULL, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, NULL);
-    if (companion.file == INVALID_HANDLE_VALUE) {
+    // Shared as the loader shares an image it opens: what it could load, this reads.
+    HANDLE file = CreateFileW(path, GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_DELETE, NULL, OPEN_EXISTING,
+                              FILE_ATTRIBUTE_NORMAL, NULL);
+    if (file == INVALID_HANDLE_VALUE) {
         DWORD error = GetLastError();
         if (!IsAbsolutePath(path) && (error == ERROR_FILE_NOT_FOUND || error == ERROR_PATH_NOT_FOUND))
             return LoadFromSearch(path);
         return companion;
     }
+    LibraryImage image = ReadLibraryImage(file);
+    CloseHandle(file);
 
-    switch (ReadLibraryImage(companion.file)) {
+    switch (image) {
     case LibraryImage::OwnArchitecture:
     case LibraryImage::OtherMachine:  // the loader refuses what this process cannot run
         companion.library = Load(path);
@@ -68,10 +70,6 @@ Companion OpenCompanion(const wchar_t* path)
     case LibraryImage::NotALibrary:
         break;
     }
-    if (companion.road == CompanionRoad::Refused) {
-        CloseHandle(companion.file);
-        companion.file = INVALID_HANDLE_VALUE;
-    }
     return companion;
 }
 
@@ -79,18 +77,13 @@ void CloseCompanion(Companion* companion)
 {
     if (companion->library != NULL)
         FreeLibrary(companion->library);
-    if (companion->file != INVALID_HANDLE_VALUE)
-        CloseHandle(companion->file);
     companion->library = NULL;
-    companion->file = INVALID_HANDLE_VALUE;
     companion->road = CompanionRoad::Refused;
 }
 
 HMODULE LoadCompanionLibrary(const wchar_t* path)
 {
     Companion companion = OpenCompanion(path);
-    if (companion.file != INVALID_HANDLE_VALUE)
-        CloseHandle(companion.file);
     return companion.road == CompanionRoad::Loaded ? companion.library : NULL;
 }
 

@@ -15,13 +15,10 @@ enum class CompanionRoad {
                         // only a process of its own architecture can load it
 };
 
-// A companion library, opened for its check. Its file stays open, shared for reading only,
-// until CloseCompanion: what was checked cannot be rewritten or replaced before the loader,
-// or a registration tool, opens it.
+// A companion library after its check: loaded, or the road it must take instead.
 struct Companion {
     CompanionRoad road;
     HMODULE library;  // when Loaded
-    HANDLE file;      // INVALID_HANDLE_VALUE when there is none to hold
 };
 
 // Checks the library at `path` and loads it when it is a DLL of this architecture. An absolute
@@ -33,11 +30,10 @@ struct Companion {
 // from the current directory (seen on Wine), so a file planted there would run.
 Companion OpenCompanion(const wchar_t* path);
 
-// Releases the library, when one was loaded, and the file.
+// Releases the library, when one was loaded.
 void CloseCompanion(Companion* companion);
 
 // OpenCompanion for the callers that only load: the library, or NULL for every other road.
-// The file is no longer held: once loaded, the image is the loader's.
 HMODULE LoadCompanionLibrary(const wchar_t* path);
 
 // Looks up an entry point of a loaded library as the function type it has there, or NULL.

@@ -59,7 +59,7 @@ bool OnWindows64()
 #endif
 }
 
-std::string Describe(FakeBuild build)
+std::string BuildName(FakeBuild build)
 {
     return build == FakeBuild::Own ? "this architecture's build" : "the other architecture's build";
 }
@@ -99,7 +99,8 @@ protected:
 
 // Each is refused by every export with the failure notice, and nothing of it runs: a fake
 // would record its load and entry calls. An EXE that exports DllRegisterServer used to be
-// mapped and called, and reported as registered.
+// mapped and its entry called: reported as registered, and with the kit's EXE the test program
+// itself crashed (seen on Wine).
 TEST_F(LibraryArchitecture, AFileThatIsNoDllIsRefusedAndNeverLoaded)
 {
     struct Case {
@@ -148,7 +149,7 @@ TEST_F(LibraryArchitecture, TheOtherArchitectureRegistersAsThisOneOnA64BitWindow
         for (const Result& result : results) {
             ChooseResult(library, result.status);
             for (const Call& call : kCalls) {
-                SCOPED_TRACE(std::string(call.name) + ", " + Describe(build) + ", status " +
+                SCOPED_TRACE(std::string(call.name) + ", " + BuildName(build) + ", status " +
                              std::to_string(result.status));
                 Clear();
                 const int returned = call.run(library, list);
