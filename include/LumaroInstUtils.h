@@ -109,8 +109,12 @@ LUMARO_IMPORT int __cdecl GetCurrentUserNameW(wchar_t* area);
 /* StubUnRegisterServer is exported only under the name a Windows C++ compiler gives a
  * cdecl `int StubUnRegisterServer(const char*, const char*, const char*)`, which no MinGW
  * compiler produces: look it up by this name. It reads none of its three texts and
- * returns 1. */
+ * returns 1. The 64-bit DLL spells it with the x64 pointer mark E. */
+#ifdef _WIN64
+#define LUMARO_STUB_UNREGISTER_SERVER_NAME "?StubUnRegisterServer@@YAHPEBD00@Z"
+#else
 #define LUMARO_STUB_UNREGISTER_SERVER_NAME "?StubUnRegisterServer@@YAHPBD00@Z"
+#endif
 
 typedef int(__cdecl* StubUnRegisterServerFunction)(const char* first, const char* second, const char* third);
 

@@ -184,7 +184,11 @@ static void PrintUtf8(const wchar_t* text)
         printf("%s\n", utf8);
 }
 
-static void Call(FARPROC function, enum Shape shape, char** arguments, HWND window, int number)
+/* Any export, before it is cast to its shape: on x64 FARPROC returns INT_PTR, and GCC lets
+ * only this generic type be cast to each shape without a warning. */
+typedef void (*AnyExport)(void);
+
+static void Call(AnyExport function, enum Shape shape, char** arguments, HWND window, int number)
 {
     char area[MAX_PATH];
     wchar_t wideArea[MAX_PATH];
@@ -282,7 +286,7 @@ int main(int argc, char** argv)
         FreeLibrary(library);
         return 1;
     }
-    Call(function, chosen->shape, argv + 2, window, number);
+    Call((AnyExport)function, chosen->shape, argv + 2, window, number);
     fflush(stdout);
     FreeLibrary(library);
     return 0;

@@ -3,7 +3,8 @@
 # build's own files, or with signed copies made from exactly those files; `make dist` zips
 # the same layout under a versioned name; the DLL is linked with the five system libraries
 # only. Runs no Wine.
-# Usage: install_test.sh SOURCE BUILD CMAKE CPACK VERSION WORK
+# Usage: install_test.sh SOURCE BUILD CMAKE CPACK VERSION WORK PLATFORM
+#   PLATFORM  win32 or win64: the tree's architecture, as the zip's name gives it
 set -eu
 source=$1
 build=$2
@@ -11,6 +12,7 @@ cmake=$3
 cpack=$4
 version=$5
 work=$6
+platform=$7
 unset MAKEFLAGS MFLAGS  # cpack's own build step runs its own make, not the caller's job server
 rm -rf "$work"
 mkdir -p "$work"
@@ -30,6 +32,16 @@ install() {  # install PREFIX SIGNED_DIR: `cmake --install` with that signed fol
 same() {  # same INSTALLED ORIGINAL
     cmp -s "$1" "$2" || fail "$1 is not $2"
 }
+# The PE header's machine field, as hex: 14c for i686, 8664 for x64.
+machine() {
+    header=$(od -An -tu4 -j60 -N4 "$1" | tr -d ' ')
+    od -An -tx2 -j$((header + 4)) -N2 "$1" | tr -d ' ' | sed 's/^0*//'
+}
+case $platform in
+win32) expected_machine=14c ;;
+win64) expected_machine=8664 ;;
+*) echo "install_test: unknown platform $platform" >&2; exit 2 ;;
+esac
 
 # Unsigned: exactly the layout, each file the build's own.
 mkdir -p "$work/no-signed"
@@ -41,6 +53,11 @@ same "$work/kit/bin/lumaro-call.exe" "$build/lumaro-call.exe"
 same "$work/kit/lib/libLumaroInstUtils.dll.a" "$build/libLumaroInstUtils.dll.a"
 same "$work/kit/include/LumaroInstUtils.h" "$source/include/LumaroInstUtils.h"
 same "$work/kit/README.md" "$source/README.md"
+# The kit of each architecture holds that architecture's programs.
+for file in bin/LumaroInstUtils.dll bin/lumaro-call.exe; do
+    [ "$(machine "$work/kit/$file")" = "$expected_machine" ] ||
+        fail "$file is for machine $(machine "$work/kit/$file"), not $expected_machine ($platform)"
+done
 
 # A signed copy of the current DLL is taken; one of an older build is not, with a warning.
 signed=$work/signed
@@ -57,14 +74,15 @@ tr -s ' \n' '  ' <"$work/signed-kit.log" | grep -q "signed from an older build" 
 # `make dist`: the same layout in one folder named after the version, zipped.
 LUMARO_SIGNED_DIR=$work/no-signed "$cpack" --config "$build/CPackConfig.cmake" -B "$work/dist" \
     >"$work/dist.log" 2>&1 || { cat "$work/dist.log"; fail "cpack failed"; }
-zip=$work/dist/LumaroInstUtils-$version-win32.zip
+zip=$work/dist/LumaroInstUtils-$version-$platform.zip
 if [ -f "$zip" ]; then
     listed=$(cd "$work" && "$cmake" -E tar tf "$zip" | grep -v '/$' | sort)
-    expected=$(echo "$layout" | sed "s|^|LumaroInstUtils-$version-win32/|")
+    expected=$(echo "$layout" | sed "s|^|LumaroInstUtils-$version-$platform/|")
     [ "$listed" = "$expected" ] || fail "zip holds: $(echo "$listed" | tr '\n' ' ')"
     mkdir -p "$work/unzipped"
     (cd "$work/unzipped" && "$cmake" -E tar xf "$zip")
-    same "$work/unzipped/LumaroInstUtils-$version-win32/bin/LumaroInstUtils.dll" "$build/LumaroInstUtils.dll"
+    same "$work/unzipped/LumaroInstUtils-$version-$platform/bin/LumaroInstUtils.dll" "$build/LumaroInstUtils.dll"
+    same "$work/unzipped/LumaroInstUtils-$version-$platform/bin/lumaro-call.exe" "$build/lumaro-call.exe"
 else
     fail "no $zip: $(ls "$work/dist")"
 fi
