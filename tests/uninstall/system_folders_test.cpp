@@ -302,6 +302,27 @@ TEST_F(SystemFolders, ALinkAboveTheDataFolderToASystemOrKnownFolderIsRefused)
     });
 }
 
+TEST_F(SystemFolders, AnEmptyKnownFolderReachedThroughALinkStaysAsTheEmptiedParent)
+{
+    // The data folder itself is harmless (inside Music); its parent, spelled through the link,
+    // is Music, which the sealed prefix leaves empty.
+    const std::string profile = ShellFolder(CSIDL_PROFILE);
+    const std::string music = ShellFolder(CSIDL_MYMUSIC);
+    ScratchFolder scratch("parent-through-link");
+    ASSERT_TRUE(scratch.MakeFolderLink("to-profile", profile));
+    std::string data = music + "\\LumaroData";
+    ASSERT_TRUE(CreateDirectoryA(data.c_str(), NULL));
+    CloseHandle(CreateFileA((data + "\\x.ini").c_str(), GENERIC_WRITE, 0, NULL, CREATE_ALWAYS, 0, NULL));
+    SetDataDir(HKEY_CURRENT_USER, scratch / "to-profile\\" + data.substr(profile.size() + 1));
+    ui.notices.clear();
+
+    EXPECT_EQ(RunDialog(ui, ClickThen({IDC_REMOVE_ALL}, IDOK)), 0);
+    ExpectMessages(ui, {IDS_DATA_FOLDER_NOT_FOUND});
+    EXPECT_FALSE(IsFolder(data));
+    EXPECT_TRUE(IsFolder(music)) << "the known folder was removed as the emptied parent";
+    CreateDirectoryA(music.c_str(), NULL);
+}
+
 TEST_F(SystemFolders, ALinkOrASecondDriveNameLeadingSomewhereHarmlessKeepsWorking)
 {
     // Never refused only because the real location differs from the spelling.
