@@ -62,17 +62,51 @@ bool ReadIdentity(const wchar_t* path, FolderIdentity* identity)
     return read;
 }
 
+// NtQueryObject's answer: a counted text inside the same area.
+struct ObjectName {
+    USHORT length;  // in bytes, no terminator
+    USHORT maximumLength;
+    wchar_t* text;
+};
+
+typedef LONG(NTAPI* QueryObject)(HANDLE, int, void*, ULONG, ULONG*);
+static const int kObjectNameInformation = 1;
+
+// The object's name, where it is a drive path: Wine answers "\??\C:\..." at any length;
+// Windows answers with a device name ("\Device\HarddiskVolume2\..."), which is not taken.
+static bool NameOfObject(HANDLE handle, wchar_t* resolved)
+{
+    QueryObject query = reinterpret_cast<QueryObject>(
+        reinterpret_cast<void*>(GetProcAddress(GetModuleHandleW(L"ntdll.dll"), "NtQueryObject")));
+    union {
+        ObjectName name;
+        wchar_t text[kPathChars + 8];
+    } area;
+    ULONG written = 0;
+    if (query == NULL || query(handle, kObjectNameInformation, &area, sizeof area - sizeof(wchar_t), &written) < 0)
+        return false;
+    wchar_t* text = area.name.text;
+    int chars = area.name.length / sizeof(wchar_t);
+    if (text < area.text || text + chars >= area.text + kPathChars + 8)
+        return false;
+    text[chars] = 0;
+    return ResolvePathSteps(text, resolved, kPathChars);
+}
+
 // Where the folder of `handle` really lies, resolved; false where the platform cannot say
-// (GetFinalPathNameByHandleW came with Vista; Wine's fails past MAX_PATH).
+// (GetFinalPathNameByHandleW came with Vista, and Wine's fails past MAX_PATH, where its
+// NtQueryObject still answers).
 static bool RealLocation(HANDLE handle, wchar_t* resolved)
 {
     FinalPathName finalPathName = reinterpret_cast<FinalPathName>(
         reinterpret_cast<void*>(GetProcAddress(GetModuleHandleW(L"kernel32.dll"), "GetFinalPathNameByHandleW")));
     wchar_t real[kPathChars];
-    if (finalPathName == NULL)
-        return false;
-    DWORD length = finalPathName(handle, real, kPathChars, 0 /* FILE_NAME_NORMALIZED | VOLUME_NAME_DOS */);
-    return length > 0 && length < static_cast<DWORD>(kPathChars) && ResolvePathSteps(real, resolved, kPathChars);
+    if (finalPathName != NULL) {
+        DWORD length = finalPathName(handle, real, kPathChars, 0 /* FILE_NAME_NORMALIZED | VOLUME_NAME_DOS */);
+        if (length > 0 && length < static_cast<DWORD>(kPathChars) && ResolvePathSteps(real, resolved, kPathChars))
+            return true;
+    }
+    return NameOfObject(handle, resolved);
 }
 
 // Visits `resolved` and each folder above it up to the root, shortening it in place; `real`

@@ -302,6 +302,54 @@ TEST_F(SystemFolders, ALinkAboveTheDataFolderToASystemOrKnownFolderIsRefused)
     });
 }
 
+namespace {
+
+std::string UnixPathOf(const std::wstring& windowsPath)
+{
+    UnixFileName toUnix = reinterpret_cast<UnixFileName>(
+        reinterpret_cast<void*>(GetProcAddress(GetModuleHandleA("kernel32.dll"), "wine_get_unix_file_name")));
+    char* unixPath = toUnix ? toUnix(windowsPath.c_str()) : NULL;
+    std::string result = unixPath ? unixPath : "";
+    HeapFree(GetProcessHeap(), 0, unixPath);
+    return result;
+}
+
+std::wstring Wide(const std::string& text)
+{
+    return std::wstring(text.begin(), text.end());
+}
+
+}  // namespace
+
+TEST_F(SystemFolders, ALinkAboveTheDataFolderIntoTheWindowsFolderPastMaxPathIsRefused)
+{
+    // The link leads to a folder whose real location is longer than MAX_PATH: Wine's
+    // GetFinalPathNameByHandleW fails there (error 234), so the real location comes from
+    // NtQueryObject. The deep folders are made in the Windows folder's Temp and removed again.
+    if (GetProcAddress(GetModuleHandleA("kernel32.dll"), "wine_get_unix_file_name") == NULL)
+        GTEST_SKIP() << "the link is made by the host's ln";
+    const std::wstring top = L"\\\\?\\" + Wide(WindowsFolder()) + L"\\Temp\\lumaro-deep";
+    const std::vector<std::wstring> chain = {top, top + L"\\" + std::wstring(100, L'a'),
+                                             top + L"\\" + std::wstring(100, L'a') + L"\\" + std::wstring(100, L'b'),
+                                             top + L"\\" + std::wstring(100, L'a') + L"\\" + std::wstring(100, L'b') +
+                                                 L"\\" + std::wstring(60, L'c')};
+    for (const std::wstring& folder : chain)
+        CreateDirectoryW(folder.c_str(), NULL);
+    CreateDirectoryW((chain.back() + L"\\x").c_str(), NULL);
+    ASSERT_GT(chain.back().size() - 4, static_cast<size_t>(MAX_PATH));
+    ScratchFolder scratch("deep-link");
+    std::string unixTarget = UnixPathOf(top.substr(4)) + "/" + std::string(100, 'a') + "/" + std::string(100, 'b') + "/" +
+                             std::string(60, 'c');
+    std::string unixLink = UnixPathOf(Wide(scratch.Path())) + "/up";
+    ASSERT_TRUE(RunHost("\\\\?\\unix\\bin\\ln", "/bin/ln -s \"" + unixTarget + "\" \"" + unixLink + "\"",
+                        Wide(scratch / "up\\x"), true));
+
+    ExpectRefusedAndUntouched({scratch / "up\\x", ""});
+    RemoveDirectoryW((chain.back() + L"\\x").c_str());
+    for (auto folder = chain.rbegin(); folder != chain.rend(); ++folder)
+        EXPECT_TRUE(RemoveDirectoryW(folder->c_str())) << "left in the Windows folder's Temp";
+}
+
 TEST_F(SystemFolders, AnEmptyKnownFolderReachedThroughALinkStaysAsTheEmptiedParent)
 {
     // The data folder itself is harmless (inside Music); its parent, spelled through the link,
