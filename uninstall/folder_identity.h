@@ -11,6 +11,11 @@ struct FolderIdentity {
 
 bool SameIdentity(const FolderIdentity& first, const FolderIdentity& second);
 
+// True when the first `length` characters of both texts are the same but for case, as the
+// file system compares names: each character upper-cased alone, no rules of a language
+// (CompareStringOrdinal does the same, but came only with Vista).
+bool SameNameText(const wchar_t* first, const wchar_t* second, int length);
+
 // Opens `path` (absolute, any spelling Windows resolves) as any caller of that path lands on
 // it, following every link, and reads its identity. False when it cannot be opened.
 bool ReadIdentity(const wchar_t* path, FolderIdentity* identity);

@@ -42,6 +42,7 @@ static const wchar_t* const kNativeProgramValues[] = {L"ProgramFilesDir", L"Comm
 static const int kNormalChars = 1024;
 
 typedef BOOL(WINAPI* IsWow64ProcessCall)(HANDLE, PBOOL);
+typedef HRESULT(STDAPICALLTYPE* KnownFolderPathCall)(REFKNOWNFOLDERID, DWORD, HANDLE, PWSTR*);
 
 // True in a 32-bit process on a 64-bit Windows: there System32 opens SysWOW64, and the native
 // System32 is reached only as "Sysnative" (IsWow64Process came with XP SP2).
@@ -60,7 +61,7 @@ static bool IsSameOrAbove(const wchar_t* outer, const wchar_t* inner)
     int innerLength = TextLength(inner);
     if (outerLength == 0 || outerLength > innerLength)
         return false;
-    if (CompareStringOrdinal(outer, outerLength, inner, outerLength, TRUE) != CSTR_EQUAL)
+    if (!SameNameText(outer, inner, outerLength))
         return false;
     return inner[outerLength] == 0 || inner[outerLength] == L'\\' || outer[outerLength - 1] == L'\\';
 }
@@ -158,9 +159,13 @@ static bool VisitRefusedFolders(bool systemOnly, FolderVisit visit, void* contex
         if (SHGetFolderPathW(NULL, id | CSIDL_FLAG_DONT_VERIFY, NULL, SHGFP_TYPE_CURRENT, folder) == S_OK &&
             visit(folder, false, context))
             return true;
+    // SHGetKnownFolderPath came with Vista; before it these folders have no name of their own.
+    KnownFolderPathCall knownFolderPath = reinterpret_cast<KnownFolderPathCall>(
+        reinterpret_cast<void*>(GetProcAddress(GetModuleHandleW(L"shell32.dll"), "SHGetKnownFolderPath")));
     for (const KNOWNFOLDERID* id : kKnownFolderGuids) {
         wchar_t* known = NULL;
-        bool stop = SHGetKnownFolderPath(*id, KF_FLAG_DONT_VERIFY, NULL, &known) == S_OK && visit(known, false, context);
+        bool stop = knownFolderPath && knownFolderPath(*id, KF_FLAG_DONT_VERIFY, NULL, &known) == S_OK &&
+                    visit(known, false, context);
         CoTaskMemFree(known);
         if (stop)
             return true;
