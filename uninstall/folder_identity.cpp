@@ -5,7 +5,7 @@
 
 // Room for a resolved path of up to MAX_PATH - 1 characters, or a real location somewhat
 // longer, with the "\\?\UNC" prefix.
-static const int kPathChars = MAX_PATH * 2;
+static const int kPathChars = kRealLocationChars;
 
 typedef DWORD(WINAPI* FinalPathName)(HANDLE, LPWSTR, DWORD, DWORD);
 
@@ -59,18 +59,25 @@ static bool IdentityOf(HANDLE handle, FolderIdentity* identity)
     identity->volume = information.dwVolumeSerialNumber;
     identity->indexHigh = information.nFileIndexHigh;
     identity->indexLow = information.nFileIndexLow;
-    return true;
+    // Some network file systems give no file ids (all zero): such folders cannot be told apart.
+    return identity->indexHigh != 0 || identity->indexLow != 0;
 }
 
-bool ReadIdentity(const wchar_t* path, FolderIdentity* identity)
+static bool RealLocation(HANDLE handle, wchar_t* resolved);
+
+bool ReadIdentity(const wchar_t* path, FolderIdentity* identity, wchar_t* real)
 {
     wchar_t resolved[kPathChars];
+    if (real)
+        real[0] = 0;
     if (!ResolvePathSteps(path, resolved, kPathChars))
         return false;
     HANDLE handle = OpenResolved(resolved);
     if (handle == INVALID_HANDLE_VALUE)
         return false;
     bool read = IdentityOf(handle, identity);
+    if (read && real && !RealLocation(handle, real))
+        real[0] = 0;
     CloseHandle(handle);
     return read;
 }

@@ -16,9 +16,14 @@ bool SameIdentity(const FolderIdentity& first, const FolderIdentity& second);
 // (CompareStringOrdinal does the same, but came only with Vista).
 bool SameNameText(const wchar_t* first, const wchar_t* second, int length);
 
+// Room for a real location (see ReadIdentity).
+const int kRealLocationChars = MAX_PATH * 2;
+
 // Opens `path` (absolute, any spelling Windows resolves) as any caller of that path lands on
-// it, following every link, and reads its identity. False when it cannot be opened.
-bool ReadIdentity(const wchar_t* path, FolderIdentity* identity);
+// it, following every link, and reads its identity; with `real` (kRealLocationChars), also
+// where it really lies, in the form of ResolvePathSteps, or the empty text where the platform
+// cannot say. False when it cannot be opened or has no file id.
+bool ReadIdentity(const wchar_t* path, FolderIdentity* identity, wchar_t* real = NULL);
 
 // Called with each identity of a lineage; returning true stops the visit.
 typedef bool (*IdentityVisit)(const FolderIdentity& identity, void* context);

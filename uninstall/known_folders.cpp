@@ -217,10 +217,37 @@ static bool IsDataIdentity(const FolderIdentity& identity, void* context)
     return SameIdentity(identity, *static_cast<const FolderIdentity*>(context));
 }
 
-// By identity: the folder `context` names is this refused folder or one above it.
+// The folder a DataDir opens: its identity, and where it really lies when the platform says.
+struct DataFolder {
+    FolderIdentity identity;
+    wchar_t real[kRealLocationChars];
+};
+
+// By identity: the data folder is this refused folder or one above it. Where both real
+// locations are known they tell it at once (no folder is below two others); otherwise the
+// refused folder's lineage is opened and compared.
 static bool IsOrHoldsByIdentity(const wchar_t* folder, bool, void* context)
 {
-    return VisitLineage(folder, IsDataIdentity, context);
+    DataFolder* data = static_cast<DataFolder*>(context);
+    FolderIdentity identity;
+    wchar_t real[kRealLocationChars];
+    if (data->real[0] && ReadIdentity(folder, &identity, real) && real[0])
+        return SameIdentity(identity, data->identity) || IsSameOrAbove(data->real, real);
+    return VisitLineage(folder, IsDataIdentity, &data->identity);
+}
+
+// Inside the Windows folder, or is or holds a refused folder, by what `path` opens.
+static __attribute__((noinline)) bool IsRefusedByIdentity(const wchar_t* path)
+{
+    // Inside: the path or a folder above it, as written or where it really lies, opens one of
+    // the Windows folder's own.
+    SystemIdentities system;
+    system.count = 0;
+    VisitRefusedFolders(true, CollectSystemIdentity, &system);
+    if (VisitLineage(path, IsSystemIdentity, &system))
+        return true;
+    DataFolder data;
+    return ReadIdentity(path, &data.identity, data.real) && VisitRefusedFolders(false, IsOrHoldsByIdentity, &data);
 }
 
 bool IsRefusedFolder(const wchar_t* path)
@@ -229,17 +256,5 @@ bool IsRefusedFolder(const wchar_t* path)
     Normalise(path, normal);
     if (normal[0] == 0)
         return true;  // cannot be compared: taken as the worst case
-    if (VisitRefusedFolders(false, MatchesBySpelling, normal))
-        return true;
-
-    // Inside the Windows folder: the path or a folder above it, as written or where it really
-    // lies, opens one of the Windows folder's own.
-    SystemIdentities system;
-    system.count = 0;
-    VisitRefusedFolders(true, CollectSystemIdentity, &system);
-    if (VisitLineage(path, IsSystemIdentity, &system))
-        return true;
-    // Is or holds one: the folder the path opens is a refused folder or lies above one.
-    FolderIdentity data;
-    return ReadIdentity(path, &data) && VisitRefusedFolders(false, IsOrHoldsByIdentity, &data);
+    return VisitRefusedFolders(false, MatchesBySpelling, normal) || IsRefusedByIdentity(path);
 }
