@@ -1,4 +1,5 @@
-// A test's own folder under build\scratch\<program>\<name>, made empty on construction.
+// A test's own folder under build\scratch\<program>\<name> (each Wine prefix has its own
+// scratch folder, named in LUMARO_SCRATCH_NAME), made empty on construction.
 // Every file a test creates or expects to be deleted lives below it.
 #pragma once
 
@@ -31,6 +32,14 @@ public:
     // the folder `target`, a full Windows path. False when it could not be made.
     bool MakeFolderLink(const std::string& relative, const std::string& target) const;
 
+    // The same for a file: under Wine a link to a file looks like a plain file (no reparse
+    // point), so only its making is checked.
+    bool MakeFileLink(const std::string& relative, const std::string& target) const;
+
+    // Removes the link `relative` itself on the host (a file link left by a test: under Wine
+    // deleting it would reach its target).
+    void RemoveLink(const std::string& relative) const;
+
     // Every file and folder below Path(), sorted, relative, folders ending in a backslash.
     std::vector<std::string> List() const;
 
@@ -38,7 +47,8 @@ private:
     std::string path_;
 };
 
-// build\scratch\<test program name>, the root every ScratchFolder of this program lies in.
+// build\scratch\<test program name> (or the prefix's scratch folder named in LUMARO_SCRATCH_NAME),
+// the root every ScratchFolder of this program lies in.
 std::string ScratchRoot();
 
 // Removes `path` and all below it. Refuses (and fails the test) for any path outside ScratchRoot().
