@@ -14,19 +14,6 @@ bool SameIdentity(const FolderIdentity& first, const FolderIdentity& second)
     return first.volume == second.volume && first.indexHigh == second.indexHigh && first.indexLow == second.indexLow;
 }
 
-static wchar_t Upper(wchar_t c)
-{
-    return static_cast<wchar_t>(reinterpret_cast<ULONG_PTR>(CharUpperW(reinterpret_cast<LPWSTR>(static_cast<ULONG_PTR>(c)))));
-}
-
-bool SameNameText(const wchar_t* first, const wchar_t* second, int length)
-{
-    for (int i = 0; i < length; ++i)
-        if (first[i] != second[i] && Upper(first[i]) != Upper(second[i]))
-            return false;
-    return true;
-}
-
 static bool SameText(const wchar_t* first, const wchar_t* second)
 {
     int length = TextLength(first);

@@ -11,11 +11,6 @@ struct FolderIdentity {
 
 bool SameIdentity(const FolderIdentity& first, const FolderIdentity& second);
 
-// True when the first `length` characters of both texts are the same but for case, as the
-// file system compares names: each character upper-cased alone, no rules of a language
-// (CompareStringOrdinal does the same, but came only with Vista).
-bool SameNameText(const wchar_t* first, const wchar_t* second, int length);
-
 // Room for a real location (see ReadIdentity).
 const int kRealLocationChars = MAX_PATH * 2;
 
