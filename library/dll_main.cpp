@@ -1,6 +1,7 @@
-// Entry routine of the library. It records the module instance and nothing else, so that a
-// load of the library can never fail on its account.
+// Entry routine of the library. It records the module instance and sets up the notice log's
+// lock, neither of which can fail, so that a load of the library never fails on its account.
 #include "library/module.h"
+#include "library/notice_log.h"
 
 HINSTANCE ModuleInstance = NULL;
 
@@ -12,8 +13,10 @@ HINSTANCE GetModuleInstance()
 // Linked as the image's entry point (-e _DllMain@12): there is no C runtime start-up code.
 extern "C" BOOL WINAPI DllMain(HINSTANCE instance, DWORD reason, LPVOID reserved)
 {
-    (void)reason;
-    (void)reserved;
     ModuleInstance = instance;  // the same value for every reason
+    if (reason == DLL_PROCESS_ATTACH)
+        StartNoticeLog();
+    else if (reason == DLL_PROCESS_DETACH && reserved == NULL)  // unloaded, not the process ending
+        EndNoticeLog();
     return TRUE;
 }
