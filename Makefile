@@ -27,9 +27,11 @@ bench: configure
 sign: all
 	sh cmake/sign.sh $(BUILD_DIR)
 
-# The layout of `cmake --install`, as a versioned zip; signed files when `make sign` ran.
+# The layout of `cmake --install`, as a versioned zip; signed files when `make sign` ran. Its
+# last line says whether the zip is signed.
 dist: all
 	cd $(BUILD_DIR) && cpack --config CPackConfig.cmake
+	@sh cmake/dist-report.sh $(BUILD_DIR)/dist/LumaroInstUtils-*-win32.zip
 
 clean:
 	rm -rf $(BUILD_DIR)

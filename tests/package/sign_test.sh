@@ -1,7 +1,7 @@
 #!/bin/sh
-# `make sign` with a throwaway certificate: the signatures verify against it, one changed byte
-# breaks them, signing twice gives the same bytes, the unsigned build is left as it was, and
-# the signed DLL loads and runs under Wine. Refusals leave no file that could pass for signed.
+# `make sign` with a throwaway certificate made as the README says: the signatures verify
+# against it, one changed byte breaks them, signing twice gives the same bytes, the unsigned
+# build is left as it was, and the signed DLL loads and runs under Wine. Refusals leave no file that could pass for signed.
 # Usage: sign_test.sh SOURCE BUILD PREFIX WORK
 set -eu
 source=$1
@@ -14,13 +14,15 @@ failures=0
 fail() { echo "FAIL: $*"; failures=$((failures + 1)); }
 files="LumaroInstUtils.dll lumaro-call.exe"
 
-# A self-signed code-signing certificate in a password-protected PKCS#12 file.
-printf 'throwaway password\n' >"$work/password"
-openssl req -x509 -newkey rsa:2048 -nodes -sha256 -days 2 -subj "/CN=Lumaro Throwaway Signer" \
-    -addext "keyUsage=critical,digitalSignature" -addext "extendedKeyUsage=codeSigning" \
-    -keyout "$work/key.pem" -out "$work/cert.pem" 2>"$work/openssl.log"
-openssl pkcs12 -export -inkey "$work/key.pem" -in "$work/cert.pem" -passout "file:$work/password" \
-    -out "$work/signer.pfx"
+# A self-signed code-signing certificate in a password-protected PKCS#12 file, made by the
+# README's own commands, as written (the indented block after <!-- checked: sign-recipe -->).
+sed -n '/^<!-- checked: sign-recipe -->$/,/^$/p' "$source/README.md" | sed -n 's/^    //p' >"$work/recipe.sh"
+grep -q '^openssl pkcs12' "$work/recipe.sh" || fail "the README's signing recipe is missing"
+(cd "$work" && sh -eu recipe.sh) >"$work/openssl.log" 2>&1 || { cat "$work/openssl.log"; fail "the README's signing recipe fails"; }
+mv "$work/try.pass" "$work/password"
+mv "$work/try.pem" "$work/cert.pem"
+mv "$work/try.pfx" "$work/signer.pfx"
+grep -qx 'throwaway password' "$work/password" || fail "the recipe's password is not the one the leak check looks for"
 
 sign() {  # sign SIGNED_DIR [VARIABLE=VALUE...]: runs the signing script as `make sign` does
     target=$1
