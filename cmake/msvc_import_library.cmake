@@ -33,7 +33,8 @@ if(CMAKE_SCRIPT_MODE_FILE)
     return()
 endif()
 
-# lumaro_msvc_import_library(TARGET): LumaroInstUtils.def and .lib beside TARGET's DLL.
+# lumaro_msvc_import_library(TARGET): LumaroInstUtils.def and .lib of TARGET's DLL, in kit/ of
+# the build tree (the build's own LumaroInstUtils.def, which the linker reads, is another file).
 function(lumaro_msvc_import_library target)
     find_program(LUMARO_LLVM_DLLTOOL NAMES llvm-dlltool llvm-dlltool-14 REQUIRED)
     if(CMAKE_SIZEOF_VOID_P EQUAL 8)
@@ -41,8 +42,9 @@ function(lumaro_msvc_import_library target)
     else()
         set(machine i386)
     endif()
-    set(out ${CMAKE_BINARY_DIR})
+    set(out ${CMAKE_BINARY_DIR}/kit)
     add_custom_command(OUTPUT ${out}/LumaroInstUtils.def ${out}/LumaroInstUtils.lib
+        COMMAND ${CMAKE_COMMAND} -E make_directory ${out}
         COMMAND ${CMAKE_COMMAND} -DOBJDUMP=${CMAKE_OBJDUMP} -DDLLTOOL=${LUMARO_LLVM_DLLTOOL} -DMACHINE=${machine}
             -DDLL=$<TARGET_FILE:${target}> -DOUT=${out} -P ${CMAKE_CURRENT_FUNCTION_LIST_FILE}
         DEPENDS ${target} ${CMAKE_CURRENT_FUNCTION_LIST_FILE}

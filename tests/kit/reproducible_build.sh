@@ -29,7 +29,7 @@ build "$source" "$work/first"
 build "$copy" "$work/second-build"
 
 status=0
-for file in LumaroInstUtils.dll libLumaroInstUtils.dll.a LumaroInstUtils.lib LumaroInstUtils.def lumaro-call.exe; do
+for file in LumaroInstUtils.dll libLumaroInstUtils.dll.a kit/LumaroInstUtils.lib kit/LumaroInstUtils.def lumaro-call.exe; do
     if cmp "$work/first/$file" "$work/second-build/$file"; then
         echo "identical: $file ($(wc -c <"$work/first/$file") bytes)"
     else
