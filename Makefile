@@ -1,40 +1,60 @@
-# Thin wrapper around CMake: `make` builds the DLL, `make test` runs the suite under Wine,
-# `make bench` runs the benchmark (not part of the tests), `make sign` signs the DLL and
-# lumaro-call.exe into build/signed, `make dist` zips the caller's kit into build/dist.
+# Thin wrapper around CMake. Two build trees from the same sources: $(BUILD_DIR) (build/) holds
+# the 32-bit DLL, $(BUILD_DIR)/x64 the 64-bit one. `make` builds both, `make test` runs both
+# suites under Wine, `make bench` runs the benchmark for both (not part of the tests),
+# `make sign` signs each tree's DLL and lumaro-call.exe into its signed/ folder, `make dist`
+# zips each tree's kit into its dist/ folder (one zip per architecture).
 BUILD_DIR ?= build
+X64_BUILD_DIR ?= $(BUILD_DIR)/x64
 CMAKE_FLAGS ?=
 
 .PHONY: all deps configure test bench sign dist clean
 
 all: configure
 	cmake --build $(BUILD_DIR) --parallel
+	cmake --build $(X64_BUILD_DIR) --parallel
 
 deps:
 	@bash cmake/install-deps.sh
 
-configure: deps
-	@test -f $(BUILD_DIR)/CMakeCache.txt || \
-	    cmake -S . -B $(BUILD_DIR) -DCMAKE_TOOLCHAIN_FILE=cmake/toolchain-i686-mingw32.cmake \
-	        -DCMAKE_BUILD_TYPE=MinSizeRel $(CMAKE_FLAGS)
+# configure_tree DIR TOOLCHAIN
+configure_tree = test -f $(1)/CMakeCache.txt || \
+	    cmake -S . -B $(1) -DCMAKE_TOOLCHAIN_FILE=cmake/$(2) -DCMAKE_BUILD_TYPE=MinSizeRel $(CMAKE_FLAGS)
 
+configure: deps
+	@$(call configure_tree,$(BUILD_DIR),toolchain-i686-mingw32.cmake)
+	@$(call configure_tree,$(X64_BUILD_DIR),toolchain-x86_64-mingw32.cmake)
+
+# Both trees' suites at once (each in its own prefixes); each tree's tests of one prefix run
+# one at a time. Fails when either fails, after both have run.
 test: all
-	cd $(BUILD_DIR) && ctest --output-on-failure
+	@status=0; \
+	(cd $(BUILD_DIR) && ctest --output-on-failure -j2 >ctest.log 2>&1; echo $$? >ctest.status) & \
+	(cd $(X64_BUILD_DIR) && ctest --output-on-failure -j2 >ctest.log 2>&1; echo $$? >ctest.status) & \
+	wait; \
+	for tree in $(BUILD_DIR) $(X64_BUILD_DIR); do \
+	    echo "=== $$tree"; cat $$tree/ctest.log; \
+	    [ "$$(cat $$tree/ctest.status)" = 0 ] || status=1; \
+	done; \
+	exit $$status
 
 bench: configure
 	cmake --build $(BUILD_DIR) --target bench
+	cmake --build $(X64_BUILD_DIR) --target bench
 
 # Signing settings are read from the environment: see cmake/sign.sh and the README.
 sign: all
 	sh cmake/sign.sh $(BUILD_DIR)
+	sh cmake/sign.sh $(X64_BUILD_DIR)
 
-# The layout of `cmake --install`, as a versioned zip; signed files when `make sign` ran. Its
-# last line says whether the zip is signed.
+# The layout of `cmake --install`, as a versioned zip per architecture; signed files when
+# `make sign` ran. Its last lines say whether each zip is signed.
 dist: all
 	cd $(BUILD_DIR) && cpack --config CPackConfig.cmake
-	@sh cmake/dist-report.sh $(BUILD_DIR)/dist/LumaroInstUtils-*-win32.zip
+	cd $(X64_BUILD_DIR) && cpack --config CPackConfig.cmake
+	@sh cmake/dist-report.sh $(BUILD_DIR)/dist/LumaroInstUtils-*-win32.zip $(X64_BUILD_DIR)/dist/LumaroInstUtils-*-win64.zip
 
 clean:
-	rm -rf $(BUILD_DIR)
+	rm -rf $(BUILD_DIR) $(X64_BUILD_DIR)
 
 # `make screenshot` remakes docs/dialog.png: Wine's X11 driver on Xvfb (or $DISPLAY), Wine's
 # own fonts, and xwd + convert to grab the screen.

@@ -187,9 +187,13 @@ static void PrintUtf8(const wchar_t* text)
         printf("%s\n", utf8);
 }
 
+/* Any export, before it is cast to its shape: on x64 FARPROC returns INT_PTR, and GCC lets
+ * only this generic type be cast to each shape without a warning. */
+typedef void (*AnyExport)(void);
+
 /* Calls `function` and prints its result; returns the result (0 for none). `first` is the index
  * of the first argument in the wide command line. */
-static int Call(FARPROC function, enum Shape shape, char** arguments, int first, HWND window, int number)
+static int Call(AnyExport function, enum Shape shape, char** arguments, int first, HWND window, int number)
 {
     char area[MAX_PATH];
     wchar_t wideArea[MAX_PATH];
@@ -348,7 +352,7 @@ int main(int argc, char** argv)
         }
     }
     for (i = 0; i < callCount; ++i) {
-        result = Call(functions[i], calls[i].chosen->shape, argv + calls[i].first, calls[i].first, calls[i].window,
+        result = Call((AnyExport)functions[i], calls[i].chosen->shape, argv + calls[i].first, calls[i].first, calls[i].window,
                       calls[i].number);
         fflush(stdout);
     }

@@ -5,6 +5,10 @@
 ;
 ;   makensis -DLUMARO_DLL=path\LumaroInstUtils.dll -DCOMPANIONS=folder -DOUTFILE=setup.exe lumaro-setup.nsi
 ;
+; That builds a 32-bit installer, which loads the 32-bit LumaroInstUtils.dll. With
+; -DTARGET=amd64-unicode it builds a 64-bit one: then LUMARO_DLL and the companions must be the
+; 64-bit builds, since a 64-bit process cannot load a 32-bit library.
+;
 ; COMPANIONS holds the product's libraries: secagent.dll (SSL service), LumaroBrowser.dll
 ; (browser integration) and the self-registering LumaroViewer.dll and LumaroFilter.dll.
 ; Run with /RESULTS=file.ini, installer and uninstaller log every export's result to that file.
@@ -14,7 +18,11 @@
 ; data only when asked: /REMOVEDATA=N, N as for UninstRemoveData (1 the whole data folder,
 ; 2 the ".INI" files, 4 "GateScripts", added together); without /S it shows the options dialog.
 
-Unicode true
+!ifdef TARGET
+    Target ${TARGET}  ; x86-unicode (the default) or amd64-unicode; both are Unicode
+!else
+    Unicode true
+!endif
 !include FileFunc.nsh
 !include LogicLib.nsh
 
@@ -30,7 +38,11 @@ Unicode true
 
 Name "Lumaro Pro"
 OutFile "${OUTFILE}"
-InstallDir "$PROGRAMFILES\Kestrane\Lumaro Pro"
+!if ${NSIS_PTR_SIZE} > 4
+    InstallDir "$PROGRAMFILES64\Kestrane\Lumaro Pro"  ; the native Program Files
+!else
+    InstallDir "$PROGRAMFILES\Kestrane\Lumaro Pro"  ; Program Files (x86) on a 64-bit Windows
+!endif
 RequestExecutionLevel admin
 ShowInstDetails show
 ShowUninstDetails show

@@ -19,8 +19,8 @@ failures=0
 fail() { echo "FAIL: $*"; failures=$((failures + 1)); }
 
 case $arch in
-    i686) machine=i386; link_machine=x86; sizes=keep ;;
-    x86_64) machine=i386:x86-64; link_machine=x64; sizes=drop ;;
+    i686) machine=i386; link_machine=x86; sizes=keep; loader= ;;
+    x86_64) machine=i386:x86-64; link_machine=x64; sizes=drop; loader=--wine64 ;;
     *) echo "unknown ARCH $arch" >&2; exit 2 ;;
 esac
 
@@ -38,7 +38,7 @@ for language in c c++; do
     lld-link /nologo /machine:$link_machine /subsystem:console /entry:CallerStart /nodefaultlib \
         "$work/$name.obj" "$lib" "$work/kernel32.lib" /out:"$work/$name.exe" \
         >"$work/$name.link.log" 2>&1 || { cat "$work/$name.link.log"; fail "$language caller does not link"; continue; }
-    if "$source/tests/rig/wine-run.sh" "$prefix" "$work/$name.exe" >"$work/$name.out" 2>&1; then
+    if "$source/tests/rig/wine-run.sh" $loader "$prefix" "$work/$name.exe" >"$work/$name.out" 2>&1; then
         tr -d '\r' <"$work/$name.out" | grep -q '^ok: StubUnRegisterServer is found' ||
             { cat "$work/$name.out"; fail "$language caller printed no checks"; }
     else

@@ -3,12 +3,14 @@
 # folders into differently named build folders, and compares the DLLs, their import libraries
 # and the programs byte for byte: no time stamp and no path of the build machine may end up
 # inside.
-# Usage: reproducible_build.sh SOURCE WORK CMAKE GENERATOR
+# Usage: reproducible_build.sh SOURCE WORK CMAKE GENERATOR TOOLCHAIN
+#   TOOLCHAIN  the toolchain file's name in cmake/ (one architecture per run)
 set -eu
 source=$1
 work=$2
 cmake=$3
 generator=$4
+toolchain=$5
 unset MAKEFLAGS MFLAGS  # the nested builds run their own make, not the caller's job server
 
 rm -rf "$work"
@@ -21,7 +23,7 @@ done
 
 build() {  # build SOURCE BINARY
     "$cmake" -S "$1" -B "$2" -G "$generator" -DCMAKE_BUILD_TYPE=MinSizeRel -DBUILD_TESTING=OFF \
-        -DCMAKE_TOOLCHAIN_FILE="$1/cmake/toolchain-i686-mingw32.cmake" >"$2.log" 2>&1 &&
+        -DCMAKE_TOOLCHAIN_FILE="$1/cmake/$toolchain" >"$2.log" 2>&1 &&
         "$cmake" --build "$2" --target LumaroInstUtils lumaro-call LumaroInstUtils_msvc_kit --parallel >>"$2.log" 2>&1 ||
         { cat "$2.log"; exit 1; }
 }
@@ -31,7 +33,7 @@ build "$copy" "$work/second-build"
 status=0
 for file in LumaroInstUtils.dll libLumaroInstUtils.dll.a kit/LumaroInstUtils.lib kit/LumaroInstUtils.def lumaro-call.exe; do
     if cmp "$work/first/$file" "$work/second-build/$file"; then
-        echo "identical: $file ($(wc -c <"$work/first/$file") bytes)"
+        echo "identical ($toolchain): $file ($(wc -c <"$work/first/$file") bytes)"
     else
         cmp -l "$work/first/$file" "$work/second-build/$file" | head -20
         status=1

@@ -66,3 +66,19 @@ TEST_F(DataDirLookup, LimitsAreInCharactersAndOtherTypesAreAnsiBytes)
     EXPECT_EQ(ReadDataDir(HKEY_LOCAL_MACHINE, wide), ERROR_FILE_NOT_FOUND);
     EXPECT_EQ(std::wstring(wide), L"");
 }
+
+// Each DLL reads the machine hive's view of its own architecture, as Windows gives it to a
+// process of that architecture: a 32-bit installer's DataDir (WOW6432Node on a 64-bit Windows)
+// for the 32-bit DLL, the native one for the 64-bit DLL; the other view's value is never read.
+TEST_F(DataDirLookup, ReadsTheMachineValueOfItsOwnRegistryViewOnly)
+{
+    if (!HasOtherRegistryView())
+        GTEST_SKIP() << "a 32-bit Windows has one registry view";
+    wchar_t area[MAX_PATH];
+    SetDataDirInView(HKEY_LOCAL_MACHINE, RegistryView::Other, "C:\\other view");
+    EXPECT_EQ(ReadDataDir(HKEY_LOCAL_MACHINE, area), ERROR_FILE_NOT_FOUND);
+
+    SetDataDirInView(HKEY_LOCAL_MACHINE, RegistryView::Own, "C:\\own view");
+    ASSERT_EQ(ReadDataDir(HKEY_LOCAL_MACHINE, area), ERROR_SUCCESS);
+    EXPECT_EQ(std::wstring(area), L"C:\\own view");
+}

@@ -19,10 +19,11 @@ const T* At(HMODULE module, DWORD rva)
     return reinterpret_cast<const T*>(reinterpret_cast<const BYTE*>(module) + rva);
 }
 
-const IMAGE_NT_HEADERS32* Headers(HMODULE module)
+// The headers of an image of the test program's own architecture (PE32 or PE32+).
+const IMAGE_NT_HEADERS* Headers(HMODULE module)
 {
     const IMAGE_DOS_HEADER* dos = reinterpret_cast<const IMAGE_DOS_HEADER*>(module);
-    return At<IMAGE_NT_HEADERS32>(module, dos->e_lfanew);
+    return At<IMAGE_NT_HEADERS>(module, dos->e_lfanew);
 }
 
 std::string Lower(std::string text)
@@ -66,7 +67,7 @@ TEST(Image, ExportsExactlyTheNamesOfTheInterface)
         "GetCurrentUserName", "InstallBrowserIntegration", "StubRegisterSSL", "TestDialog",
         "UninstInitialize",   "UninstUnInitialize",        "UpdateShell",     "RegisterAll",
         "Register",           "UnRegisterAll",             "UnRegister",      "UninstRemoveData",
-        "?StubUnRegisterServer@@YAHPBD00@Z",  // the one decorated name; never the plain one
+        kStubUnRegisterServerName,  // the one decorated name; never the plain one
         "GetCurrentUserNameW", "InstallBrowserIntegrationW", "RegisterAllW", "RegisterW",
         "UnRegisterAllW",      "UnRegisterW",
         "SetNoticeMode",      "SetNoticeModeW",
@@ -75,12 +76,16 @@ TEST(Image, ExportsExactlyTheNamesOfTheInterface)
     EXPECT_EQ(ExportedNames(LumaroModule()), expected);
 }
 
-TEST(Image, IsA32BitDllWithoutRuntimeDependencies)
+TEST(Image, IsADllOfTheHostsArchitectureWithoutRuntimeDependencies)
 {
     HMODULE module = LoadLibraryExA(LumaroDllPath().c_str(), NULL, DONT_RESOLVE_DLL_REFERENCES);
     ASSERT_NE(module, nullptr);
-    const IMAGE_NT_HEADERS32* headers = Headers(module);
+    const IMAGE_NT_HEADERS* headers = Headers(module);
+#ifdef _WIN64
+    EXPECT_EQ(headers->FileHeader.Machine, IMAGE_FILE_MACHINE_AMD64);
+#else
     EXPECT_EQ(headers->FileHeader.Machine, IMAGE_FILE_MACHINE_I386);
+#endif
     EXPECT_TRUE(headers->FileHeader.Characteristics & IMAGE_FILE_DLL);
 
     const std::vector<std::string> allowed = {"kernel32.dll", "user32.dll", "advapi32.dll", "shell32.dll",
@@ -90,6 +95,29 @@ TEST(Image, IsA32BitDllWithoutRuntimeDependencies)
     for (const std::string& name : imported)
         EXPECT_NE(std::find(allowed.begin(), allowed.end(), name), allowed.end()) << "imports " << name;
     FreeLibrary(module);
+}
+
+// An x64 image needs unwind data for every function that calls another, or an exception
+// raised below it (in a window procedure, a hook, a companion's entry) cannot be unwound
+// through the DLL: the process ends instead of reaching its handler.
+TEST(Image, CarriesUnwindDataForTheFunctionsItExports)
+{
+#ifndef _WIN64
+    GTEST_SKIP() << "i686 unwinds through frame chains and SEH records on the stack: no unwind tables";
+#else
+    HMODULE module = LumaroModule();
+    ASSERT_NE(module, nullptr);
+    EXPECT_GT(Headers(module)->OptionalHeader.DataDirectory[IMAGE_DIRECTORY_ENTRY_EXCEPTION].Size, 0u);
+    // Exports that call into the system, so none of them is a leaf.
+    for (const char* name : {"RegisterAll", "UnRegisterAllW", "UninstRemoveData", "TestDialog", "UpdateShell",
+                             "GetCurrentUserName", "InstallBrowserIntegration"}) {
+        FARPROC function = GetProcAddress(module, name);
+        ASSERT_NE(function, nullptr) << name;
+        DWORD64 base = 0;
+        EXPECT_NE(RtlLookupFunctionEntry(reinterpret_cast<DWORD64>(function), &base, NULL), nullptr) << name;
+        EXPECT_EQ(base, reinterpret_cast<DWORD64>(module)) << name;
+    }
+#endif
 }
 
 // The dialog template lies only in the DLL, so the dialog shows only when the DLL loads it

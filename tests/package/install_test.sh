@@ -1,9 +1,10 @@
 #!/bin/sh
 # The caller's kit: `cmake --install` lays out bin/, lib/, include/, the examples, the
-# dialog's picture and the kit's README with the build's own files, or with signed copies made from exactly those files; `make dist` zips
-# the same layout under a versioned name; the DLL is linked with the five system libraries
+# dialog's picture and the kit's README with the build's own files, or with signed copies
+# made from exactly those files; `make dist` zips the same layout under a versioned name; the DLL is linked with the five system libraries
 # only. Runs no Wine.
-# Usage: install_test.sh SOURCE BUILD CMAKE CPACK VERSION WORK
+# Usage: install_test.sh SOURCE BUILD CMAKE CPACK VERSION WORK PLATFORM
+#   PLATFORM  win32 or win64: the tree's architecture, as the zip's name gives it
 set -eu
 source=$1
 build=$2
@@ -11,6 +12,7 @@ cmake=$3
 cpack=$4
 version=$5
 work=$6
+platform=$7
 unset MAKEFLAGS MFLAGS  # cpack's own build step runs its own make, not the caller's job server
 rm -rf "$work"
 mkdir -p "$work"
@@ -68,14 +70,14 @@ tr -s ' \n' '  ' <"$work/signed-kit.log" | grep -q "signed from an older build" 
 # `make dist`: the same layout in one folder named after the version, zipped.
 LUMARO_SIGNED_DIR=$work/no-signed "$cpack" --config "$build/CPackConfig.cmake" -B "$work/dist" \
     >"$work/dist.log" 2>&1 || { cat "$work/dist.log"; fail "cpack failed"; }
-zip=$work/dist/LumaroInstUtils-$version-win32.zip
+zip=$work/dist/LumaroInstUtils-$version-$platform.zip
 if [ -f "$zip" ]; then
     listed=$(cd "$work" && "$cmake" -E tar tf "$zip" | grep -v '/$' | sort)
-    expected=$(echo "$layout" | sed "s|^|LumaroInstUtils-$version-win32/|")
+    expected=$(echo "$layout" | sed "s|^|LumaroInstUtils-$version-$platform/|")
     [ "$listed" = "$expected" ] || fail "zip holds: $(echo "$listed" | tr '\n' ' ')"
     mkdir -p "$work/unzipped"
     (cd "$work/unzipped" && "$cmake" -E tar xf "$zip")
-    same "$work/unzipped/LumaroInstUtils-$version-win32/bin/LumaroInstUtils.dll" "$build/LumaroInstUtils.dll"
+    same "$work/unzipped/LumaroInstUtils-$version-$platform/bin/LumaroInstUtils.dll" "$build/LumaroInstUtils.dll"
 else
     fail "no $zip: $(ls "$work/dist")"
 fi

@@ -21,7 +21,7 @@ TEST(RegistrationExports, PlainNamesAndTheStubOnlyUnderItsDecoratedName)
 
     EXPECT_EQ(GetProcAddress(LumaroModule(), "StubUnRegisterServer"), nullptr);
     EXPECT_EQ(GetProcAddress(LumaroModule(), "_Z20StubUnRegisterServerPKcS0_S0_"), nullptr);
-    StubExport stub = LumaroFunction<StubExport>("?StubUnRegisterServer@@YAHPBD00@Z");
+    StubExport stub = LumaroFunction<StubExport>(kStubUnRegisterServerName);
     ASSERT_NE(stub, nullptr);
     EXPECT_EQ(stub(nullptr, nullptr, nullptr), 1);  // reads none of its texts
     EXPECT_EQ(stub("a", "b", "c"), 1);

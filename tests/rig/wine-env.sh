@@ -9,7 +9,9 @@
 lumaro_wine_env() {
     export WINEPREFIX="$1"
     export WINEDEBUG=-all
-    export WINEDLLOVERRIDES="mscoree,mshtml="
+    # winedbg off: a program that crashes ends at once with its fault printed, rather than
+    # waiting in Wine's crash debugger until the test's time runs out.
+    export WINEDLLOVERRIDES="mscoree,mshtml=;winedbg.exe=d"
     if [ "${LUMARO_WINE_SETUP:-0}" = 1 ]; then
         export WINEDLLOVERRIDES="$WINEDLLOVERRIDES;winemenubuilder.exe=d"
     fi

@@ -3,10 +3,23 @@
 # drive and no folder of drive_c leads to the host; drive W: is the build tree. With SCRATCH it is the tests' prefix:
 # windows on Wine's null display driver, and a spare drive Q: mapped to a scratch folder so
 # that tests can try root paths ("Q:\") without going near a real drive.
-# Usage: wine-prefix.sh PREFIX [SCRATCH]
+# A win32 prefix (the default) is a 32-bit Windows; a win64 prefix a 64-bit one, where 32-bit
+# programs run under WoW64 and 64-bit ones under wine64.
+# Usage: wine-prefix.sh [--arch win32|win64] PREFIX [SCRATCH]
 set -eu
 rig=$(cd "$(dirname "$0")" && pwd)
 . "$rig/wine-env.sh"
+arch=win32
+if [ "${1:-}" = --arch ]; then
+    arch=$2
+    shift 2
+fi
+case $arch in
+win32) boot=wineboot ;;
+# wineboot's own launcher picks the 32-bit loader, which cannot make a 64-bit prefix.
+win64) boot="/usr/lib/wine/wine64 wineboot" ;;
+*) echo "wine-prefix: unknown architecture $arch" >&2; exit 2 ;;
+esac
 prefix=$1
 scratch=${2:-}
 LUMARO_WINE_SETUP=1 lumaro_wine_env "$prefix"
@@ -14,14 +27,19 @@ unset DISPLAY
 
 # The marker is written last: a prefix without it was cut off while being made, and is made
 # anew rather than trusted.
+# A prefix of the other architecture is made anew too.
 marker="$prefix/.lumaro-sealed"
+if [ -f "$marker" ] && ! grep -qx "#arch=$arch" "$prefix/system.reg" 2>/dev/null; then
+    rm -f "$marker"
+fi
 if [ ! -f "$marker" ]; then
     if [ -d "$prefix" ]; then
         wineserver -k 2>/dev/null || true
         rm -rf "$prefix"
     fi
     mkdir -p "$prefix"
-    wineboot -i
+    # Named, not left to Wine: with wine64 installed, a new prefix would be 64-bit by default.
+    WINEARCH=$arch $boot -i
     wineserver -w
     # Drive Z: maps the host's root; wineboot links the profile's shell folders (Desktop,
     # Documents, ...) to host folders. Every such link becomes a plain, empty folder.

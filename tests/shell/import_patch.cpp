@@ -10,11 +10,12 @@ T* At(HMODULE module, DWORD rva)
     return reinterpret_cast<T*>(reinterpret_cast<BYTE*>(module) + rva);
 }
 
-// The address-table slot the module calls `function` of `library` through, or null.
+// The address-table slot the module calls `function` of `library` through, or null. The
+// headers and tables are those of the test program's own architecture, as the DLL's are.
 void** FindImportSlot(HMODULE module, const char* library, const char* function)
 {
     IMAGE_DOS_HEADER* dos = reinterpret_cast<IMAGE_DOS_HEADER*>(module);
-    IMAGE_NT_HEADERS32* headers = At<IMAGE_NT_HEADERS32>(module, dos->e_lfanew);
+    IMAGE_NT_HEADERS* headers = At<IMAGE_NT_HEADERS>(module, dos->e_lfanew);
     const IMAGE_DATA_DIRECTORY& imports = headers->OptionalHeader.DataDirectory[IMAGE_DIRECTORY_ENTRY_IMPORT];
     if (imports.VirtualAddress == 0)
         return nullptr;
@@ -23,10 +24,10 @@ void** FindImportSlot(HMODULE module, const char* library, const char* function)
         if (_stricmp(At<char>(module, entry->Name), library) != 0 || entry->OriginalFirstThunk == 0)
             continue;
         // The names stay in the lookup table; the address table beside it was overwritten by the loader.
-        IMAGE_THUNK_DATA32* names = At<IMAGE_THUNK_DATA32>(module, entry->OriginalFirstThunk);
-        IMAGE_THUNK_DATA32* addresses = At<IMAGE_THUNK_DATA32>(module, entry->FirstThunk);
+        IMAGE_THUNK_DATA* names = At<IMAGE_THUNK_DATA>(module, entry->OriginalFirstThunk);
+        IMAGE_THUNK_DATA* addresses = At<IMAGE_THUNK_DATA>(module, entry->FirstThunk);
         for (; names->u1.AddressOfData; ++names, ++addresses) {
-            if (IMAGE_SNAP_BY_ORDINAL32(names->u1.Ordinal))
+            if (IMAGE_SNAP_BY_ORDINAL(names->u1.Ordinal))
                 continue;
             IMAGE_IMPORT_BY_NAME* name = At<IMAGE_IMPORT_BY_NAME>(module, names->u1.AddressOfData);
             if (strcmp(reinterpret_cast<const char*>(name->Name), function) == 0)

@@ -23,6 +23,14 @@ Function LumaroFunction(const char* name)
     return reinterpret_cast<Function>(LumaroExport(name));
 }
 
+// The decorated stub's export name, as a Windows C++ compiler spells it for the architecture
+// (x64 marks its pointers E).
+#ifdef _WIN64
+constexpr char kStubUnRegisterServerName[] = "?StubUnRegisterServer@@YAHPEBD00@Z";
+#else
+constexpr char kStubUnRegisterServerName[] = "?StubUnRegisterServer@@YAHPBD00@Z";
+#endif
+
 // The shapes of the exports, as a host calls them.
 typedef int(__cdecl* WindowExport)(HWND);
 typedef int(__cdecl* NoArgumentExport)();

@@ -34,10 +34,48 @@ void RemoveProductKey(HKEY hive)
     RegDeleteKeyA(hive, "Software\\Kestrane");  // fails, harmlessly, when not empty
 }
 
+static REGSAM ViewFlag(RegistryView view)
+{
+#ifdef _WIN64
+    return view == RegistryView::Own ? KEY_WOW64_64KEY : KEY_WOW64_32KEY;
+#else
+    return view == RegistryView::Own ? KEY_WOW64_32KEY : KEY_WOW64_64KEY;
+#endif
+}
+
+bool HasOtherRegistryView()
+{
+#ifdef _WIN64
+    return true;
+#else
+    BOOL wow64 = FALSE;
+    return IsWow64Process(GetCurrentProcess(), &wow64) && wow64;
+#endif
+}
+
+void SetDataDirInView(HKEY hive, RegistryView view, const std::string& value)
+{
+    HKEY key;
+    ASSERT_EQ(RegCreateKeyExA(hive, kProductKeyPath, 0, NULL, 0, KEY_SET_VALUE | ViewFlag(view), NULL, &key, NULL),
+              ERROR_SUCCESS);
+    LONG status = RegSetValueExA(key, "DataDir", 0, REG_SZ, reinterpret_cast<const BYTE*>(value.c_str()),
+                                 static_cast<DWORD>(value.size() + 1));
+    RegCloseKey(key);
+    ASSERT_EQ(status, ERROR_SUCCESS);
+}
+
+static void RemoveProductKeyInOtherView(HKEY hive)
+{
+    RegDeleteKeyExA(hive, kProductKeyPath, ViewFlag(RegistryView::Other), 0);
+    RegDeleteKeyExA(hive, "Software\\Kestrane", ViewFlag(RegistryView::Other), 0);  // fails when not empty
+}
+
 void ClearBothHives()
 {
     RemoveProductKey(HKEY_CURRENT_USER);
     RemoveProductKey(HKEY_LOCAL_MACHINE);
+    if (HasOtherRegistryView())
+        RemoveProductKeyInOtherView(HKEY_LOCAL_MACHINE);
 }
 
 void SetDataDirW(HKEY hive, const std::wstring& value)

@@ -1,4 +1,8 @@
-// DataDir values in the test prefix's registry, for both hives.
+// DataDir values in the test prefix's registry, for both hives. A test program writes the
+// registry view of its own architecture, the one the DLL of the same architecture reads: on a
+// 64-bit Windows HKLM\Software of a 32-bit program is WOW6432Node. (Wine's `wine reg` in a
+// 64-bit prefix is the 32-bit reg.exe, so a script that must write the native view runs
+// `wine64 reg` instead.)
 #pragma once
 #include <windows.h>
 
@@ -21,5 +25,15 @@ void RemoveDataDirValue(HKEY hive);
 // Removes the product key (and the maker's key when it is left empty).
 void RemoveProductKey(HKEY hive);
 
-// Both hives without the product key: the state every test starts from.
+// Both hives without the product key, in both registry views: the state every test starts from.
 void ClearBothHives();
+
+// The registry views on a 64-bit Windows: the test program's own and the other
+// architecture's. A 32-bit Windows has only the one view.
+enum class RegistryView { Own, Other };
+
+// True when the other view exists: a 64-bit Windows (the program 64-bit, or under WoW64).
+bool HasOtherRegistryView();
+
+// Stores DataDir as REG_SZ in the given view of `hive`.
+void SetDataDirInView(HKEY hive, RegistryView view, const std::string& value);

@@ -20,8 +20,15 @@ std::string ScratchRoot()
     name = name.substr(name.find_last_of('\\') + 1);
     name = name.substr(0, name.find_last_of('.'));
 
+    // Each Wine prefix has a scratch folder of its own (tests/CMakeLists.txt names it), so that
+    // the same program can run in two prefixes at once.
+    char folder[64] = "scratch";
+    DWORD folderLength = GetEnvironmentVariableA("LUMARO_SCRATCH_NAME", folder, sizeof folder);
+    if (folderLength == 0 || folderLength >= sizeof folder)
+        lstrcpynA(folder, "scratch", sizeof folder);
+
     char full[MAX_PATH];
-    std::string relative = TestProgramFolder() + "..\\scratch\\" + name;
+    std::string relative = TestProgramFolder() + "..\\" + folder + "\\" + name;
     GetFullPathNameA(relative.c_str(), sizeof full, full, NULL);
     return full;
 }
