@@ -37,20 +37,24 @@ test: all
 	done; \
 	exit $$status
 
+# Each DLL's figures in its own prefix, one after the other, then their ratios side by side.
 bench: configure
 	cmake --build $(BUILD_DIR) --target bench
 	cmake --build $(X64_BUILD_DIR) --target bench
+	@sh tests/bench/bench-summary.sh $(BUILD_DIR)/bench/bench.log $(X64_BUILD_DIR)/bench/bench.log
 
-# Signing settings are read from the environment: see cmake/sign.sh and the README.
+# Signing settings are read from the environment: see cmake/sign.sh and the README. A signed
+# folder named in LUMARO_SIGNED_DIR holds the 32-bit files, its x64/ the 64-bit ones.
+X64_SIGNED_DIR = LUMARO_SIGNED_DIR=$${LUMARO_SIGNED_DIR:+$$LUMARO_SIGNED_DIR/x64}
 sign: all
 	sh cmake/sign.sh $(BUILD_DIR)
-	sh cmake/sign.sh $(X64_BUILD_DIR)
+	$(X64_SIGNED_DIR) sh cmake/sign.sh $(X64_BUILD_DIR)
 
-# The layout of `cmake --install`, as a versioned zip per architecture; signed files when
-# `make sign` ran. Its last lines say whether each zip is signed.
+# The layout of `cmake --install`, as a versioned zip per architecture, each in its tree's
+# dist/; signed files when `make sign` ran. Its last lines say whether each zip is signed.
 dist: all
 	cd $(BUILD_DIR) && cpack --config CPackConfig.cmake
-	cd $(X64_BUILD_DIR) && cpack --config CPackConfig.cmake
+	cd $(X64_BUILD_DIR) && $(X64_SIGNED_DIR) cpack --config CPackConfig.cmake
 	@sh cmake/dist-report.sh $(BUILD_DIR)/dist/LumaroInstUtils-*-win32.zip $(X64_BUILD_DIR)/dist/LumaroInstUtils-*-win64.zip
 
 clean:

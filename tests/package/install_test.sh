@@ -37,6 +37,16 @@ install() {  # install PREFIX SIGNED_DIR: `cmake --install` with that signed fol
 same() {  # same INSTALLED ORIGINAL
     cmp -s "$1" "$2" || fail "$1 is not $2"
 }
+# The PE header's machine field, as hex: 14c for i686, 8664 for x64.
+machine() {
+    header=$(od -An -tu4 -j60 -N4 "$1" | tr -d ' ')
+    od -An -tx2 -j$((header + 4)) -N2 "$1" | tr -d ' ' | sed 's/^0*//'
+}
+case $platform in
+win32) expected_machine=14c ;;
+win64) expected_machine=8664 ;;
+*) echo "install_test: unknown platform $platform" >&2; exit 2 ;;
+esac
 
 # Unsigned: exactly the layout, each file the build's own.
 mkdir -p "$work/no-signed"
@@ -54,6 +64,11 @@ same "$work/kit/docs/dialog.png" "$source/docs/dialog.png"
 grep -q '^## Exports' "$work/kit/README.md" || fail "the kit's README lacks the exports"
 grep -q '^## Build and test\|^## How the tests run\|repository only' "$work/kit/README.md" &&
     fail "the kit's README keeps what is about the repository"
+# The kit of each architecture holds that architecture's programs.
+for file in bin/LumaroInstUtils.dll bin/lumaro-call.exe; do
+    [ "$(machine "$work/kit/$file")" = "$expected_machine" ] ||
+        fail "$file is for machine $(machine "$work/kit/$file"), not $expected_machine ($platform)"
+done
 
 # A signed copy of the current DLL is taken; one of an older build is not, with a warning.
 signed=$work/signed
@@ -78,6 +93,7 @@ if [ -f "$zip" ]; then
     mkdir -p "$work/unzipped"
     (cd "$work/unzipped" && "$cmake" -E tar xf "$zip")
     same "$work/unzipped/LumaroInstUtils-$version-$platform/bin/LumaroInstUtils.dll" "$build/LumaroInstUtils.dll"
+    same "$work/unzipped/LumaroInstUtils-$version-$platform/bin/lumaro-call.exe" "$build/lumaro-call.exe"
 else
     fail "no $zip: $(ls "$work/dist")"
 fi

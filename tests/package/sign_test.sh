@@ -1,13 +1,15 @@
 #!/bin/sh
 # `make sign` with a throwaway certificate made as the README says: the signatures verify
 # against it, one changed byte breaks them, signing twice gives the same bytes, the unsigned
-# build is left as it was, and the signed DLL loads and runs under Wine. Refusals leave no file that could pass for signed.
-# Usage: sign_test.sh SOURCE BUILD PREFIX WORK
+# build is left as it was, and the signed DLL loads and runs under Wine. Refusals leave no
+# file that could pass for signed.
+# Usage: sign_test.sh SOURCE BUILD WORK EMULATOR...
+#   EMULATOR  the command that runs a Windows program of the build's architecture under Wine
 set -eu
 source=$1
 build=$2
-prefix=$3
-work=$4
+work=$3
+shift 3  # the emulator's words remain
 rm -rf "$work"
 mkdir -p "$work"
 failures=0
@@ -80,7 +82,7 @@ grep -q "throwaway password" "$work"/*.log && fail "the password appears in the 
 run=$work/run
 mkdir -p "$run"
 cp "$work/first/LumaroInstUtils.dll" "$work/first/lumaro-call.exe" "$run/"
-output=$("$source/tests/rig/wine-run.sh" "$prefix" "$run/lumaro-call.exe" StubUnRegisterServer a b c | tr -d '\r')
+output=$("$@" "$run/lumaro-call.exe" StubUnRegisterServer a b c | tr -d '\r')
 [ "$output" = 1 ] || fail "the signed DLL did not run: '$output'"
 
 if [ "$failures" = 0 ]; then

@@ -1,0 +1,35 @@
+#!/bin/sh
+# Puts the ratios of the two trees' benchmark runs side by side: every line of a run that
+# gives a ratio, under its figure's letter, with the 32-bit and the 64-bit DLL's value and
+# the goal when the line names one.
+# Usage: bench-summary.sh BENCH_LOG_32 BENCH_LOG_64
+set -eu
+awk '
+    FNR == 1 { tree++ }
+    /^\([a-z0-9]+\)/ { figure = substr($1, 1, index($1, ")")) }
+    {
+        line = $0
+        sub(/^ +/, "", line)
+        at = index(line, "ratio")
+        if (at == 0 || (at > 1 && substr(line, at - 1, 1) != " ")) { previous = line; next }
+        if (!match(substr(line, at), /[0-9]+\.[0-9]+/)) { previous = line; next }
+        value = substr(line, at + RSTART - 1, RLENGTH)
+        # A line that starts with its figures is labelled by the line above it.
+        label = (line ~ /^[0-9]/) ? previous : substr(line, 1, at + RSTART - 2)
+        sub(/ +$/, "", label)
+        previous = line
+        goal = ""
+        if (match(line, /\(goal[^)]*\)/)) goal = substr(line, RSTART + 1, RLENGTH - 2)
+        key = figure " " label
+        if (!(key in seen)) { seen[key] = 1; order[++rows] = key }
+        ratio[key, tree] = value
+        if (goal != "") goals[key] = goal
+    }
+    END {
+        printf "%-66s %8s %8s  %s\n", "ratios", "32-bit", "64-bit", ""
+        for (i = 1; i <= rows; i++) {
+            key = order[i]
+            printf "%-66s %8s %8s  %s\n", substr(key, 1, 66), \
+                ((key, 1) in ratio) ? ratio[key, 1] : "-", ((key, 2) in ratio) ? ratio[key, 2] : "-", goals[key]
+        }
+    }' "$1" "$2"
