@@ -2,7 +2,8 @@
 # The README's installer snippets work as written: each NSIS fragment compiles with makensis
 # inside a minimal installer, each Inno Setup declaration set compiles with ISCC inside a
 # minimal script and declares only what the tested example declares, word for word (so the
-# README and examples/ cannot drift apart). Every checked block must have a checker here or in
+# README and examples/ cannot drift apart), and the registration list is walked by RegisterAll
+# (through lumaro-call, silently, into a log) entry by entry. Every checked block must have a checker here or in
 # the kit's zip test (c-caller, kit-commands) or the signing test (sign-recipe).
 # Usage: readme_snippets.sh SOURCE BUILD PREFIX WORK
 set -eu
@@ -75,6 +76,18 @@ for block in $(sh "$source/tests/kit/readme_blocks.sh" "$source/README.md" "$wor
         } >"$block.iss"
         sh "$source/tests/inno/build-setup.sh" "$prefix" "$iscc" "$block.iss" "$dll" "$work/companions" \
             "$block.exe" >"$block.log" 2>&1 || { cat "$block.log"; fail "$(basename "$block") does not compile"; }
+        ;;
+    registration-list)
+        cp "$block" "$work/list.ini"
+        cp "$dll" "$build/lumaro-call.exe" "$work/"
+        windows=$("$source/tests/rig/wine-run.sh" "$prefix" winepath -w "$work" 2>/dev/null | tr -d '\r')
+        "$source/tests/rig/wine-run.sh" "$prefix" "$work/lumaro-call.exe" SetNoticeModeW 1 "$windows\\list.log" -- \
+            RegisterAll "$windows\\list.ini" >"$block.log" 2>&1 || { cat "$block.log"; fail "RegisterAll of the README's list failed"; }
+        # One failure notice per entry, in order: none of the listed libraries is here.
+        sed -n 's/^FILE[0-9]*=\(.*\)$/\1 Did Not Successfully Register /p' "$block" | tr -d '\r' >"$work/list.expected"
+        cut -f3 "$work/list.log" | tr -d '\r' >"$work/list.logged"
+        [ -s "$work/list.expected" ] && cmp -s "$work/list.expected" "$work/list.logged" ||
+            { cat "$work/list.log"; fail "RegisterAll did not walk the README's list as it says"; }
         ;;
     c-caller | kit-commands | sign-recipe) ;;  # run from the kit's zip and by the signing test
     *) fail "$(basename "$block"): no test runs blocks of kind $kind" ;;
