@@ -1,8 +1,8 @@
 #!/bin/sh
 # `make sign` with a throwaway certificate made as the README says: the signatures verify
 # against it, one changed byte breaks them, signing twice gives the same bytes, the unsigned
-# build is left as it was, and the signed DLL loads and runs under Wine. Refusals leave no
-# file that could pass for signed.
+# build is left as it was, the signed DLL loads and runs under Wine, and `make dist` says
+# whether its zip is signed. Refusals leave no file that could pass for signed.
 # Usage: sign_test.sh SOURCE BUILD WORK EMULATOR...
 #   EMULATOR  the command that runs a Windows program of the build's architecture under Wine
 set -eu
@@ -64,6 +64,20 @@ sha256sum -c --quiet "$work/unsigned.sha256" || fail "signing changed the unsign
 sign "$work/other-time" SOURCE_DATE_EPOCH=1000000000 || fail "signing with SOURCE_DATE_EPOCH failed"
 cmp -s "$work/first/LumaroInstUtils.dll" "$work/other-time/LumaroInstUtils.dll" &&
     fail "the signing time is not taken from the commit"
+
+# `make dist` ends by saying whether its zip holds the signed copies or the build's own files.
+unset MAKEFLAGS MFLAGS  # cpack's own build step runs its own make, not the caller's job server
+mkdir -p "$work/no-signed"
+for case in first:signed no-signed:unsigned; do
+    folder=${case%%:*}
+    LUMARO_SIGNED_DIR=$work/$folder cpack --config "$build/CPackConfig.cmake" -B "$work/dist-$folder" \
+        >"$work/dist-$folder.log" 2>&1 || { cat "$work/dist-$folder.log"; fail "cpack with $folder failed"; }
+    report=$(sh "$source/cmake/dist-report.sh" "$work/dist-$folder"/*.zip | tail -1)
+    case $report in
+    *" is ${case#*:}"*) ;;
+    *) fail "make dist with $folder reports: $report" ;;
+    esac
+done
 
 # Refusals: a wrong password, no certificate, a time-stamp server that does not answer.
 printf 'wrong\n' >"$work/wrong-password"
