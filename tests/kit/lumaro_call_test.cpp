@@ -101,6 +101,15 @@ std::string WideUserNameInUtf8()
     return ToUtf8(name);
 }
 
+// `count` calls of UninstUnInitialize, separated by "--".
+std::string ManyCalls(int count)
+{
+    std::string line = "UninstUnInitialize";
+    for (int i = 1; i < count; ++i)
+        line += " -- UninstUnInitialize";
+    return line;
+}
+
 struct Case {
     std::string arguments;
     DWORD exitCode;
@@ -164,6 +173,7 @@ TEST(LumaroCall, RefusesWhatItCannotCall)
         {"StubUnRegisterServer a b c --", 2, "lumaro-call: an export is missing before or after \"--\"\n", true},
         {"-- StubUnRegisterServer a b c", 2, "lumaro-call: an export is missing before or after \"--\"\n", true},
         {"UpdateShell -- -- UpdateShell", 2, "lumaro-call: an export is missing before or after \"--\"\n", true},
+        {ManyCalls(65), 2, "lumaro-call: at most 64 calls in one run\n", false},
     };
     for (const Case& one : cases)
         Expect(one);
@@ -211,4 +221,8 @@ TEST(LumaroCall, SeveralCallsShareOneLoadOfTheLibrary)
     EXPECT_NE(std::string(content, got).find(missing + " Did Not Successfully Register"), std::string::npos)
         << content;
     Expect({"UninstRemoveData 8 -- StubUnRegisterServer a b c", 1, "-1\n1\n", false});
+    std::string sixtyFourZeros;
+    for (int i = 0; i < 64; ++i)
+        sixtyFourZeros += "0\n";
+    Expect({ManyCalls(64), 0, sixtyFourZeros, false});  // the most one run takes
 }
