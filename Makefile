@@ -24,18 +24,18 @@ configure: deps
 	@$(call configure_tree,$(BUILD_DIR),toolchain-i686-mingw32.cmake)
 	@$(call configure_tree,$(X64_BUILD_DIR),toolchain-x86_64-mingw32.cmake)
 
-# Both trees' suites at once (each in its own prefixes); each tree's tests of one prefix run
-# one at a time. Fails when either fails, after both have run.
+# Both trees' suites at once, each line marked with its tree; each tree's tests of one prefix
+# run one at a time, the prefixes side by side. Fails when either fails, after both have run.
+CTEST = ctest --output-on-failure
 test: all
-	@status=0; \
-	(cd $(BUILD_DIR) && ctest --output-on-failure -j2 >ctest.log 2>&1; echo $$? >ctest.status) & \
-	(cd $(X64_BUILD_DIR) && ctest --output-on-failure -j2 >ctest.log 2>&1; echo $$? >ctest.status) & \
-	wait; \
-	for tree in $(BUILD_DIR) $(X64_BUILD_DIR); do \
-	    echo "=== $$tree"; cat $$tree/ctest.log; \
-	    [ "$$(cat $$tree/ctest.status)" = 0 ] || status=1; \
-	done; \
-	exit $$status
+	@rm -f $(BUILD_DIR)/ctest.status $(X64_BUILD_DIR)/ctest.status
+	@{ (cd $(BUILD_DIR) && $(CTEST) -j3 2>&1; echo $$? >ctest.status) | sed -u 's/^/[32-bit] /' & \
+	   (cd $(X64_BUILD_DIR) && $(CTEST) -j2 2>&1; echo $$? >ctest.status) | sed -u 's/^/[64-bit] /' & \
+	   wait; }
+	@status=0; for tree in $(BUILD_DIR) $(X64_BUILD_DIR); do \
+	    if [ "$$(cat $$tree/ctest.status 2>/dev/null)" = 0 ]; then echo "$$tree: all tests passed"; \
+	    else echo "$$tree: tests FAILED"; status=1; fi; \
+	done; exit $$status
 
 # Each DLL's figures in its own prefix, one after the other, then their ratios side by side.
 bench: configure

@@ -2,7 +2,8 @@
 # its opening, the section on the kit's layout, and everything from "## Exports" on, except the
 # sections about this repository's own benchmark, tests and folders, and except the paragraphs
 # marked <!-- repository only --> ... <!-- end repository only -->, which speak of building
-# and testing here. The paths left are those of the kit, which the kit's test checks.
+# and testing here; the build trees' DLL, program and import library are named by their place
+# in the kit. The paths left are those of the kit, which the kit's test checks.
 # Run by the install step with LUMARO_SOURCE_DIR set.
 cmake_policy(VERSION 3.20)
 file(READ "${LUMARO_SOURCE_DIR}/README.md" readme)
@@ -26,6 +27,10 @@ while(TRUE)
     string(SUBSTRING "${readme}" ${after} -1 rest)
     set(readme "${before}${rest}")
 endwhile()
+
+# The build trees' programs and import libraries are the kit's bin/ and lib/ files.
+string(REGEX REPLACE "`build/(x64/)?(LumaroInstUtils\\.dll|lumaro-call\\.exe)`" "`bin/\\2`" readme "${readme}")
+string(REGEX REPLACE "`build/(x64/)?(libLumaroInstUtils\\.dll\\.a)`" "`lib/\\2`" readme "${readme}")
 
 # Split at headings of level 2 and 3, keeping the heading with its text.
 string(REPLACE ";" "${semicolon}" marked "${readme}")

@@ -16,7 +16,7 @@ if [ "${1:-}" = --arch ]; then
 fi
 case $arch in
 win32) boot=wineboot ;;
-# wineboot's own launcher picks the 32-bit loader, which cannot make a 64-bit prefix.
+# The 64-bit loader boots a 64-bit prefix itself (the 32-bit one would hand it over).
 win64) boot="/usr/lib/wine/wine64 wineboot" ;;
 *) echo "wine-prefix: unknown architecture $arch" >&2; exit 2 ;;
 esac
@@ -26,8 +26,7 @@ LUMARO_WINE_SETUP=1 lumaro_wine_env "$prefix"
 unset DISPLAY
 
 # The marker is written last: a prefix without it was cut off while being made, and is made
-# anew rather than trusted.
-# A prefix of the other architecture is made anew too.
+# anew rather than trusted; so is a prefix of the other architecture.
 marker="$prefix/.lumaro-sealed"
 if [ -f "$marker" ] && ! grep -qx "#arch=$arch" "$prefix/system.reg" 2>/dev/null; then
     rm -f "$marker"
@@ -38,7 +37,8 @@ if [ ! -f "$marker" ]; then
         rm -rf "$prefix"
     fi
     mkdir -p "$prefix"
-    # Named, not left to Wine: with wine64 installed, a new prefix would be 64-bit by default.
+    # Named, not left to Wine: with wine64 installed, a new prefix is 64-bit by default (seen
+    # with Wine 8), and the 32-bit tests would run under WoW64 without a word.
     WINEARCH=$arch $boot -i
     wineserver -w
     # Drive Z: maps the host's root; wineboot links the profile's shell folders (Desktop,

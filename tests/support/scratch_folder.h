@@ -1,4 +1,5 @@
-// A test's own folder under build\scratch\<program>\<name>, made empty on construction.
+// A test's own folder under build\scratch\<program>\<name> (each Wine prefix has its own
+// scratch folder, named in LUMARO_SCRATCH_NAME), made empty on construction.
 // Every file a test creates or expects to be deleted lives below it.
 #pragma once
 
@@ -38,7 +39,8 @@ private:
     std::string path_;
 };
 
-// build\scratch\<test program name>, the root every ScratchFolder of this program lies in.
+// build\scratch\<test program name> (or the prefix's scratch folder named in LUMARO_SCRATCH_NAME),
+// the root every ScratchFolder of this program lies in.
 std::string ScratchRoot();
 
 // Removes `path` and all below it. Refuses (and fails the test) for any path outside ScratchRoot().
