@@ -39,8 +39,9 @@ UINT __stdcall RemoveDataAction(unsigned long session);
 UINT __stdcall RegisterAllAction(unsigned long session);
 UINT __stdcall UnRegisterAllAction(unsigned long session);
 
-}  // extern "C"
+// Exported only under the decorated name a Windows C++ compiler gives
+// `int StubUnRegisterServer(const char*, const char*, const char*)`; the .def file maps that
+// name to this plain one, so the export does not depend on how this compiler mangles names.
+int __cdecl LumaroStubUnRegisterServer(const char* first, const char* second, const char* third);
 
-// Exported only under the decorated name a Windows C++ compiler gives it, so it keeps
-// C++ linkage here; the .def file maps that name to this function.
-int __cdecl StubUnRegisterServer(const char* first, const char* second, const char* third);
+}  // extern "C"
