@@ -1,6 +1,7 @@
-// Entry routine of the library. It records the module instance and nothing else, so that a
-// load of the library can never fail on its account.
+// Entry routine of the library. It records the module instance and sets up the removal lock,
+// nothing else, so that a load of the library can never fail on its account.
 #include "library/module.h"
+#include "uninstall/removal_lock.h"
 
 HINSTANCE ModuleInstance = NULL;
 
@@ -12,8 +13,10 @@ HINSTANCE GetModuleInstance()
 // Linked as the image's entry point (-e _DllMain@12): there is no C runtime start-up code.
 extern "C" BOOL WINAPI DllMain(HINSTANCE instance, DWORD reason, LPVOID reserved)
 {
-    (void)reason;
-    (void)reserved;
     ModuleInstance = instance;  // the same value for every reason
+    if (reason == DLL_PROCESS_ATTACH)
+        SetUpRemovalLock();
+    else if (reason == DLL_PROCESS_DETACH && reserved == NULL)  // FreeLibrary; at exit, leave it
+        DropRemovalLock();
     return TRUE;
 }

@@ -2,6 +2,7 @@
 
 #include "library/data_dir.h"
 #include "library/exports.h"
+#include "uninstall/removal_lock.h"
 #include "uninstall/uninstall_errors.h"
 
 // The bits of UninstRemoveData's argument, the same three choices the dialog's boxes offer.
@@ -16,6 +17,7 @@ void RemoveChosenData(const UninstallChoices* choices)
 {
     // Each run has its own area: a second OK pressed while a notice of the first is open
     // runs this again inside the first, which then goes on with its own folder.
+    RemovalTurn turn;
     wchar_t folder[MAX_PATH];
     if (ReadDataDir(HKEY_CURRENT_USER, folder) == ERROR_SUCCESS)  // a missing one is silent
         CleanDataFolder(folder, choices);

@@ -4,22 +4,51 @@
 
 #include "library/path.h"
 #include "library/text.h"
+#include "uninstall/nt_file.h"
+
+// The walk never rebuilds a path: the item is found in its parent folder, opened by path once,
+// and from there every entry is opened relative to its folder's handle, checked on its own
+// handle against what the listing said, and deleted through that handle. A name swapped for a
+// link after it was listed or after it was opened therefore leads nowhere: the handle is not
+// what was listed (it is left, and the step fails), or the walk goes on in the folder it holds.
 
 // The longest path the wide API takes with the "\\?\" prefix.
 static const int kLongPathChars = 32768;
 
 // How many folders deep the walk goes; what lies deeper stays and the step fails. Each level
-// holds only a search handle, so the bound is far beyond any real data folder.
+// holds one handle and one listing batch.
 static const int kMaxDepth = 1000;
+
+// One listing batch: at least one entry with the longest name (80 + 510 bytes).
+static const ULONG kBatchBytes = 1024;
 
 static const DWORD kBlockingAttributes = FILE_ATTRIBUTE_READONLY | FILE_ATTRIBUTE_HIDDEN | FILE_ATTRIBUTE_SYSTEM;
 
-// The walk's one path and one search record, library-wide: a walk shows no notice and runs
-// to its end before anything else of the library can run on this thread, and 64 KB would
-// overrun the stack's guard page in one frame (the library has no stack probes). Each level
-// keeps its own search handle; the record is only read before the next level starts.
+// What an entry is opened for: its attributes read and cleared, and its delete; a folder to be
+// entered is listed too.
+static const ACCESS_MASK kEntryAccess = DELETE | FILE_READ_ATTRIBUTES | FILE_WRITE_ATTRIBUTES;
+static const ACCESS_MASK kFolderAccess = kEntryAccess | FILE_LIST_DIRECTORY;
+
+// A folder being emptied: its handle and where its listing stands.
+struct Level {
+    alignas(8) BYTE batch[kBatchBytes];
+    HANDLE folder;
+    ULONG next;     // offset of the next entry in batch; kBatchUsed when a new batch is needed
+    bool started;   // the first batch was asked for
+    bool all;       // everything in it went so far
+};
+static const ULONG kBatchUsed = 0xFFFFFFFF;
+
+// The walk's areas, library-wide: the uninstall road runs one removal at a time, and a level
+// a folder (1 KB each) would not fit on the stack of a deep tree.
 static wchar_t walkPath[kLongPathChars];
-static WIN32_FIND_DATAW walkFound;
+static int walkRoot;  // length of walkPath's root: "\\?\X:\" or "\\?\UNC\server\share\"
+static Level levels[kMaxDepth + 1];
+
+// The names of a folder and of an entry in it, as the system knows their handles.
+static const ULONG kNameBytes = sizeof(UNICODE_STRING) + kLongPathChars * sizeof(WCHAR);
+alignas(8) static BYTE folderName[kNameBytes];
+alignas(8) static BYTE entryName[kNameBytes];
 
 // Makes walkPath the long form of `path`: "\\?\X:\..." or "\\?\UNC\server\share\...", with
 // every separator a backslash (the prefix turns off the conversion of "/"). Returns the
@@ -43,98 +72,265 @@ static int SetWalkPath(const wchar_t* path)
     if (length > 0 && walkPath[length - 1] == L'\\')
         --length;  // one trailing backslash names the same folder
     walkPath[length] = 0;
+    walkRoot = path[0] == L'\\' ? 7 + root - 1 : 4 + root;
     return length;
 }
 
-// Appends "\name" to walkPath at `length`; the new length, or 0 when it does not fit.
-static int AppendToWalkPath(int length, const wchar_t* name)
+static bool IsDotEntry(const NtDirectoryEntry* entry)
 {
-    int end = length;
-    if (end >= kLongPathChars - 1)
-        return 0;
-    walkPath[end++] = L'\\';
-    for (; *name; ++name) {
-        if (end >= kLongPathChars - 1)
-            return 0;
-        walkPath[end++] = *name;
-    }
-    walkPath[end] = 0;
-    return end;
+    const WCHAR* name = entry->fileName;
+    ULONG chars = entry->fileNameLength / sizeof(WCHAR);
+    return (chars == 1 && name[0] == L'.') || (chars == 2 && name[0] == L'.' && name[1] == L'.');
 }
 
-static bool IsDotEntry(const wchar_t* name)
+static bool IsFolder(ULONG attributes)
 {
-    return name[0] == L'.' && (name[1] == 0 || (name[1] == L'.' && name[2] == 0));
+    return (attributes & FILE_ATTRIBUTE_DIRECTORY) != 0;
 }
 
-static void ClearBlockingAttributes(DWORD attributes)
+static bool IsReparsePoint(ULONG attributes)
 {
-    if (attributes & kBlockingAttributes) {
-        DWORD kept = attributes & ~(kBlockingAttributes | FILE_ATTRIBUTE_DIRECTORY);
-        SetFileAttributesW(walkPath, kept ? kept : FILE_ATTRIBUTE_NORMAL);
-    }
+    return (attributes & FILE_ATTRIBUTE_REPARSE_POINT) != 0;
 }
 
-// Removes the link walkPath names, never what it points to. The handle is opened on the link
-// itself, and the delete is asked for only when the platform shows it to be a link (a reparse
-// tag): Wine opens the folder the link points to, where a delete would reach the target.
-static bool RemoveLink()
+// The folder whose name folderName holds; forgotten when its handle closes, since the value
+// may then be given to another handle.
+static HANDLE namedFolder = INVALID_HANDLE_VALUE;
+
+static void CloseWalkHandle(HANDLE handle)
 {
-    HANDLE link = CreateFileW(walkPath, DELETE | FILE_READ_ATTRIBUTES, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
-                              NULL, OPEN_EXISTING, FILE_FLAG_OPEN_REPARSE_POINT | FILE_FLAG_BACKUP_SEMANTICS, NULL);
-    if (link == INVALID_HANDLE_VALUE)
-        return false;
-    FILE_ATTRIBUTE_TAG_INFO tag = {};
-    bool removed = false;
-    if (GetFileInformationByHandleEx(link, FileAttributeTagInfo, &tag, sizeof tag) &&
-        (tag.FileAttributes & FILE_ATTRIBUTE_REPARSE_POINT) && tag.ReparseTag != 0) {
-        FILE_DISPOSITION_INFO disposition = {};
-        disposition.DeleteFile = TRUE;
-        removed = SetFileInformationByHandle(link, FileDispositionInfo, &disposition, sizeof disposition) != 0;
-    }
-    CloseHandle(link);
-    return removed;
+    if (handle == namedFolder)
+        namedFolder = INVALID_HANDLE_VALUE;
+    CloseHandle(handle);
 }
 
-static bool RemoveEntry(int length, DWORD attributes, int depth);
-
-// Removes everything inside the folder walkPath names (not a link); true when all of it went.
-static bool RemoveFolderContents(int length, int depth)
+// True when the handle `entry` is known by the name of `folder` and the listed name: an entry that
+// is not entered. Under Wine a host symlink to a file is listed as a plain file, with its
+// target's file id, and opened as its target: only the target's name gives it away.
+static bool NamedAsListed(HANDLE folder, HANDLE entry, const NtDirectoryEntry* listed)
 {
-    if (AppendToWalkPath(length, L"*") == 0)
-        return false;
-    HANDLE search = FindFirstFileW(walkPath, &walkFound);
-    walkPath[length] = 0;
-    if (search == INVALID_HANDLE_VALUE)
-        return false;
-    bool all = true;
-    do {
-        if (IsDotEntry(walkFound.cFileName))
-            continue;
-        DWORD attributes = walkFound.dwFileAttributes;  // the record is reused below this level
-        int child = AppendToWalkPath(length, walkFound.cFileName);
-        if (child == 0 || !RemoveEntry(child, attributes, depth + 1))
-            all = false;
-        walkPath[length] = 0;
-    } while (FindNextFileW(search, &walkFound));
-    FindClose(search);
-    return all;
-}
-
-static bool RemoveEntry(int length, DWORD attributes, int depth)
-{
-    if (attributes & FILE_ATTRIBUTE_DIRECTORY) {
-        if (attributes & FILE_ATTRIBUTE_REPARSE_POINT)
-            return RemoveLink();
-        if (depth > kMaxDepth)
+    if (folder != namedFolder) {
+        if (!NT_SUCCESS(NtQueryName(folder, folderName, kNameBytes)))
             return false;
-        bool all = RemoveFolderContents(length, depth);
-        ClearBlockingAttributes(attributes);
-        return RemoveDirectoryW(walkPath) != 0 && all;
+        namedFolder = folder;
     }
-    if (!(attributes & FILE_ATTRIBUTE_REPARSE_POINT))
-        ClearBlockingAttributes(attributes);  // a file link's attributes are its target's business
-    return DeleteFileW(walkPath) != 0;
+    if (!NT_SUCCESS(NtQueryName(entry, entryName, kNameBytes)))
+        return false;
+    const UNICODE_STRING* outer = reinterpret_cast<const UNICODE_STRING*>(folderName);
+    const UNICODE_STRING* inner = reinterpret_cast<const UNICODE_STRING*>(entryName);
+    int outerChars = outer->Length / sizeof(WCHAR), innerChars = inner->Length / sizeof(WCHAR);
+    int nameChars = static_cast<int>(listed->fileNameLength / sizeof(WCHAR));
+    if (outerChars > 0 && outer->Buffer[outerChars - 1] == L'\\')
+        --outerChars;  // a root's name ends in its backslash
+    if (innerChars != outerChars + 1 + nameChars || inner->Buffer[outerChars] != L'\\')
+        return false;
+    return CompareStringOrdinal(inner->Buffer, outerChars, outer->Buffer, outerChars, TRUE) == CSTR_EQUAL &&
+           CompareStringOrdinal(inner->Buffer + outerChars + 1, nameChars, listed->fileName, nameChars, TRUE) ==
+               CSTR_EQUAL;
+}
+
+// Opens the listed `entry` inside `folder` and keeps the handle only when it is what the
+// listing said: the same file id, folder or not, reparse point or not, and the same tag; an
+// entry that is not entered also by the name it was listed under.
+// Under Wine a host symlink is opened as its target (its tag reads 0): there the file id, and
+// the reparse attribute the listing shows, are what tell a folder link apart.
+static HANDLE OpenListedEntry(HANDLE folder, const NtDirectoryEntry* entry, NtAttributeTag* found)
+{
+    bool enter = IsFolder(entry->fileAttributes) && !IsReparsePoint(entry->fileAttributes);
+    HANDLE handle;
+    if (!NT_SUCCESS(NtOpenRelative(folder, entry->fileName, entry->fileNameLength, enter ? kFolderAccess : kEntryAccess,
+                                   &handle)))
+        return INVALID_HANDLE_VALUE;
+    FILE_INTERNAL_INFORMATION id = {};
+    bool same = NT_SUCCESS(NtQueryFile(handle, found, sizeof *found, kFileAttributeTagInformation)) &&
+                NT_SUCCESS(NtQueryFile(handle, &id, sizeof id, kFileInternalInformation));
+    const ULONG kind = FILE_ATTRIBUTE_DIRECTORY | FILE_ATTRIBUTE_REPARSE_POINT;
+    same = same && ((found->fileAttributes ^ entry->fileAttributes) & kind) == 0;
+    // A file system without file ids lists 0; the other checks still hold there.
+    same = same && (entry->fileId.QuadPart == 0 || id.IndexNumber.QuadPart == entry->fileId.QuadPart);
+    same = same && (!IsReparsePoint(entry->fileAttributes) || entry->eaSize == 0 || entry->eaSize == found->reparseTag);
+    same = same && (enter || NamedAsListed(folder, handle, entry));
+    if (!same) {
+        CloseWalkHandle(handle);
+        return INVALID_HANDLE_VALUE;
+    }
+    return handle;
+}
+
+// Read-only, hidden and system are cleared before a delete: a read-only entry cannot be
+// deleted through its handle (0xC0000121, on Windows and Wine alike).
+static void ClearBlockingAttributes(HANDLE handle, ULONG attributes)
+{
+    if (!(attributes & kBlockingAttributes))
+        return;
+    FILE_BASIC_INFORMATION basic = {};  // zero times: left as they are
+    ULONG kept = attributes & ~(kBlockingAttributes | FILE_ATTRIBUTE_DIRECTORY);
+    basic.FileAttributes = kept ? kept : FILE_ATTRIBUTE_NORMAL;
+    NtSetFile(handle, &basic, sizeof basic, kFileBasicInformation);
+}
+
+// Marks the entry behind `handle` for deletion; it goes when the handle closes. A folder must
+// be empty by then (0xC0000101 otherwise). FileDispositionInformationEx would delete at once,
+// but Wine does not have it (0xC0000002).
+static bool DeleteThroughHandle(HANDLE handle)
+{
+    FILE_DISPOSITION_INFORMATION disposition = {TRUE};  // its field is named as a macro of windows.h
+    return NT_SUCCESS(NtSetFile(handle, &disposition, sizeof disposition, kFileDispositionInformation));
+}
+
+// Deletes an entry that is not entered: a file, or a link as itself. A reparse point is deleted
+// only when its handle shows a tag, that is when the link itself was opened.
+static bool DeleteAsItself(HANDLE handle, const NtAttributeTag& found)
+{
+    if (IsReparsePoint(found.fileAttributes)) {
+        if (found.reparseTag == 0)
+            return false;
+    } else {
+        ClearBlockingAttributes(handle, found.fileAttributes);
+    }
+    return DeleteThroughHandle(handle);
+}
+
+// The next entry of the level's folder, a new batch fetched when the last one is used up; null
+// at the end, or when the folder cannot be listed (then the level is marked incomplete).
+static const NtDirectoryEntry* NextEntry(Level& level)
+{
+    if (level.next == kBatchUsed) {
+        NTSTATUS status = NtListFolder(level.folder, level.batch, kBatchBytes, NULL, !level.started);
+        level.started = true;
+        if (!NT_SUCCESS(status)) {
+            if (status != kStatusNoMoreFiles)
+                level.all = false;
+            return NULL;
+        }
+        level.next = 0;
+    }
+    const NtDirectoryEntry* entry = reinterpret_cast<const NtDirectoryEntry*>(level.batch + level.next);
+    ULONG step = entry->nextEntryOffset;
+    level.next = step != 0 && level.next + step < kBatchBytes ? level.next + step : kBatchUsed;
+    return entry;
+}
+
+static void StartLevel(int depth, HANDLE folder)
+{
+    levels[depth].folder = folder;
+    levels[depth].next = kBatchUsed;
+    levels[depth].started = false;
+    levels[depth].all = true;
+}
+
+// Empties and deletes the plain folder behind `top` (closed here), going on past what it cannot
+// remove; true when all of it went. No recursion: one level a folder, up to kMaxDepth.
+static bool RemoveFolderTree(HANDLE top, ULONG topAttributes)
+{
+    ClearBlockingAttributes(top, topAttributes);
+    StartLevel(0, top);
+    int depth = 0;
+    for (;;) {
+        Level& level = levels[depth];
+        const NtDirectoryEntry* entry = NextEntry(level);
+        if (!entry) {  // the folder is done: it goes when its handle closes, if all it held went
+            bool removed = level.all && DeleteThroughHandle(level.folder);
+            CloseWalkHandle(level.folder);
+            if (depth == 0)
+                return removed;
+            --depth;
+            if (!removed)
+                levels[depth].all = false;
+            continue;
+        }
+        if (IsDotEntry(entry))
+            continue;
+        NtAttributeTag found = {};
+        HANDLE handle = OpenListedEntry(level.folder, entry, &found);
+        if (handle == INVALID_HANDLE_VALUE) {
+            level.all = false;  // gone meanwhile, in use, or not what was listed: left
+            continue;
+        }
+        if (IsFolder(found.fileAttributes) && !IsReparsePoint(found.fileAttributes)) {
+            if (depth == kMaxDepth) {
+                CloseWalkHandle(handle);
+                level.all = false;
+                continue;
+            }
+            ClearBlockingAttributes(handle, found.fileAttributes);
+            StartLevel(++depth, handle);
+            continue;
+        }
+        if (!DeleteAsItself(handle, found))
+            level.all = false;
+        CloseWalkHandle(handle);
+    }
+}
+
+// The item walkPath names (`length` characters), found as an entry of its parent folder.
+struct TopEntry {
+    HANDLE parent;    // the parent folder, opened by path
+    HANDLE item;      // the item, opened relative to the parent and checked
+    NtAttributeTag found;
+    alignas(8) BYTE listed[sizeof(NtDirectoryEntry) + 256 * sizeof(WCHAR)];
+};
+
+static void CloseTop(TopEntry& top)
+{
+    if (top.item != INVALID_HANDLE_VALUE)
+        CloseWalkHandle(top.item);
+    if (top.parent != INVALID_HANDLE_VALUE)
+        CloseWalkHandle(top.parent);
+    top.item = top.parent = INVALID_HANDLE_VALUE;
+}
+
+// True for a character the listing's name filter takes as a wildcard.
+static bool IsFilterWildcard(wchar_t ch)
+{
+    return ch == L'*' || ch == L'?' || ch == L'<' || ch == L'>' || ch == L'"';
+}
+
+// Opens the item walkPath names: its parent by path (following what leads there), then the item
+// as an entry of the parent's listing, opened relative to it and checked. DELETE_DONE when
+// `top` holds the item; otherwise nothing stays open.
+static DeleteOutcome OpenTop(int length, TopEntry& top)
+{
+    top.parent = top.item = INVALID_HANDLE_VALUE;
+    if (!NtFileCallsReady())
+        return DELETE_INCOMPLETE;
+    int root = walkRoot;
+    int nameStart = length;
+    while (nameStart > root && walkPath[nameStart - 1] != L'\\')
+        --nameStart;
+    int nameChars = length - nameStart;
+    if (nameChars == 0 || nameChars > 255)
+        return DELETE_INCOMPLETE;
+    for (int i = nameStart; i < length; ++i)
+        if (IsFilterWildcard(walkPath[i]))
+            return DELETE_INCOMPLETE;
+
+    // The parent keeps its backslash when it is the root ("\\?\X:\"), loses it otherwise.
+    int parentEnd = nameStart - 1 < root ? nameStart : nameStart - 1;
+    wchar_t kept = walkPath[parentEnd];
+    walkPath[parentEnd] = 0;
+    top.parent = CreateFileW(walkPath, FILE_LIST_DIRECTORY | FILE_READ_ATTRIBUTES | SYNCHRONIZE,
+                             FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, NULL, OPEN_EXISTING,
+                             FILE_FLAG_BACKUP_SEMANTICS, NULL);
+    DWORD error = GetLastError();
+    walkPath[parentEnd] = kept;
+    if (top.parent == INVALID_HANDLE_VALUE)
+        return error == ERROR_FILE_NOT_FOUND || error == ERROR_PATH_NOT_FOUND ? DELETE_MISSING : DELETE_INCOMPLETE;
+
+    UNICODE_STRING name;
+    name.Buffer = walkPath + nameStart;
+    name.Length = name.MaximumLength = static_cast<USHORT>(nameChars * sizeof(wchar_t));
+    NTSTATUS status = NtListFolder(top.parent, top.listed, sizeof top.listed, &name, true);
+    if (!NT_SUCCESS(status)) {
+        CloseTop(top);
+        return status == kStatusNoSuchFile || status == kStatusNoMoreFiles ? DELETE_MISSING : DELETE_INCOMPLETE;
+    }
+    top.item = OpenListedEntry(top.parent, reinterpret_cast<const NtDirectoryEntry*>(top.listed), &top.found);
+    if (top.item == INVALID_HANDLE_VALUE) {
+        CloseTop(top);
+        return DELETE_INCOMPLETE;
+    }
+    return DELETE_DONE;
 }
 
 // Tells Explorer windows that show the removed item, as the shell's own delete did.
@@ -143,33 +339,47 @@ static void NotifyRemoved(const wchar_t* path, bool folder)
     SHChangeNotify(folder ? SHCNE_RMDIR : SHCNE_DELETE, SHCNF_PATHW | SHCNF_FLUSHNOWAIT, path, NULL);
 }
 
+static bool WalkPathGone()
+{
+    return GetFileAttributesW(walkPath) == INVALID_FILE_ATTRIBUTES;
+}
+
 DeleteOutcome DeleteItem(const wchar_t* path, bool foldersOnly)
 {
     int length = SetWalkPath(path);
     if (length == 0)
         return DELETE_INCOMPLETE;
-    DWORD attributes = GetFileAttributesW(walkPath);
-    if (attributes == INVALID_FILE_ATTRIBUTES) {
-        DWORD error = GetLastError();
-        return error == ERROR_FILE_NOT_FOUND || error == ERROR_PATH_NOT_FOUND ? DELETE_MISSING : DELETE_INCOMPLETE;
-    }
-    bool folder = (attributes & FILE_ATTRIBUTE_DIRECTORY) != 0;
-    if (foldersOnly && !folder)
+    TopEntry top;
+    DeleteOutcome opened = OpenTop(length, top);
+    if (opened != DELETE_DONE)
+        return opened;
+    bool folder = IsFolder(top.found.fileAttributes);
+    if (foldersOnly && !folder) {
+        CloseTop(top);
         return DELETE_NOT_A_FOLDER;
-    bool removed = RemoveEntry(length, attributes, 0);
-    if (GetFileAttributesW(walkPath) == INVALID_FILE_ATTRIBUTES)
+    }
+    bool removed;
+    if (folder && !IsReparsePoint(top.found.fileAttributes)) {
+        removed = RemoveFolderTree(top.item, top.found.fileAttributes);  // closes the item
+        top.item = INVALID_HANDLE_VALUE;
+    } else {
+        removed = DeleteAsItself(top.item, top.found);
+    }
+    CloseTop(top);
+    // Gone only once the last handle closed; a name that is back (or never went) is no success.
+    bool gone = WalkPathGone();
+    if (gone)
         NotifyRemoved(path, folder);
-    return removed ? DELETE_DONE : DELETE_INCOMPLETE;
+    return removed && gone ? DELETE_DONE : DELETE_INCOMPLETE;
 }
 
 // True when the long name ends in ".ini", in any case; the short name is never looked at.
-static bool HasIniExtension(const wchar_t* name)
+static bool HasIniExtension(const NtDirectoryEntry* entry)
 {
-    int length = TextLength(name);
-    if (length < 4)
+    int chars = static_cast<int>(entry->fileNameLength / sizeof(WCHAR));
+    if (chars < 4)
         return false;
-    const wchar_t* tail = name + length - 4;
-    return CompareStringOrdinal(tail, 4, L".ini", 4, TRUE) == CSTR_EQUAL;
+    return CompareStringOrdinal(entry->fileName + chars - 4, 4, L".ini", 4, TRUE) == CSTR_EQUAL;
 }
 
 DeleteOutcome DeleteIniFiles(const wchar_t* folder)
@@ -177,34 +387,35 @@ DeleteOutcome DeleteIniFiles(const wchar_t* folder)
     int length = SetWalkPath(folder);
     if (length == 0)
         return DELETE_INCOMPLETE;
-    DWORD attributes = GetFileAttributesW(walkPath);
-    if (attributes == INVALID_FILE_ATTRIBUTES)
-        return DELETE_MISSING;
-    if (!(attributes & FILE_ATTRIBUTE_DIRECTORY) || (attributes & FILE_ATTRIBUTE_REPARSE_POINT))
+    TopEntry top;
+    DeleteOutcome opened = OpenTop(length, top);
+    if (opened != DELETE_DONE)
+        return opened;
+    if (!IsFolder(top.found.fileAttributes) || IsReparsePoint(top.found.fileAttributes)) {
+        CloseTop(top);
         return DELETE_INCOMPLETE;  // a file, or a link that is never entered
+    }
 
-    // Every entry, matched here on its long name: a "*.ini" pattern would match short names too.
-    if (AppendToWalkPath(length, L"*") == 0)
-        return DELETE_INCOMPLETE;
-    HANDLE search = FindFirstFileW(walkPath, &walkFound);
-    walkPath[length] = 0;
-    if (search == INVALID_HANDLE_VALUE)
-        return DELETE_INCOMPLETE;
-    bool all = true, removedAny = false;
-    do {
-        if ((walkFound.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) || !HasIniExtension(walkFound.cFileName))
+    // Every entry, matched here on its long name: a "*.ini" filter would match short names too.
+    Level& level = levels[0];
+    StartLevel(0, top.item);
+    bool removedAny = false;
+    while (const NtDirectoryEntry* entry = NextEntry(level)) {
+        if (IsFolder(entry->fileAttributes) || !HasIniExtension(entry))
             continue;
-        int file = AppendToWalkPath(length, walkFound.cFileName);
-        if (file != 0 && RemoveEntry(file, walkFound.dwFileAttributes, 1))
+        NtAttributeTag found = {};
+        HANDLE handle = OpenListedEntry(level.folder, entry, &found);
+        if (handle != INVALID_HANDLE_VALUE && DeleteAsItself(handle, found))
             removedAny = true;
         else
-            all = false;
-        walkPath[length] = 0;
-    } while (FindNextFileW(search, &walkFound));
-    FindClose(search);
+            level.all = false;
+        if (handle != INVALID_HANDLE_VALUE)
+            CloseWalkHandle(handle);
+    }
+    CloseTop(top);
     if (removedAny)
         SHChangeNotify(SHCNE_UPDATEDIR, SHCNF_PATHW | SHCNF_FLUSHNOWAIT, folder, NULL);
-    return all ? DELETE_DONE : DELETE_INCOMPLETE;
+    return level.all ? DELETE_DONE : DELETE_INCOMPLETE;
 }
 
 bool IsFolderLink(const wchar_t* path)
@@ -218,14 +429,17 @@ bool IsFolderLink(const wchar_t* path)
 
 bool RemoveEmptyFolder(const wchar_t* path)
 {
-    if (SetWalkPath(path) == 0)
+    int length = SetWalkPath(path);
+    if (length == 0)
         return false;
-    // On Wine a link's RemoveDirectoryW acts on its target: a link is left alone.
-    DWORD attributes = GetFileAttributesW(walkPath);
-    if (attributes == INVALID_FILE_ATTRIBUTES || !(attributes & FILE_ATTRIBUTE_DIRECTORY) ||
-        (attributes & FILE_ATTRIBUTE_REPARSE_POINT))
+    TopEntry top;
+    if (OpenTop(length, top) != DELETE_DONE)
         return false;
-    if (!RemoveDirectoryW(walkPath))
+    // A link is left alone: under Wine its delete would reach the target.
+    bool removed = IsFolder(top.found.fileAttributes) && !IsReparsePoint(top.found.fileAttributes) &&
+                   DeleteThroughHandle(top.item);  // refused unless the folder is empty
+    CloseTop(top);
+    if (!removed || !WalkPathGone())
         return false;
     NotifyRemoved(path, true);
     return true;

@@ -1,7 +1,7 @@
 // The benchmark host: loads the built DLL as an installer does and prints (a) its size,
-// (b) the uninstall dialog's removal against a direct shell delete, and (c) UnRegisterAll
-// against a direct self-registration loop.
-// Usage: bench_host.exe [runs a side, at least 5 [figures to make, default "abc"]]
+// (b) the uninstall dialog's removal against a direct shell delete, (c) UnRegisterAll
+// against a direct self-registration loop, and (d) the removal of chains of folders.
+// Usage: bench_host.exe [runs a side, at least 5 [figures to make, default "abcd"]]
 #include <windows.h>
 
 #include <stdio.h>
@@ -32,7 +32,7 @@ int main(int argc, char** argv)
         return 1;
     }
     printf("LumaroInstUtils benchmark: %d runs a side, sides alternated, medians\n", runs);
-    const char* figures = argc > 2 ? argv[2] : "abc";
+    const char* figures = argc > 2 ? argv[2] : "abcd";
     bool ok = true;
     if (strchr(figures, 'a'))
         ok = BenchDllSize() && ok;
@@ -40,6 +40,8 @@ int main(int argc, char** argv)
         ok = BenchDataFolderRemoval(runs) && ok;
     if (strchr(figures, 'c'))
         ok = BenchUnRegisterAll(runs) && ok;
+    if (strchr(figures, 'd'))
+        ok = BenchFolderChain(runs) && ok;
     fflush(stdout);
     return ok ? 0 : 1;
 }

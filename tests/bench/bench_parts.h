@@ -5,3 +5,4 @@
 bool BenchDllSize();
 bool BenchDataFolderRemoval(int runs);
 bool BenchUnRegisterAll(int runs);
+bool BenchFolderChain(int runs);

@@ -1,6 +1,8 @@
 // (b) The uninstall dialog's OK removing a data folder of many small files, against one
 // direct shell delete of an identical tree: the library's own delete walk should take at most
-// 0.4 of the shell's time.
+// 0.25 of the shell's time. For information, the host's own `rm -rf` of the same tree. (d) A
+// chain of folders of growing depth: each entry is opened relative to its folder, so the time
+// should grow with the depth, not with its square.
 //
 // The dialog reads both hives. The machine hive names no data folder here, so OK removes one
 // folder and then shows the "folder not found" notice. The clock stops when that notice
@@ -16,6 +18,7 @@
 
 #include "bench_parts.h"
 #include "bench_timing.h"
+#include "folder_chain.h"
 #include "lumaro_dll.h"
 #include "registry_fixture.h"
 #include "resources/resource.h"
@@ -70,6 +73,41 @@ int DirectShellDelete(const std::string& path)
     operation.pTo = list.c_str();
     operation.fFlags = FOF_NOCONFIRMATION | FOF_SILENT | FOF_NOERRORUI;
     return SHFileOperationA(&operation);
+}
+
+// Wine's name for `path` on the host, or an empty text outside Wine.
+std::string HostPath(const std::string& path)
+{
+    typedef char*(__cdecl * UnixFileName)(const wchar_t*);
+    UnixFileName toUnix = reinterpret_cast<UnixFileName>(
+        reinterpret_cast<void*>(GetProcAddress(GetModuleHandleA("kernel32.dll"), "wine_get_unix_file_name")));
+    wchar_t wide[MAX_PATH];
+    MultiByteToWideChar(CP_ACP, 0, path.c_str(), -1, wide, MAX_PATH);
+    char* unixPath = toUnix ? toUnix(wide) : NULL;
+    std::string result = unixPath ? unixPath : "";
+    HeapFree(GetProcessHeap(), 0, unixPath);
+    return result;
+}
+
+// The host's rm -rf of `path`, timed from its start until the folder is gone (the handle of a
+// host process does not signal its end); negative when it could not run.
+double HostRemove(const std::string& path)
+{
+    std::string host = HostPath(path);
+    if (host.empty())
+        return -1;
+    std::string command = "/bin/rm -rf \"" + host + "\"";
+    STARTUPINFOA startup = {};
+    startup.cb = sizeof startup;
+    PROCESS_INFORMATION process;
+    double start = Now();
+    if (!CreateProcessA("\\\\?\\unix\\bin\\rm", &command[0], NULL, NULL, FALSE, 0, NULL, NULL, &startup, &process))
+        return -1;
+    CloseHandle(process.hThread);
+    CloseHandle(process.hProcess);
+    for (int tries = 0; tries < 60000 && !Gone(path); ++tries)
+        Sleep(1);
+    return Gone(path) ? Now() - start : -1;
 }
 
 }  // namespace
@@ -137,7 +175,55 @@ bool BenchDataFolderRemoval(int runs)
     okUntilReturned = Median(wholeOk);
     // The library's own walk should beat the shell's delete it replaced by 2.5 times or more.
     PrintSideBySide(figures, "dialog OK until the removal was done (notice shown)", "dialog",
-                    "one direct SHFileOperationA delete", "at most 0.4");
+                    "one direct SHFileOperationA delete", "at most 0.25");
     printf("    for information: dialog OK until it returned         %8.4f s\n", okUntilReturned);
+
+    std::vector<double> host;
+    for (int run = 0; run < runs; ++run) {
+        std::string data = BuildDataTree(directRoot);
+        double seconds = data.empty() ? -1 : HostRemove(directRoot);
+        if (seconds < 0) {
+            printf("    the host's rm -rf could not be run\n");
+            return false;
+        }
+        host.push_back(seconds);
+    }
+    printf("    for information: the host's rm -rf of the same tree  %8.4f s (dialog / rm %.1f)\n", Median(host),
+           figures.LibraryMedian() / Median(host));
+    PrintRuns("rm -rf", host);
     return true;
+}
+
+bool BenchFolderChain(int runs)
+{
+    typedef int(__cdecl * SetNoticeModeExport)(int, const char*);
+    typedef int(__cdecl * RemoveDataExport)(int);
+    ScratchFolder scratch("chain");
+    const std::string maker = scratch / "Kestrane", data = maker + "\\Lumaro";  // the empty maker's folder goes too
+    printf("(d) a chain of folders removed by UninstRemoveData(1), by depth (goal: 1,000 in at most 3 s)\n");
+    LumaroFunction<SetNoticeModeExport>("SetNoticeMode")(1, NULL);  // the machine hive's notice is skipped
+    bool ok = true;
+    for (int depth : {250, 500, 1000}) {
+        std::vector<double> seconds;
+        for (int run = 0; run < runs && ok; ++run) {
+            CreateDirectoryA(maker.c_str(), NULL);
+            CreateDirectoryA(data.c_str(), NULL);
+            ClearBothHives();
+            SetDataDir(HKEY_CURRENT_USER, data);
+            ok = MakeFolderChain(data, depth);
+            double start = Now();
+            ok = ok && LumaroFunction<RemoveDataExport>("UninstRemoveData")(1) == 0;
+            seconds.push_back(Now() - start);
+            ok = ok && Gone(data);
+        }
+        if (!ok) {
+            printf("    the chain of %d folders was not removed\n", depth);
+            break;
+        }
+        printf("    depth %4d                                           %8.4f s  (%.2f ms a folder)\n", depth,
+               Median(seconds), Median(seconds) * 1000 / depth);
+    }
+    ClearBothHives();
+    LumaroFunction<SetNoticeModeExport>("SetNoticeMode")(0, NULL);
+    return ok;
 }

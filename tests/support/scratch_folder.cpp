@@ -267,3 +267,16 @@ bool ScratchFolder::MakeFolderLink(const std::string& relative, const std::strin
         return false;
     return (Attributes(link) & FILE_ATTRIBUTE_REPARSE_POINT) != 0;
 }
+
+bool ScratchFolder::MakeFileLink(const std::string& relative, const std::string& target) const
+{
+    std::string link = *this / relative;
+    std::string unixLink = UnixPath(link), unixTarget = UnixPath(target);
+    return !unixLink.empty() && !unixTarget.empty() &&
+           RunHostTool("\\\\?\\unix\\bin\\ln", "/bin/ln -s \"" + unixTarget + "\" \"" + unixLink + "\"", link, true);
+}
+
+void ScratchFolder::RemoveLink(const std::string& relative) const
+{
+    RemoveLinkOnHost(*this / relative);
+}

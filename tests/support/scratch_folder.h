@@ -32,6 +32,14 @@ public:
     // the folder `target`, a full Windows path. False when it could not be made.
     bool MakeFolderLink(const std::string& relative, const std::string& target) const;
 
+    // The same for a file: under Wine a link to a file looks like a plain file (no reparse
+    // point), so only its making is checked.
+    bool MakeFileLink(const std::string& relative, const std::string& target) const;
+
+    // Removes the link `relative` itself on the host (a file link left by a test: under Wine
+    // deleting it would reach its target).
+    void RemoveLink(const std::string& relative) const;
+
     // Every file and folder below Path(), sorted, relative, folders ending in a backslash.
     std::vector<std::string> List() const;
 

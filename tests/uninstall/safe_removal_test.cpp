@@ -45,28 +45,25 @@ TEST_F(SafeRemoval, AFolderLinkIsNeverFollowed)
     // link, each to a folder of sentinels outside.
     struct Case {
         const char* name;
-        const char* link;  // inside the data tree; "" makes the data folder itself the link
+        const char* link;     // in the scratch folder
+        const char* dataDir;  // the link itself, or the folder it lies in
         std::vector<int> boxes;
         std::vector<int> messagesOnWine;  // Windows: none; the machine hive's notice follows
     } const cases[] = {
-        {"in the data folder", "data\\Lumaro\\elsewhere", {IDC_REMOVE_ALL}, {IDS_DATA_FOLDER_NOT_DELETED}},
-        {"in Sites", "data\\Lumaro\\Sites\\elsewhere", {IDC_REMOVE_INI}, {IDS_SITES_NOT_DELETED}},
-        {"in GateScripts", "data\\Lumaro\\GateScripts\\elsewhere", {IDC_REMOVE_SCRIPTS}, {IDS_GATESCRIPTS_NOT_DELETED}},
-        {"the data folder, whole", "", {IDC_REMOVE_ALL}, {IDS_DATA_FOLDER_NOT_DELETED}},
+        {"in the data folder", "data\\Lumaro\\elsewhere", "data\\Lumaro", {IDC_REMOVE_ALL}, {IDS_DATA_FOLDER_NOT_DELETED}},
+        {"in Sites", "data\\Lumaro\\Sites\\elsewhere", "data\\Lumaro", {IDC_REMOVE_INI}, {IDS_SITES_NOT_DELETED}},
+        {"in GateScripts", "data\\Lumaro\\GateScripts\\elsewhere", "data\\Lumaro", {IDC_REMOVE_SCRIPTS},
+         {IDS_GATESCRIPTS_NOT_DELETED}},
+        {"the data folder, whole", "data\\linked", "data\\linked", {IDC_REMOVE_ALL}, {IDS_DATA_FOLDER_NOT_DELETED}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         ScratchFolder scratch("links");
         scratch.Make({"outside\\sentinel.ini", "outside\\Sites\\s.txt", "outside\\GateScripts\\g.gs", "outside\\sub\\x.txt"});
         scratch.Make({"data\\Lumaro\\Sites\\a.txt", "data\\Lumaro\\GateScripts\\s.gs", "data\\Lumaro\\keep.txt"});
-        std::string dataDir = scratch / "data\\Lumaro";
-        if (*c.link) {
-            ASSERT_TRUE(scratch.MakeFolderLink(c.link, scratch / "outside"));
-        } else {
-            dataDir = scratch / "data\\linked";
-            ASSERT_TRUE(scratch.MakeFolderLink("data\\linked", scratch / "outside"));
-        }
-        SetDataDir(HKEY_CURRENT_USER, dataDir);
+        ASSERT_TRUE(scratch.MakeFolderLink(c.link, scratch / "outside"));
+        SetDataDir(HKEY_CURRENT_USER, scratch / c.dataDir);
+        bool linkInside = std::string(c.link) != c.dataDir;
         std::vector<int> expected = LinksCanBeRemoved() ? std::vector<int>{} : c.messagesOnWine;
         expected.push_back(IDS_DATA_FOLDER_NOT_FOUND);
         ui.notices.clear();
@@ -76,9 +73,9 @@ TEST_F(SafeRemoval, AFolderLinkIsNeverFollowed)
         for (const char* sentinel : {"sentinel.ini", "Sites\\s.txt", "GateScripts\\g.gs", "sub\\x.txt"})
             EXPECT_TRUE(scratch.Exists(std::string("outside\\") + sentinel)) << sentinel;
         EXPECT_EQ(scratch.Exists(c.link), !LinksCanBeRemoved()) << "the link itself";
-        if (*c.link && c.boxes[0] == IDC_REMOVE_ALL)  // the walk goes on past the link
+        if (linkInside && c.boxes[0] == IDC_REMOVE_ALL)  // the walk goes on past the link
             EXPECT_FALSE(scratch.Exists("data\\Lumaro\\keep.txt"));
-        if (*c.link && c.boxes[0] == IDC_REMOVE_INI)
+        if (linkInside && c.boxes[0] == IDC_REMOVE_INI)
             EXPECT_FALSE(scratch.Exists("data\\Lumaro\\Sites\\a.txt"));
     }
 }

@@ -1,0 +1,86 @@
+#include "uninstall/nt_file.h"
+
+typedef NTSTATUS(NTAPI* NtOpenFileCall)(HANDLE*, ACCESS_MASK, OBJECT_ATTRIBUTES*, IO_STATUS_BLOCK*, ULONG, ULONG);
+typedef NTSTATUS(NTAPI* NtQueryDirectoryFileCall)(HANDLE, HANDLE, PIO_APC_ROUTINE, void*, IO_STATUS_BLOCK*, void*,
+                                                  ULONG, FILE_INFORMATION_CLASS, BOOLEAN, UNICODE_STRING*, BOOLEAN);
+typedef NTSTATUS(NTAPI* NtFileInformationCall)(HANDLE, IO_STATUS_BLOCK*, void*, ULONG, FILE_INFORMATION_CLASS);
+typedef NTSTATUS(NTAPI* NtQueryObjectCall)(HANDLE, ULONG, void*, ULONG, ULONG*);
+
+static NtOpenFileCall openFile;
+static NtQueryDirectoryFileCall queryDirectoryFile;
+static NtFileInformationCall queryInformationFile;
+static NtFileInformationCall setInformationFile;
+static NtQueryObjectCall queryObject;
+static bool lookedUp;
+
+template <class Call>
+static void LookUp(HMODULE ntdll, const char* name, Call* call)
+{
+    *call = reinterpret_cast<Call>(reinterpret_cast<void*>(GetProcAddress(ntdll, name)));
+}
+
+bool NtFileCallsReady()
+{
+    if (!lookedUp) {
+        lookedUp = true;
+        HMODULE ntdll = GetModuleHandleW(L"ntdll.dll");
+        if (ntdll) {
+            LookUp(ntdll, "NtOpenFile", &openFile);
+            LookUp(ntdll, "NtQueryDirectoryFile", &queryDirectoryFile);
+            LookUp(ntdll, "NtQueryInformationFile", &queryInformationFile);
+            LookUp(ntdll, "NtSetInformationFile", &setInformationFile);
+            LookUp(ntdll, "NtQueryObject", &queryObject);
+        }
+    }
+    return openFile && queryDirectoryFile && queryInformationFile && setInformationFile && queryObject;
+}
+
+NTSTATUS NtOpenRelative(HANDLE folder, const WCHAR* name, ULONG nameBytes, ACCESS_MASK access, HANDLE* opened)
+{
+    *opened = INVALID_HANDLE_VALUE;
+    UNICODE_STRING relative;
+    relative.Length = static_cast<USHORT>(nameBytes);
+    relative.MaximumLength = static_cast<USHORT>(nameBytes);
+    relative.Buffer = const_cast<WCHAR*>(name);
+    OBJECT_ATTRIBUTES attributes = {};
+    attributes.Length = sizeof attributes;
+    attributes.RootDirectory = folder;
+    attributes.ObjectName = &relative;
+    attributes.Attributes = OBJ_CASE_INSENSITIVE;
+    IO_STATUS_BLOCK io = {};
+    HANDLE handle = NULL;
+    NTSTATUS status = openFile(&handle, access | SYNCHRONIZE, &attributes, &io,
+                               FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
+                               FILE_OPEN_REPARSE_POINT | FILE_OPEN_FOR_BACKUP_INTENT | FILE_SYNCHRONOUS_IO_NONALERT);
+    if (NT_SUCCESS(status))
+        *opened = handle;
+    return status;
+}
+
+NTSTATUS NtListFolder(HANDLE folder, void* area, ULONG areaBytes, const UNICODE_STRING* onlyName, bool restart)
+{
+    IO_STATUS_BLOCK io = {};
+    NTSTATUS status = queryDirectoryFile(folder, NULL, NULL, NULL, &io, area, areaBytes, kFileIdFullDirectoryInformation,
+                                         onlyName != NULL, const_cast<UNICODE_STRING*>(onlyName), restart);
+    if (NT_SUCCESS(status) && io.Information == 0)
+        return kStatusNoMoreFiles;  // nothing written: taken as the end, never as an empty batch
+    return status;
+}
+
+NTSTATUS NtQueryFile(HANDLE file, void* area, ULONG areaBytes, FILE_INFORMATION_CLASS what)
+{
+    IO_STATUS_BLOCK io = {};
+    return queryInformationFile(file, &io, area, areaBytes, what);
+}
+
+NTSTATUS NtSetFile(HANDLE file, void* area, ULONG areaBytes, FILE_INFORMATION_CLASS what)
+{
+    IO_STATUS_BLOCK io = {};
+    return setInformationFile(file, &io, area, areaBytes, what);
+}
+
+NTSTATUS NtQueryName(HANDLE file, void* area, ULONG areaBytes)
+{
+    ULONG written = 0;
+    return queryObject(file, 1 /* ObjectNameInformation */, area, areaBytes, &written);
+}
