@@ -11,12 +11,27 @@ static bool IsTextType(DWORD type)
     return type == REG_SZ || type == REG_EXPAND_SZ || type == REG_MULTI_SZ;
 }
 
+// The length of a text of `count` units that ends at its first zero, or -1 when anything but
+// zeros follows that zero: "C:\x\data", zero, "\Lumaro" is no path, and taking the text
+// before the zero would name a folder above the one meant.
+template <class Unit>
+static int TextBeforeZeros(const Unit* text, DWORD count)
+{
+    DWORD length = 0;
+    while (length < count && text[length] != 0)
+        ++length;
+    for (DWORD i = length; i < count; ++i)
+        if (text[i] != 0)
+            return -1;
+    return static_cast<int>(length);
+}
+
 // Registry data need not end in a zero (REG_BINARY never does, and Windows returns REG_SZ as
 // stored), so the text is terminated by hand where the registry says the data ends.
 static LONG QueryDataDir(HKEY key, wchar_t* area)
 {
-    // Room for the longest value taken: MAX_PATH - 1 wide characters.
-    BYTE data[kDataDirReadLimit * sizeof(wchar_t)];
+    // Room for the longest value taken and its terminator: MAX_PATH wide characters.
+    BYTE data[MAX_PATH * sizeof(wchar_t)];
     DWORD type = REG_NONE;
     DWORD size = sizeof data;
     LONG status = RegQueryValueExW(key, kDataDirValue, NULL, &type, data, &size);
@@ -24,20 +39,29 @@ static LONG QueryDataDir(HKEY key, wchar_t* area)
         return status;
 
     if (IsTextType(type)) {
-        DWORD chars = size / sizeof(wchar_t);
+        // An odd last byte is half a character: only a zero (half a terminator) is dropped.
+        if (size % sizeof(wchar_t) != 0 && data[size - 1] != 0)
+            return ERROR_INVALID_DATA;
         const wchar_t* text = reinterpret_cast<const wchar_t*>(data);
-        for (DWORD i = 0; i < chars; ++i)
+        int chars = TextBeforeZeros(text, size / sizeof(wchar_t));
+        if (chars < 0)
+            return ERROR_INVALID_DATA;
+        if (chars > static_cast<int>(kDataDirReadLimit))
+            return ERROR_MORE_DATA;
+        for (int i = 0; i < chars; ++i)
             area[i] = text[i];
         area[chars] = 0;
         return ERROR_SUCCESS;
     }
     // Any other type: the bytes, as ANSI text, limited to MAX_PATH - 1 bytes as before.
-    if (size > kDataDirReadLimit)
+    int bytes = TextBeforeZeros(reinterpret_cast<const char*>(data), size);
+    if (bytes < 0)
+        return ERROR_INVALID_DATA;
+    if (bytes > static_cast<int>(kDataDirReadLimit))
         return ERROR_MORE_DATA;
     int chars = 0;
-    if (size > 0) {
-        chars = MultiByteToWideChar(CP_ACP, 0, reinterpret_cast<const char*>(data), static_cast<int>(size), area,
-                                    kDataDirReadLimit);
+    if (bytes > 0) {
+        chars = MultiByteToWideChar(CP_ACP, 0, reinterpret_cast<const char*>(data), bytes, area, kDataDirReadLimit);
         if (chars == 0)
             return ERROR_NO_UNICODE_TRANSLATION;
     }

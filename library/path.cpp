@@ -87,3 +87,90 @@ bool StripLastComponent(wchar_t* path)
     path[last] = 0;
     return true;
 }
+
+// Where the root's own text ends after a device prefix: "\\?\C:\x" gives "C:\x",
+// "\\?\UNC\server\share" gives "server\share" with `share` set.
+static const wchar_t* SkipDevicePrefix(const wchar_t* path, bool* share)
+{
+    *share = false;
+    bool win32Device = IsPathSeparator(path[0]) && IsPathSeparator(path[1]) && (path[2] == L'?' || path[2] == L'.');
+    bool ntDevice = path[0] == L'\\' && path[1] == L'?' && path[2] == L'?';
+    if (!(win32Device || ntDevice) || !IsPathSeparator(path[3]))
+        return path;
+    path += 4;
+    if ((path[0] == L'U' || path[0] == L'u') && (path[1] == L'N' || path[1] == L'n') &&
+        (path[2] == L'C' || path[2] == L'c') && IsPathSeparator(path[3])) {
+        *share = true;
+        path += 4;
+    }
+    return path;
+}
+
+static bool IsDotsAndBlanks(const wchar_t* step, int length)
+{
+    for (int i = 0; i < length; ++i)
+        if (step[i] != L'.' && step[i] != L' ')
+            return false;
+    return true;
+}
+
+bool ResolvePathSteps(const wchar_t* path, wchar_t* area, int areaSize)
+{
+    bool share;
+    const wchar_t* rest = SkipDevicePrefix(path, &share);
+    int length = 0;
+    if (share) {
+        if (areaSize < 3)
+            return false;
+        area[length++] = L'\\';
+        area[length++] = L'\\';
+    }
+    for (; *rest; ++rest) {
+        if (length >= areaSize - 1) {
+            area[0] = 0;
+            return false;
+        }
+        area[length++] = IsPathSeparator(*rest) ? L'\\' : *rest;
+    }
+    area[length] = 0;
+    int root = RootLength(area);
+    if (root == 0) {
+        area[0] = 0;
+        return false;
+    }
+    if (area[root - 1] != L'\\' && area[root] == L'\\')
+        ++root;  // a share's root followed by its separator
+
+    // Steps are rewritten in place: what is written never passes what was read.
+    int written = root;
+    int read = root;
+    while (area[read]) {
+        int start = read;
+        while (area[read] && area[read] != L'\\')
+            ++read;
+        int end = read;
+        if (area[read])
+            ++read;
+        int kept = end;
+        while (kept > start && (area[kept - 1] == L'.' || area[kept - 1] == L' '))
+            --kept;
+        if (kept == start) {  // empty, or dots and blanks only
+            int climb = end;
+            while (climb > start && area[climb - 1] == L' ')
+                --climb;
+            if (climb - start == 2 && IsDotsAndBlanks(area + start, 2)) {
+                while (written > root && area[written - 1] != L'\\')
+                    --written;
+                if (written > root)
+                    --written;
+            }
+            continue;
+        }
+        if (written > root)
+            area[written++] = L'\\';
+        for (int i = start; i < kept; ++i)
+            area[written++] = area[i];
+    }
+    area[written] = 0;
+    return true;
+}

@@ -23,6 +23,13 @@ bool IsAbsolutePath(const wchar_t* path);
 // name the same folder; "X:\" keeps its own. Returns the new length.
 int StripTrailingSeparator(wchar_t* path);
 
+// Writes into `area` (`areaSize` characters) the folder the Win32 calls resolve `path` to, as
+// text: the device forms "\\?\", "\\.\" and "\??\" dropped ("\\?\UNC\server" is
+// "\\server"), "/" written "\", empty and "." steps dropped, ".." climbing one step (never
+// above the root), each step's trailing dots and blanks dropped, no trailing backslash below
+// the root. Case and short names stay. False when there is no root or the result does not fit.
+bool ResolvePathSteps(const wchar_t* path, wchar_t* area, int areaSize);
+
 // Shortens `path` in place to its parent folder. False, and `path` unchanged, when what
 // would be left is no longer below a root: a root's parent is never a folder to act on.
 bool StripLastComponent(wchar_t* path);

@@ -95,3 +95,16 @@ bool WidenText(wchar_t* area, int areaSize, const char* source)
     area[converted > 0 ? converted : 0] = 0;
     return false;
 }
+
+static wchar_t Upper(wchar_t c)
+{
+    return static_cast<wchar_t>(reinterpret_cast<ULONG_PTR>(CharUpperW(reinterpret_cast<LPWSTR>(static_cast<ULONG_PTR>(c)))));
+}
+
+bool SameNameText(const wchar_t* first, const wchar_t* second, int length)
+{
+    for (int i = 0; i < length; ++i)
+        if (first[i] != second[i] && Upper(first[i]) != Upper(second[i]))
+            return false;
+    return true;
+}

@@ -21,6 +21,11 @@ bool AppendText(wchar_t* area, int areaSize, const wchar_t* source);
 bool TextsEqual(const char* first, const char* second);
 bool TextsEqual(const wchar_t* first, const wchar_t* second);
 
+// True when the first `length` characters of both texts are the same but for case, as the
+// file system compares names: each character upper-cased alone, no rules of a language
+// (CompareStringOrdinal does the same, but came only with Vista).
+bool SameNameText(const wchar_t* first, const wchar_t* second, int length);
+
 // Converts an ANSI text (the system's code page) into `area`. False when it does not fit:
 // `area` then holds as much of its beginning as fits, terminated, so that it can still be
 // shown, but it must not be used as the text itself.

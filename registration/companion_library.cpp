@@ -3,17 +3,88 @@
 #include <ole2.h>
 
 #include "library/path.h"
+#include "registration/library_image.h"
 
-HMODULE LoadCompanionLibrary(const wchar_t* path)
+// A 32-bit process on a 64-bit Windows runs under WoW64; a 64-bit one runs on nothing else.
+static bool OnWindows64()
 {
-    if (path == NULL || path[0] == 0)
-        return NULL;
+#ifdef _WIN64
+    return true;
+#else
+    BOOL wow64 = FALSE;
+    return IsWow64Process(GetCurrentProcess(), &wow64) && wow64;
+#endif
+}
+
+static HMODULE Load(const wchar_t* path)
+{
     // Without the flag, the imports of a library given by absolute path are looked for beside
     // the host, in the system folders, the current folder and PATH, but not beside the
     // library itself (seen on Wine). The flag is defined for absolute paths only.
     if (IsAbsolutePath(path))
         return LoadLibraryExW(path, NULL, LOAD_WITH_ALTERED_SEARCH_PATH);
     return LoadLibraryW(path);
+}
+
+// A relative name the current folder does not hold: the loader's search finds it, if anything.
+static Companion LoadFromSearch(const wchar_t* path)
+{
+    Companion companion = {CompanionRoad::Refused, Load(path)};
+    if (companion.library != NULL && !IsMappedLibrary(companion.library)) {
+        FreeLibrary(companion.library);
+        companion.library = NULL;
+    }
+    if (companion.library != NULL)
+        companion.road = CompanionRoad::Loaded;
+    return companion;
+}
+
+Companion OpenCompanion(const wchar_t* path)
+{
+    Companion companion = {CompanionRoad::Refused, NULL};
+    if (path == NULL || path[0] == 0)
+        return companion;
+    // Shared as the loader shares an image it opens: what it could load, this reads.
+    HANDLE file = CreateFileW(path, GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_DELETE, NULL, OPEN_EXISTING,
+                              FILE_ATTRIBUTE_NORMAL, NULL);
+    if (file == INVALID_HANDLE_VALUE) {
+        DWORD error = GetLastError();
+        if (!IsAbsolutePath(path) && (error == ERROR_FILE_NOT_FOUND || error == ERROR_PATH_NOT_FOUND))
+            return LoadFromSearch(path);
+        return companion;
+    }
+    LibraryImage image = ReadLibraryImage(file);
+    CloseHandle(file);
+
+    switch (image) {
+    case LibraryImage::OwnArchitecture:
+    case LibraryImage::OtherMachine:  // the loader refuses what this process cannot run
+        companion.library = Load(path);
+        if (companion.library != NULL)
+            companion.road = CompanionRoad::Loaded;
+        break;
+    case LibraryImage::OtherArchitecture:
+        if (OnWindows64())
+            companion.road = CompanionRoad::OtherArchitecture;
+        break;
+    case LibraryImage::NotALibrary:
+        break;
+    }
+    return companion;
+}
+
+void CloseCompanion(Companion* companion)
+{
+    if (companion->library != NULL)
+        FreeLibrary(companion->library);
+    companion->library = NULL;
+    companion->road = CompanionRoad::Refused;
+}
+
+HMODULE LoadCompanionLibrary(const wchar_t* path)
+{
+    Companion companion = OpenCompanion(path);
+    return companion.road == CompanionRoad::Loaded ? companion.library : NULL;
 }
 
 bool BeginEntryCall()

@@ -7,11 +7,33 @@
 // loader takes and than a notice shows.
 const int kAnsiPathChars = 1024;
 
-// Loads the library at `path`, or returns NULL. An absolute path is loaded so that the
-// library's own folder is searched first for the libraries it imports (an SSL library ships
-// its cryptography beside it); a relative one with the host's search order. An empty path is
-// never handed to the loader: LoadLibrary("") loads a file named ".dll" from the current
-// directory (seen on Wine), so a file planted there would run.
+// How a companion library can run, decided from its file's PE header before anything loads it.
+enum class CompanionRoad {
+    Refused,            // no path, no such file, no DLL (an EXE, a text), or one this system cannot run
+    Loaded,             // a DLL of this process's architecture, now loaded
+    OtherArchitecture,  // a DLL of the other architecture on a 64-bit Windows: not loaded, since
+                        // only a process of its own architecture can load it
+};
+
+// A companion library after its check: loaded, or the road it must take instead.
+struct Companion {
+    CompanionRoad road;
+    HMODULE library;  // when Loaded
+};
+
+// Checks the library at `path` and loads it when it is a DLL of this architecture. An absolute
+// path is loaded so that the library's own folder is searched first for the libraries it
+// imports (an SSL library ships its cryptography beside it); a relative one with the host's
+// search order. A relative name that is no file of the current folder is left to that search
+// (the host's folder, the system folders, PATH), and what it finds is refused unless it is a
+// DLL. An empty path is never handed to the loader: LoadLibrary("") loads a file named ".dll"
+// from the current directory (seen on Wine), so a file planted there would run.
+Companion OpenCompanion(const wchar_t* path);
+
+// Releases the library, when one was loaded.
+void CloseCompanion(Companion* companion);
+
+// OpenCompanion for the callers that only load: the library, or NULL for every other road.
 HMODULE LoadCompanionLibrary(const wchar_t* path);
 
 // Looks up an entry point of a loaded library as the function type it has there, or NULL.

@@ -6,6 +6,7 @@
 #include "library/text.h"
 #include "registration/companion_library.h"
 #include "registration/notice_text.h"
+#include "registration/registration_tool.h"
 #include "registration/self_registration.h"
 
 typedef HRESULT(STDAPICALLTYPE* SelfRegistrationEntry)(void);
@@ -18,22 +19,31 @@ static const wchar_t kRegisteredCaption[] = L"Lumaro Pro";
 
 static const int kNoticeAreaChars = 360;
 
-// 1 when the library loaded, exports `entryName` and the entry returned a success code (any
-// value that is not negative). The library is released before this returns.
-static int RunSelfRegistration(const wchar_t* libraryPath, const char* entryName)
+// 1 when the library exports `entryName` and the entry returned a success code (any value
+// that is not negative).
+static int CallEntry(HMODULE library, const char* entryName)
 {
-    HMODULE library = LoadCompanionLibrary(libraryPath);
-    if (library == NULL)
-        return 0;
-    int ok = 0;
     SelfRegistrationEntry entry = FindEntry<SelfRegistrationEntry>(library, entryName);
-    if (entry != NULL) {
-        bool com = BeginEntryCall();
-        if (SUCCEEDED(entry()))
-            ok = 1;
-        EndEntryCall(com);
-    }
-    FreeLibrary(library);
+    if (entry == NULL)
+        return 0;
+    bool com = BeginEntryCall();
+    int ok = SUCCEEDED(entry()) ? 1 : 0;
+    EndEntryCall(com);
+    return ok;
+}
+
+// A library of this architecture is called here; one of the other architecture by the
+// system's registration tool of its own. It is released before this returns.
+static int RunSelfRegistration(const wchar_t* libraryPath, SelfRegistrationStep step)
+{
+    Companion companion = OpenCompanion(libraryPath);
+    int ok = 0;
+    if (companion.road == CompanionRoad::Loaded)
+        ok = CallEntry(companion.library,
+                       step == SelfRegistrationStep::Register ? "DllRegisterServer" : "DllUnregisterServer");
+    else if (companion.road == CompanionRoad::OtherArchitecture)
+        ok = RunRegistrationTool(libraryPath, step);
+    CloseCompanion(&companion);
     return ok;
 }
 
@@ -51,7 +61,7 @@ int SelfRegister(const wchar_t* libraryPath, bool pathIsWhole, SelfRegistrationS
     bool registering = step == SelfRegistrationStep::Register;
     int ok = 0;
     if (pathIsWhole)
-        ok = RunSelfRegistration(libraryPath, registering ? "DllRegisterServer" : "DllUnregisterServer");
+        ok = RunSelfRegistration(libraryPath, step);
     if (!ok)
         ShowPathNotice(libraryPath, kFailedText, kFailedCaption, MB_ICONWARNING);
     else if (registering)

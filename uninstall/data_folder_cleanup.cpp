@@ -14,10 +14,10 @@ static const LONG kStepRefused = DELETE_INCOMPLETE;
 static const int kItemChars = MAX_PATH + 16;
 
 // A data folder the road may act on: absolute, below a root, no wildcard or climbing step,
-// and neither a known folder nor one that holds one.
+// and neither a system or known folder, nor inside the Windows folder, nor holding one.
 static bool IsSafeDataFolder(const wchar_t* folder)
 {
-    return IsRemovableDataFolder(folder) && !IsOrHoldsKnownFolder(folder);
+    return IsRemovableDataFolder(folder) && !IsRefusedFolder(folder);
 }
 
 // Removes `name` inside the data folder `base`, or refuses when the folder is not safe to
@@ -43,12 +43,10 @@ static void RemoveEmptyParent(const wchar_t* base)
 
 int CleanDataFolder(const wchar_t* folder, const UninstallChoices* choices)
 {
-    // One trailing backslash names the same folder: "X:\a\" works as "X:\a".
+    // One trailing separator names the same folder: "X:\a\" works as "X:\a" in every step.
     // A folder too long for the area is refused, never cut.
     wchar_t base[MAX_PATH];
-    bool fits = CopyText(base, MAX_PATH, folder);
-    StripTrailingSeparator(base);
-    bool usable = fits && IsSafeDataFolder(base);
+    bool usable = TakeDataFolder(folder, base, MAX_PATH) && !IsRefusedFolder(base);
 
     if (choices->removeAll) {
         ReportUninstallError(UNINSTALL_ERROR_DELETE_DATA_FOLDER, usable ? static_cast<LONG>(DeleteItem(base, true)) : kStepRefused);

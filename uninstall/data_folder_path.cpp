@@ -1,6 +1,7 @@
 #include "uninstall/data_folder_path.h"
 
 #include "library/path.h"
+#include "library/text.h"
 
 static bool HasWildcard(const wchar_t* path)
 {
@@ -10,13 +11,11 @@ static bool HasWildcard(const wchar_t* path)
     return false;
 }
 
-// A step Windows resolves to the folder itself or its parent: only dots and blanks.
-static bool IsClimbingStep(const wchar_t* step, int length)
+// A step the Win32 calls and the walk's "\\?\" paths would read differently: Windows drops
+// trailing dots and blanks ("." and ".." climb, "a." is "a"), the long form keeps them.
+static bool IsAmbiguousStep(const wchar_t* step, int length)
 {
-    for (int i = 0; i < length; ++i)
-        if (step[i] != L'.' && step[i] != L' ')
-            return false;
-    return true;
+    return step[length - 1] == L'.' || step[length - 1] == L' ';
 }
 
 bool IsRemovableDataFolder(const wchar_t* path)
@@ -31,11 +30,24 @@ bool IsRemovableDataFolder(const wchar_t* path)
         while (path[i] && !IsPathSeparator(path[i]))
             ++i;
         int length = i - start;
-        if (length == 0 || IsClimbingStep(path + start, length))
-            return false;  // "X:\\", "X:\a\..", "X:\a\ ." and the like
+        if (length == 0 || IsAmbiguousStep(path + start, length))
+            return false;  // "X:\\", "X:\a\..", "X:\a\ .", "X:\a." and the like
         ++steps;
         if (path[i])
-            ++i;  // past the separator; one trailing backslash is allowed
+            ++i;  // past the separator; one trailing separator is allowed
     }
     return steps > 0;
+}
+
+bool TakeDataFolder(const wchar_t* value, wchar_t* area, int areaSize)
+{
+    if (!CopyText(area, areaSize, value) || !IsRemovableDataFolder(area)) {
+        area[0] = 0;
+        return false;
+    }
+    for (int i = 0; area[i]; ++i)
+        if (IsPathSeparator(area[i]))
+            area[i] = L'\\';
+    StripTrailingSeparator(area);
+    return true;
 }

@@ -124,9 +124,8 @@ static bool NamedAsListed(HANDLE folder, HANDLE entry, const NtDirectoryEntry* l
         --outerChars;  // a root's name ends in its backslash
     if (innerChars != outerChars + 1 + nameChars || inner->Buffer[outerChars] != L'\\')
         return false;
-    return CompareStringOrdinal(inner->Buffer, outerChars, outer->Buffer, outerChars, TRUE) == CSTR_EQUAL &&
-           CompareStringOrdinal(inner->Buffer + outerChars + 1, nameChars, listed->fileName, nameChars, TRUE) ==
-               CSTR_EQUAL;
+    return SameNameText(inner->Buffer, outer->Buffer, outerChars) &&
+           SameNameText(inner->Buffer + outerChars + 1, listed->fileName, nameChars);
 }
 
 // Opens the listed `entry` inside `folder` and keeps the handle only when it is what the
@@ -379,7 +378,7 @@ static bool HasIniExtension(const NtDirectoryEntry* entry)
     int chars = static_cast<int>(entry->fileNameLength / sizeof(WCHAR));
     if (chars < 4)
         return false;
-    return CompareStringOrdinal(entry->fileName + chars - 4, 4, L".ini", 4, TRUE) == CSTR_EQUAL;
+    return SameNameText(entry->fileName + chars - 4, L".ini", 4);
 }
 
 DeleteOutcome DeleteIniFiles(const wchar_t* folder)

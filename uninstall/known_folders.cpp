@@ -7,10 +7,10 @@
 
 #include "library/path.h"
 #include "library/text.h"
+#include "uninstall/folder_identity.h"
 
 // Folders with a CSIDL; CSIDL_FLAG_DONT_VERIFY gives the path whether or not it exists yet.
 static const int kKnownFolderIds[] = {
-    CSIDL_WINDOWS,           CSIDL_SYSTEM,          CSIDL_SYSTEMX86,
     CSIDL_PROGRAM_FILES,     CSIDL_PROGRAM_FILESX86, CSIDL_PROGRAM_FILES_COMMON,
     CSIDL_PROGRAM_FILES_COMMONX86, CSIDL_COMMON_APPDATA, CSIDL_PROFILE,
     CSIDL_APPDATA,           CSIDL_LOCAL_APPDATA,   CSIDL_DESKTOPDIRECTORY,
@@ -23,34 +23,35 @@ static const int kKnownFolderIds[] = {
     CSIDL_COMMON_TEMPLATES,
 };
 
+// The Windows folder's own: refused with all they hold, since nothing of a data folder lives there.
+static const int kSystemFolderIds[] = {CSIDL_WINDOWS, CSIDL_SYSTEM, CSIDL_SYSTEMX86};
+
 // Folders the CSIDLs do not name.
 static const KNOWNFOLDERID* const kKnownFolderGuids[] = {
     &FOLDERID_UserProfiles, &FOLDERID_Public, &FOLDERID_Downloads, &FOLDERID_PublicDownloads,
 };
 
+// The native Program Files and Common Files, which a 32-bit process on a 64-bit Windows sees
+// only by these names (its own CSIDLs give the x86 ones): the environment, and the registry's
+// 64-bit view, which the caller's environment cannot change.
+static const wchar_t* const kNativeProgramVariables[] = {L"ProgramW6432", L"CommonProgramW6432"};
+static const wchar_t kWindowsVersionKey[] = L"Software\\Microsoft\\Windows\\CurrentVersion";
+static const wchar_t* const kNativeProgramValues[] = {L"ProgramFilesDir", L"CommonFilesDir"};
+
 // Room for a long form of a path of up to MAX_PATH - 1 characters.
 static const int kNormalChars = 1024;
 
-// The one form both sides are compared in: long names (a "PROGRA~1" is expanded), backslashes
-// only, no trailing backslash. Case is left to the comparison. Empty when it does not fit.
-static void Normalise(const wchar_t* path, wchar_t* area)
+typedef BOOL(WINAPI* IsWow64ProcessCall)(HANDLE, PBOOL);
+typedef HRESULT(STDAPICALLTYPE* KnownFolderPathCall)(REFKNOWNFOLDERID, DWORD, HANDLE, PWSTR*);
+
+// True in a 32-bit process on a 64-bit Windows: there System32 opens SysWOW64, and the native
+// System32 is reached only as "Sysnative" (IsWow64Process came with XP SP2).
+static bool RunsUnderWow64()
 {
-    wchar_t separators[kNormalChars];
-    int i = 0;
-    for (; path[i] && i < kNormalChars - 1; ++i)
-        separators[i] = IsPathSeparator(path[i]) ? L'\\' : path[i];
-    separators[i] = 0;
-    if (path[i]) {
-        area[0] = 0;
-        return;
-    }
-    DWORD length = GetLongPathNameW(separators, area, kNormalChars);
-    if (length == 0 || length >= static_cast<DWORD>(kNormalChars)) {  // missing: compare as written
-        for (i = 0; separators[i]; ++i)
-            area[i] = separators[i];
-        area[i] = 0;
-    }
-    StripTrailingSeparator(area);
+    IsWow64ProcessCall isWow64 = reinterpret_cast<IsWow64ProcessCall>(
+        reinterpret_cast<void*>(GetProcAddress(GetModuleHandleW(L"kernel32.dll"), "IsWow64Process")));
+    BOOL wow64 = FALSE;
+    return isWow64 && isWow64(GetCurrentProcess(), &wow64) && wow64;
 }
 
 // True when `outer` is `inner` or one of the folders above it; both normalised.
@@ -60,41 +61,200 @@ static bool IsSameOrAbove(const wchar_t* outer, const wchar_t* inner)
     int innerLength = TextLength(inner);
     if (outerLength == 0 || outerLength > innerLength)
         return false;
-    if (CompareStringOrdinal(outer, outerLength, inner, outerLength, TRUE) != CSTR_EQUAL)
+    if (!SameNameText(outer, inner, outerLength))
         return false;
     return inner[outerLength] == 0 || inner[outerLength] == L'\\' || outer[outerLength - 1] == L'\\';
 }
 
-static bool Matches(const wchar_t* normalPath, const wchar_t* knownFolder)
+// "<Windows>\Sysnative..." as "<Windows>\System32...": the name a 32-bit process has for the
+// native System32, which is what it opens.
+static void ReadSysnativeAsSystem32(wchar_t* normal)
 {
-    wchar_t known[kNormalChars];
-    Normalise(knownFolder, known);
-    return IsSameOrAbove(normalPath, known);
+    wchar_t windows[MAX_PATH];
+    UINT length = GetSystemWindowsDirectoryW(windows, MAX_PATH);
+    if (length == 0 || length >= MAX_PATH || !AppendText(windows, MAX_PATH, L"\\Sysnative"))
+        return;
+    int prefix = TextLength(windows);
+    if (!IsSameOrAbove(windows, normal))
+        return;
+    // "Sysnative" (9) becomes "System32" (8): one character shorter, moved up in place.
+    static const wchar_t kSystem32[] = L"System32";
+    int at = prefix - 9;
+    for (int i = 0; i < 8; ++i)
+        normal[at + i] = kSystem32[i];
+    for (int i = prefix; ; ++i) {
+        normal[i - 1] = normal[i];
+        if (normal[i] == 0)
+            break;
+    }
 }
 
-bool IsOrHoldsKnownFolder(const wchar_t* path)
+// The one form both sides are compared in: resolved steps, long names (a "PROGRA~1" is
+// expanded), Sysnative read as System32, no trailing backslash. Case is left to the
+// comparison. Empty when it does not fit or has no root.
+static void Normalise(const wchar_t* path, wchar_t* area)
+{
+    wchar_t resolved[kNormalChars];
+    if (!ResolvePathSteps(path, resolved, kNormalChars)) {
+        area[0] = 0;
+        return;
+    }
+    DWORD length = GetLongPathNameW(resolved, area, kNormalChars);
+    if (length == 0 || length >= static_cast<DWORD>(kNormalChars))  // missing: compare as written
+        CopyText(area, kNormalChars, resolved);
+    StripTrailingSeparator(area);
+    ReadSysnativeAsSystem32(area);
+}
+
+// Called with each refused folder and whether all it holds is refused too; true stops.
+typedef bool (*FolderVisit)(const wchar_t* folder, bool withContents, void* context);
+
+static bool VisitNativeProgramFolders(FolderVisit visit, void* context)
+{
+    wchar_t folder[MAX_PATH];
+    for (const wchar_t* name : kNativeProgramVariables) {
+        DWORD length = GetEnvironmentVariableW(name, folder, MAX_PATH);
+        if (length > 0 && length < MAX_PATH && visit(folder, false, context))
+            return true;
+    }
+    HKEY key;
+    if (RegOpenKeyExW(HKEY_LOCAL_MACHINE, kWindowsVersionKey, 0, KEY_QUERY_VALUE | KEY_WOW64_64KEY, &key) != ERROR_SUCCESS)
+        return false;
+    bool stopped = false;
+    for (const wchar_t* name : kNativeProgramValues) {
+        DWORD type = REG_NONE;
+        DWORD size = sizeof folder - sizeof(wchar_t);
+        if (RegQueryValueExW(key, name, NULL, &type, reinterpret_cast<BYTE*>(folder), &size) != ERROR_SUCCESS ||
+            type != REG_SZ)
+            continue;
+        folder[size / sizeof(wchar_t)] = 0;  // registry text is terminated by hand
+        if (visit(folder, false, context)) {
+            stopped = true;
+            break;
+        }
+    }
+    RegCloseKey(key);
+    return stopped;
+}
+
+// Visits the Windows folder's own first, then (unless `systemOnly`) every other refused folder.
+static bool VisitRefusedFolders(bool systemOnly, FolderVisit visit, void* context)
+{
+    wchar_t folder[MAX_PATH];
+    for (int id : kSystemFolderIds)
+        if (SHGetFolderPathW(NULL, id | CSIDL_FLAG_DONT_VERIFY, NULL, SHGFP_TYPE_CURRENT, folder) == S_OK &&
+            visit(folder, true, context))
+            return true;
+    UINT length = GetSystemWindowsDirectoryW(folder, MAX_PATH);
+    if (length > 0 && length < MAX_PATH) {
+        if (visit(folder, true, context))
+            return true;
+        if (RunsUnderWow64() && AppendText(folder, MAX_PATH, L"\\Sysnative") && visit(folder, true, context))
+            return true;
+    }
+    if (systemOnly)
+        return false;
+
+    for (int id : kKnownFolderIds)
+        if (SHGetFolderPathW(NULL, id | CSIDL_FLAG_DONT_VERIFY, NULL, SHGFP_TYPE_CURRENT, folder) == S_OK &&
+            visit(folder, false, context))
+            return true;
+    // SHGetKnownFolderPath came with Vista; before it these folders have no name of their own.
+    KnownFolderPathCall knownFolderPath = reinterpret_cast<KnownFolderPathCall>(
+        reinterpret_cast<void*>(GetProcAddress(GetModuleHandleW(L"shell32.dll"), "SHGetKnownFolderPath")));
+    for (const KNOWNFOLDERID* id : kKnownFolderGuids) {
+        wchar_t* known = NULL;
+        bool stop = knownFolderPath && knownFolderPath(*id, KF_FLAG_DONT_VERIFY, NULL, &known) == S_OK &&
+                    visit(known, false, context);
+        CoTaskMemFree(known);
+        if (stop)
+            return true;
+    }
+    if (VisitNativeProgramFolders(visit, context))
+        return true;
+    // Temp, the user's and the machine's (the Windows folder's Temp).
+    DWORD tempLength = GetTempPathW(MAX_PATH, folder);
+    if (tempLength > 0 && tempLength < MAX_PATH && visit(folder, false, context))
+        return true;
+    length = GetWindowsDirectoryW(folder, MAX_PATH);
+    return length > 0 && length < MAX_PATH && AppendText(folder, MAX_PATH, L"\\Temp") && visit(folder, false, context);
+}
+
+// By spelling: `context` is the normalised path.
+static bool MatchesBySpelling(const wchar_t* folder, bool withContents, void* context)
+{
+    const wchar_t* normal = static_cast<const wchar_t*>(context);
+    wchar_t known[kNormalChars];
+    Normalise(folder, known);
+    return IsSameOrAbove(normal, known) || (withContents && IsSameOrAbove(known, normal));
+}
+
+// The identities of the Windows folder's own, as they open for this process.
+struct SystemIdentities {
+    FolderIdentity identities[8];
+    int count;
+};
+
+static bool CollectSystemIdentity(const wchar_t* folder, bool, void* context)
+{
+    SystemIdentities* system = static_cast<SystemIdentities*>(context);
+    if (system->count < 8 && ReadIdentity(folder, &system->identities[system->count]))
+        ++system->count;
+    return false;
+}
+
+static bool IsSystemIdentity(const FolderIdentity& identity, void* context)
+{
+    const SystemIdentities* system = static_cast<const SystemIdentities*>(context);
+    for (int i = 0; i < system->count; ++i)
+        if (SameIdentity(identity, system->identities[i]))
+            return true;
+    return false;
+}
+
+static bool IsDataIdentity(const FolderIdentity& identity, void* context)
+{
+    return SameIdentity(identity, *static_cast<const FolderIdentity*>(context));
+}
+
+// The folder a DataDir opens: its identity, and where it really lies when the platform says.
+struct DataFolder {
+    FolderIdentity identity;
+    wchar_t real[kRealLocationChars];
+};
+
+// By identity: the data folder is this refused folder or one above it. Where both real
+// locations are known they tell it at once (no folder is below two others); otherwise the
+// refused folder's lineage is opened and compared.
+static bool IsOrHoldsByIdentity(const wchar_t* folder, bool, void* context)
+{
+    DataFolder* data = static_cast<DataFolder*>(context);
+    FolderIdentity identity;
+    wchar_t real[kRealLocationChars];
+    if (data->real[0] && ReadIdentity(folder, &identity, real) && real[0])
+        return SameIdentity(identity, data->identity) || IsSameOrAbove(data->real, real);
+    return VisitLineage(folder, IsDataIdentity, &data->identity);
+}
+
+// Inside the Windows folder, or is or holds a refused folder, by what `path` opens.
+static __attribute__((noinline)) bool IsRefusedByIdentity(const wchar_t* path)
+{
+    // Inside: the path or a folder above it, as written or where it really lies, opens one of
+    // the Windows folder's own.
+    SystemIdentities system;
+    system.count = 0;
+    VisitRefusedFolders(true, CollectSystemIdentity, &system);
+    if (VisitLineage(path, IsSystemIdentity, &system))
+        return true;
+    DataFolder data;
+    return ReadIdentity(path, &data.identity, data.real) && VisitRefusedFolders(false, IsOrHoldsByIdentity, &data);
+}
+
+bool IsRefusedFolder(const wchar_t* path)
 {
     wchar_t normal[kNormalChars];
     Normalise(path, normal);
     if (normal[0] == 0)
         return true;  // cannot be compared: taken as the worst case
-
-    wchar_t folder[MAX_PATH];
-    for (int id : kKnownFolderIds)
-        if (SHGetFolderPathW(NULL, id | CSIDL_FLAG_DONT_VERIFY, NULL, SHGFP_TYPE_CURRENT, folder) == S_OK &&
-            Matches(normal, folder))
-            return true;
-    for (const KNOWNFOLDERID* id : kKnownFolderGuids) {
-        wchar_t* known = NULL;
-        bool match = SHGetKnownFolderPath(*id, KF_FLAG_DONT_VERIFY, NULL, &known) == S_OK && Matches(normal, known);
-        CoTaskMemFree(known);
-        if (match)
-            return true;
-    }
-    // Temp, the user's and the machine's (the Windows folder's Temp).
-    DWORD length = GetTempPathW(MAX_PATH, folder);
-    if (length > 0 && length < MAX_PATH && Matches(normal, folder))
-        return true;
-    length = GetWindowsDirectoryW(folder, MAX_PATH);
-    return length > 0 && length < MAX_PATH && AppendText(folder, MAX_PATH, L"\\Temp") && Matches(normal, folder);
+    return VisitRefusedFolders(false, MatchesBySpelling, normal) || IsRefusedByIdentity(path);
 }

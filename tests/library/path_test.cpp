@@ -57,3 +57,49 @@ TEST(Path, ATrailingBackslashIsDroppedOnlyBelowTheRoot)
         EXPECT_EQ(std::wstring(path.c_str()), c.parent ? c.parent : c.path);
     }
 }
+
+TEST(Path, StepsAreResolvedAsTheWin32CallsResolveThem)
+{
+    struct Case {
+        const wchar_t* path;
+        const wchar_t* resolved;  // NULL: no root, or too long
+    } const cases[] = {
+        {L"C:\\Windows", L"C:\\Windows"},
+        {L"C:\\Windows\\", L"C:\\Windows"},
+        {L"c:/windows/system32/", L"c:\\windows\\system32"},
+        {L"C:\\Windows\\\\System32", L"C:\\Windows\\System32"},
+        {L"C:\\Windows\\.\\System32", L"C:\\Windows\\System32"},
+        {L"C:\\Windows\\Fonts\\..\\System32", L"C:\\Windows\\System32"},
+        {L"C:\\Windows\\..\\..\\..\\Windows", L"C:\\Windows"},  // never above the root
+        {L"C:\\Windows.", L"C:\\Windows"},
+        {L"C:\\Windows. . \\System32 ", L"C:\\Windows\\System32"},
+        {L"C:\\Windows\\...", L"C:\\Windows"},
+        {L"C:\\Windows\\.. ", L"C:\\"},
+        {L"C:\\a.b\\..c", L"C:\\a.b\\..c"},
+        {L"\\\\?\\C:\\Windows", L"C:\\Windows"},
+        {L"\\\\.\\C:\\Windows\\", L"C:\\Windows"},
+        {L"\\??\\C:\\Windows", L"C:\\Windows"},
+        {L"//?/C:/Windows", L"C:\\Windows"},
+        {L"\\\\?\\UNC\\server\\share\\x\\..\\y", L"\\\\server\\share\\y"},
+        {L"\\\\server\\share\\x\\..", L"\\\\server\\share\\"},
+        {L"\\\\server\\share", L"\\\\server\\share"},
+        {L"C:\\", L"C:\\"},
+        {L"C:\\..", L"C:\\"},
+        {L"C:", NULL},
+        {L"Windows\\System32", NULL},
+        {L"\\Windows", NULL},
+        {L"\\\\?\\Volume{00000000-0000-0000-0000-000000000000}\\x", NULL},
+        {L"", NULL},
+    };
+    for (const Case& c : cases) {
+        wchar_t area[64];
+        wmemset(area, 0xcfcf, 64);
+        EXPECT_EQ(ResolvePathSteps(c.path, area, 64), c.resolved != NULL) << testing::PrintToString(std::wstring(c.path));
+        if (c.resolved)
+            EXPECT_EQ(std::wstring(area), c.resolved) << testing::PrintToString(std::wstring(c.path));
+    }
+    // Bounded by the area, the zero included.
+    wchar_t small[11];
+    EXPECT_TRUE(ResolvePathSteps(L"C:\\abcdefg", small, 11));
+    EXPECT_FALSE(ResolvePathSteps(L"C:\\abcdefgh", small, 11));
+}

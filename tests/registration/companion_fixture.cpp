@@ -22,6 +22,10 @@ static const char* FakeFileName(Fake fake)
         return "dependency.dll";
     case Fake::ComProbe:
         return "fake_com_probe.dll";
+    case Fake::Hanging:
+        return "fake_hanging.dll";
+    case Fake::SelfRegisteringExe:
+        return "fake_self_registering_exe.exe";
     }
     return "";
 }
@@ -32,10 +36,11 @@ static void MakeFoldersAbove(const std::string& path)
         CreateDirectoryA(path.substr(0, i).c_str(), NULL);
 }
 
-void PlantFake(Fake fake, const std::string& path)
+void PlantFake(Fake fake, const std::string& path, FakeBuild build)
 {
     MakeFoldersAbove(path);
-    std::string built = TestProgramFolder() + "fakes\\" + FakeFileName(fake);
+    std::string built = TestProgramFolder() + "fakes\\" +
+                        (build == FakeBuild::OtherArchitecture ? "other-architecture\\" : "") + FakeFileName(fake);
     ASSERT_TRUE(CopyFileA(built.c_str(), path.c_str(), FALSE)) << built << " -> " << path;
 }
 

@@ -21,10 +21,16 @@ enum class Fake {
     WithDependency,      // every entry above; imports dependency.dll, which must lie beside it
     Dependency,          // dependency.dll
     ComProbe,            // every entry above, each recording "<entry> COM <state of the thread>"
+    Hanging,             // both self-registration entries record "<entry> in process <id>", then never return
+    SelfRegisteringExe,  // an EXE exporting what SelfRegistering does
 };
 
+// Which of the two builds of the kit: the test program's architecture, or the other of x86
+// and x64.
+enum class FakeBuild { Own, OtherArchitecture };
+
 // Copies the built fake to `path` (its folders are made as needed).
-void PlantFake(Fake fake, const std::string& path);
+void PlantFake(Fake fake, const std::string& path, FakeBuild build = FakeBuild::Own);
 void PlantFake(Fake fake, const std::wstring& path);
 
 // A text in UTF-8 (as the record names the fakes) and a path in UTF-16.

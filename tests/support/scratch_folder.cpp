@@ -237,11 +237,15 @@ static bool RunHostTool(const char* tool, std::string command, const std::string
 {
     STARTUPINFOA startup = {};
     startup.cb = sizeof startup;
-    PROCESS_INFORMATION process;
+    // Wine starts a Unix program without filling in its handles: whatever the area held
+    // before would be closed, perhaps one of this program's own (seen: its HKCU key).
+    PROCESS_INFORMATION process = {};
     if (!CreateProcessA(tool, &command[0], NULL, NULL, FALSE, 0, NULL, NULL, &startup, &process))
         return false;
-    CloseHandle(process.hThread);
-    CloseHandle(process.hProcess);
+    if (process.hThread)
+        CloseHandle(process.hThread);
+    if (process.hProcess)
+        CloseHandle(process.hProcess);
     for (int tries = 0; tries < 250; ++tries) {
         if ((Attributes(path) != INVALID_FILE_ATTRIBUTES) == exists)
             return true;

@@ -57,7 +57,7 @@ class BadDataDir : public UninstallTest {};
 
 TEST_F(BadDataDir, EveryLengthThatIsReadIsRemovedEvenBeyondMaxPath)
 {
-    // The longest DataDir read is 258 characters (259 with its zero); with "\GateScripts" and
+    // The longest DataDir read is 259 characters (260 with its zero); with "\GateScripts" and
     // the names below it every item lies beyond MAX_PATH, where only "\\?\" paths reach.
     const std::vector<std::string> deep = {"Sites\\" + std::string(120, 's') + "\\" + std::string(120, 't') + ".txt",
                                            "x.ini", "GateScripts\\" + std::string(200, 'g') + "\\g.gs", "k"};
@@ -71,6 +71,8 @@ TEST_F(BadDataDir, EveryLengthThatIsReadIsRemovedEvenBeyondMaxPath)
         {253, {IDC_REMOVE_INI, IDC_REMOVE_SCRIPTS}, {".", "k"}},
         {258, {IDC_REMOVE_INI, IDC_REMOVE_SCRIPTS}, {".", "k"}},
         {258, {IDC_REMOVE_ALL}, {}},
+        {259, {IDC_REMOVE_INI, IDC_REMOVE_SCRIPTS}, {".", "k"}},
+        {259, {IDC_REMOVE_ALL}, {}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.length);
@@ -88,13 +90,58 @@ TEST_F(BadDataDir, EveryLengthThatIsReadIsRemovedEvenBeyondMaxPath)
 TEST_F(BadDataDir, AValueTooLongToReadCountsAsMissing)
 {
     ScratchFolder scratch("too-long");
-    LongDataFolder data(scratch, 259, kAllItems);  // with its zero 260 bytes: one more than is read
+    LongDataFolder data(scratch, 260, kAllItems);  // with its zero 261 characters: one more than is read
     SetDataDir(HKEY_CURRENT_USER, data.path);
     SetDataDir(HKEY_LOCAL_MACHINE, data.path);
 
     EXPECT_EQ(RunDialog(ui, ClickThen({IDC_REMOVE_ALL}, IDOK)), 0);
     ExpectMessages(ui, {IDS_DATA_FOLDER_NOT_FOUND});  // silent for the user hive, once for the machine
     EXPECT_EQ(data.Left(), kAllLeft);
+}
+
+TEST_F(BadDataDir, AValueWithAZeroInsideRemovesNothing)
+{
+    // Read as far as its zero, "...\\data", zero, "\\Lumaro" would remove all of "data".
+    ScratchFolder scratch("zero-inside");
+    scratch.Make({"data\\keep.txt", "data\\x.ini", "data\\Sites\\s.txt", "data\\GateScripts\\g.gs",
+                  "data\\Lumaro\\x.ini"});
+    std::string value = scratch / "data";
+    value += '\0';
+    value += "\\Lumaro";
+    value += '\0';
+    SetDataDirBytes(HKEY_CURRENT_USER, value, REG_SZ);
+    SetDataDirBytes(HKEY_LOCAL_MACHINE, value, REG_SZ);
+    const std::vector<std::string> all = scratch.List();
+    for (std::vector<int> boxes : {std::vector<int>{IDC_REMOVE_ALL}, std::vector<int>{IDC_REMOVE_INI, IDC_REMOVE_SCRIPTS}}) {
+        ui.notices.clear();
+        EXPECT_EQ(RunDialog(ui, ClickThen(boxes, IDOK)), 0);
+        ExpectMessages(ui, {IDS_DATA_FOLDER_NOT_FOUND});  // as a value too long to read
+        EXPECT_EQ(scratch.List(), all);
+    }
+}
+
+TEST_F(BadDataDir, OneRuleForSeparatorsAtTheEndInEveryStep)
+{
+    struct Case {
+        const char* ending;
+        bool removed;
+    } const cases[] = {{"\\", true}, {"/", true}, {"\\\\", false}, {"/\\", false}, {"\\/", false}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string("DataDir T") + c.ending);
+        ScratchFolder scratch("ending");
+        scratch.Make({"T\\x.ini", "T\\Sites\\s.txt", "T\\GateScripts\\g.gs", "T\\keep.txt"});
+        SetDataDir(HKEY_CURRENT_USER, scratch / "T" + c.ending);
+        SetDataDir(HKEY_LOCAL_MACHINE, scratch / "T" + c.ending);
+        if (c.removed) {
+            ui.notices.clear();
+            EXPECT_EQ(RunDialog(ui, ClickThen({IDC_REMOVE_INI, IDC_REMOVE_SCRIPTS}, IDOK)), 0);
+            ExpectMessages(ui, {IDS_SITES_NOT_DELETED, IDS_GATESCRIPTS_NOT_DELETED});  // the second pass finds them gone
+            EXPECT_EQ(scratch.List(), (std::vector<std::string>{"T\\", "T\\keep.txt"}));
+        } else {
+            ExpectEveryStepRefused();
+            EXPECT_EQ(scratch.List().size(), 7u);
+        }
+    }
 }
 
 TEST_F(BadDataDir, DataWithoutAZeroEndsWhereTheRegistrySaysItEnds)

@@ -42,8 +42,39 @@ TEST(DataFolderPath, OnlyFoldersBelowARootMayBeDeleted)
         {L"C:\\ ", false},
         {L"C:\\Lumaro\\ . ", false},
         {L"C:\\Lumaro\\\\Data", false},
+        {L"C:\\Lumaro\\\\", false},  // two trailing separators: an empty step
+        {L"C:\\Lumaro/\\", false},
+        {L"C:\\Lumaro.", false},  // Windows reads "C:\Lumaro", the long form another name
+        {L"C:\\Windows.\\Lumaro", false},
+        {L"C:\\Lumaro \\Data", false},
+        {L"C:\\Lumaro/", true},
         {L"1:\\Lumaro", false},
     };
     for (const Case& c : cases)
         EXPECT_EQ(IsRemovableDataFolder(c.path), c.removable) << testing::PrintToString(std::wstring(c.path));
+}
+
+TEST(DataFolderPath, EveryStepTakesTheValueInOneForm)
+{
+    struct Case {
+        const wchar_t* value;
+        const wchar_t* taken;  // NULL: refused
+    } const cases[] = {
+        {L"C:\\Kestrane\\Lumaro", L"C:\\Kestrane\\Lumaro"},
+        {L"C:\\Kestrane\\Lumaro\\", L"C:\\Kestrane\\Lumaro"},
+        {L"C:\\Kestrane/Lumaro/", L"C:\\Kestrane\\Lumaro"},
+        {L"\\\\server\\share\\Lumaro\\", L"\\\\server\\share\\Lumaro"},
+        {L"C:\\Kestrane\\Lumaro\\\\", NULL},
+        {L"C:\\Kestrane\\Lumaro\\/", NULL},
+        {L"C:\\", NULL},
+    };
+    for (const Case& c : cases) {
+        wchar_t area[260];
+        wmemset(area, 0xcfcf, 260);
+        EXPECT_EQ(TakeDataFolder(c.value, area, 260), c.taken != NULL) << testing::PrintToString(std::wstring(c.value));
+        EXPECT_EQ(std::wstring(area), c.taken ? c.taken : L"") << testing::PrintToString(std::wstring(c.value));
+    }
+    wchar_t small[8];
+    EXPECT_TRUE(TakeDataFolder(L"C:\\abcd", small, 8));
+    EXPECT_FALSE(TakeDataFolder(L"C:\\abcde\\", small, 8)) << "refused, never cut";
 }

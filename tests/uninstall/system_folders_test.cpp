@@ -1,0 +1,410 @@
+// The system's folders in every view and under every name: the Windows folder and all inside
+// it, both Program Files and Common Files of a 64-bit Windows, the shell's known folders spelled
+// otherwise, reached through a second drive name, or through a link above the data folder. And
+// what must keep working: a data folder that a link or a second drive name leads somewhere harmless.
+//
+// These rows name real folders of the test prefix. Each is tried with the GateScripts box alone
+// first, on planted sentinels; only when that was refused are the whole-folder and ".INI" steps
+// tried, so that a broken guard costs a sentinel, not the prefix.
+#include <shlobj.h>
+
+#include <algorithm>
+
+#include "uninstall_fixture.h"
+
+namespace {
+
+typedef BOOL(WINAPI* IsWow64ProcessCall)(HANDLE, PBOOL);
+
+// A 32-bit test program in a 64-bit prefix (WoW64): the only place the native views differ.
+bool RunsUnderWow64()
+{
+    IsWow64ProcessCall isWow64 = reinterpret_cast<IsWow64ProcessCall>(
+        reinterpret_cast<void*>(GetProcAddress(GetModuleHandleA("kernel32.dll"), "IsWow64Process")));
+    BOOL wow64 = FALSE;
+    return isWow64 && isWow64(GetCurrentProcess(), &wow64) && wow64;
+}
+
+std::string Environment(const char* name)
+{
+    char value[MAX_PATH] = "";
+    DWORD length = GetEnvironmentVariableA(name, value, sizeof value);
+    return length > 0 && length < sizeof value ? value : "";
+}
+
+std::string ShellFolder(int csidl)
+{
+    char folder[MAX_PATH] = "";
+    SHGetFolderPathA(NULL, csidl | CSIDL_FLAG_CREATE, NULL, SHGFP_TYPE_CURRENT, folder);
+    return folder;
+}
+
+std::string WindowsFolder()
+{
+    char windows[MAX_PATH] = "";
+    GetWindowsDirectoryA(windows, sizeof windows);
+    return windows;
+}
+
+std::string ShortName(const std::string& path)
+{
+    char shortPath[MAX_PATH] = "";
+    DWORD length = GetShortPathNameA(path.c_str(), shortPath, sizeof shortPath);
+    return length > 0 && length < sizeof shortPath ? shortPath : "";
+}
+
+bool IsFolder(const std::string& path)
+{
+    DWORD attributes = GetFileAttributesA(path.c_str());
+    return attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY);
+}
+
+// Files planted in a real folder (named as the DLL would reach it) where each step would act:
+// Sites, GateScripts and an .ini file; removed again on destruction.
+class Sentinels {
+public:
+    explicit Sentinels(const std::string& folder) : folder_(folder)
+    {
+        CreateDirectoryA((folder_ + "\\Sites").c_str(), NULL);
+        CreateDirectoryA((folder_ + "\\GateScripts").c_str(), NULL);
+        for (const std::string& file : Files()) {
+            HANDLE handle = CreateFileA(file.c_str(), GENERIC_WRITE, 0, NULL, CREATE_ALWAYS, 0, NULL);
+            EXPECT_NE(handle, INVALID_HANDLE_VALUE) << file;
+            CloseHandle(handle);
+        }
+    }
+
+    ~Sentinels()
+    {
+        for (const std::string& file : Files())
+            DeleteFileA(file.c_str());
+        RemoveDirectoryA((folder_ + "\\Sites").c_str());
+        RemoveDirectoryA((folder_ + "\\GateScripts").c_str());
+    }
+
+    // The sentinels that are gone.
+    std::vector<std::string> Lost() const
+    {
+        std::vector<std::string> lost;
+        for (const std::string& file : Files())
+            if (GetFileAttributesA(file.c_str()) == INVALID_FILE_ATTRIBUTES)
+                lost.push_back(file);
+        if (!IsFolder(folder_))
+            lost.push_back(folder_);
+        return lost;
+    }
+
+private:
+    std::vector<std::string> Files() const
+    {
+        return {folder_ + "\\Sites\\lumaro-sentinel.txt", folder_ + "\\GateScripts\\lumaro-sentinel.txt",
+                folder_ + "\\lumaro-sentinel.ini"};
+    }
+
+    std::string folder_;
+};
+
+// A DataDir to refuse, and the folder it really names (where the sentinels go); empty: the
+// DataDir itself.
+struct RefusedRow {
+    std::string dataDir;
+    std::string real;
+};
+
+}  // namespace
+
+class SystemFolders : public UninstallTest {
+protected:
+    // Every step refuses `row` in both hives and every sentinel stays. GateScripts alone first.
+    void ExpectRefusedAndUntouched(const RefusedRow& row)
+    {
+        std::string real = row.real.empty() ? row.dataDir : row.real;
+        SCOPED_TRACE("DataDir \"" + row.dataDir + "\", really " + real);
+        ASSERT_TRUE(IsFolder(real)) << "the folder of this row is missing";
+        Sentinels sentinels(real);
+        SetDataDir(HKEY_CURRENT_USER, row.dataDir);
+        SetDataDir(HKEY_LOCAL_MACHINE, row.dataDir);
+        ui.notices.clear();
+        EXPECT_EQ(RunDialog(ui, ClickThen({IDC_REMOVE_SCRIPTS}, IDOK)), 0);
+        ExpectMessages(ui, {IDS_GATESCRIPTS_NOT_DELETED, IDS_GATESCRIPTS_NOT_DELETED});
+        ASSERT_EQ(sentinels.Lost(), std::vector<std::string>{})
+            << "the GateScripts step went through; the other steps are not tried, to keep the prefix";
+        ExpectEveryStepRefused();
+        EXPECT_EQ(sentinels.Lost(), std::vector<std::string>{});
+    }
+
+    void ExpectAllRefused(const std::vector<RefusedRow>& rows)
+    {
+        for (const RefusedRow& row : rows)
+            ExpectRefusedAndUntouched(row);
+    }
+};
+
+TEST_F(SystemFolders, EverySpellingOfTheWindowsFolderAndWhatItHoldsIsRefused)
+{
+    const std::string windows = WindowsFolder();
+    char systemFolder[MAX_PATH];
+    GetSystemDirectoryA(systemFolder, sizeof systemFolder);  // SysWOW64 under WoW64, as the DLL opens it
+    const std::string system = systemFolder;
+    std::string upper = windows, slashed = system;
+    std::transform(upper.begin(), upper.end(), upper.begin(), [](char c) { return static_cast<char>(toupper(c)); });
+    std::replace(slashed.begin() + 3, slashed.end(), '\\', '/');
+
+    std::vector<RefusedRow> rows = {
+        {windows, ""},
+        {upper + "\\", windows},
+        {slashed, system},
+        {windows + "\\Fonts", ""},  // inside the Windows folder: not a known folder of its own
+        {windows + "\\Temp", ""},
+        {windows + "\\inf", ""},
+        {windows + ".", windows},  // Windows reads "X." as "X"
+        {windows + " ", windows},
+        {windows + "\\.\\Fonts", windows + "\\Fonts"},
+        {windows + "\\Fonts\\..", windows},
+        {"\\\\?\\" + windows, windows},
+        {"\\\\.\\" + windows + "\\Fonts", windows + "\\Fonts"},
+    };
+    if (IsFolder(system + "\\drivers"))  // SysWOW64 has none
+        rows.push_back({system + "\\drivers", ""});
+    if (!ShortName(windows + "\\Fonts").empty())
+        rows.push_back({ShortName(windows) + "\\FONTS", windows + "\\Fonts"});
+    ExpectAllRefused(rows);
+}
+
+TEST_F(SystemFolders, ProgramFilesAndCommonFilesOfEveryViewAreRefused)
+{
+    std::vector<RefusedRow> rows;
+    for (const char* name : {"ProgramFiles", "CommonProgramFiles", "ProgramFiles(x86)", "CommonProgramFiles(x86)",
+                             "ProgramW6432", "CommonProgramW6432"}) {
+        std::string folder = Environment(name);
+        if (IsFolder(folder))
+            rows.push_back({folder, ""});
+    }
+    ASSERT_GE(rows.size(), 2u);
+    std::string shortName = ShortName(rows[0].dataDir);
+    if (!shortName.empty())
+        rows.push_back({shortName + "\\", rows[0].dataDir});
+    ExpectAllRefused(rows);
+}
+
+TEST_F(SystemFolders, TheNativeFoldersOfA64BitWindowsAreRefused)
+{
+    if (!RunsUnderWow64())
+        GTEST_SKIP() << "a 32-bit process on a 64-bit Windows only: elsewhere there is one view";
+    const std::string windows = WindowsFolder();
+    const std::string native = Environment("ProgramW6432");
+    ASSERT_NE(native, Environment("ProgramFiles")) << "under WoW64 the process's own Program Files is the x86 one";
+    ExpectAllRefused({
+        {native, ""},
+        {Environment("CommonProgramW6432"), ""},
+        {windows + "\\Sysnative", ""},  // the native System32, which GetSystemDirectory does not name here
+        {windows + "\\Sysnative\\drivers", ""},
+        {windows + "\\SYSNATIVE\\", windows + "\\Sysnative"},
+        {windows + "\\SysWOW64", ""},
+    });
+}
+
+namespace {
+
+typedef char*(__cdecl* UnixFileName)(const wchar_t*);
+
+// Runs a host tool under Wine and waits until `windowsPath` exists (or is gone) as asked.
+bool RunHost(const char* tool, std::string command, const std::wstring& windowsPath, bool exists)
+{
+    STARTUPINFOA startup = {};
+    startup.cb = sizeof startup;
+    // Wine opens no handles for a Unix process and leaves what it returns in `process` undefined
+    // (seen: stale values, one of them this program's HKEY_CURRENT_USER): nothing is closed.
+    PROCESS_INFORMATION process = {};
+    if (!CreateProcessA(tool, &command[0], NULL, NULL, FALSE, 0, NULL, NULL, &startup, &process))
+        return false;
+    for (int tries = 0; tries < 250; ++tries) {
+        if ((GetFileAttributesW(windowsPath.c_str()) != INVALID_FILE_ATTRIBUTES) == exists)
+            return true;
+        Sleep(20);
+    }
+    return false;
+}
+
+// Drive D: as a second name of drive C: while it lives (what `subst D: C:\` makes on Windows):
+// a dosdevices entry of the test prefix, made and removed by the host's ln and rm.
+class SecondDriveName {
+public:
+    SecondDriveName()
+    {
+        UnixFileName toUnix = reinterpret_cast<UnixFileName>(
+            reinterpret_cast<void*>(GetProcAddress(GetModuleHandleA("kernel32.dll"), "wine_get_unix_file_name")));
+        if (toUnix == NULL || GetFileAttributesW(L"D:\\") != INVALID_FILE_ATTRIBUTES)
+            return;
+        char* drive = toUnix(L"C:\\");
+        std::string unixDrive = drive ? drive : "";
+        HeapFree(GetProcessHeap(), 0, drive);
+        size_t at = unixDrive.rfind("/dosdevices/c:");
+        if (at == std::string::npos)
+            return;
+        link_ = unixDrive.substr(0, at) + "/dosdevices/d:";
+        made_ = RunHost("\\\\?\\unix\\bin\\ln", "/bin/ln -s ../drive_c \"" + link_ + "\"", L"D:\\", true);
+    }
+
+    ~SecondDriveName()
+    {
+        if (!link_.empty() && !RunHost("\\\\?\\unix\\bin\\rm", "/bin/rm -f \"" + link_ + "\"", L"D:\\", false))
+            ADD_FAILURE() << "drive D: could not be removed: " << link_;
+    }
+
+    bool Made() const { return made_; }
+
+private:
+    std::string link_;
+    bool made_ = false;
+};
+
+}  // namespace
+
+TEST_F(SystemFolders, ASecondDriveNameOfAKnownFolderIsRefused)
+{
+    if (GetProcAddress(GetModuleHandleA("kernel32.dll"), "wine_get_unix_file_name") == NULL)
+        GTEST_SKIP() << "drive D: is made as a Wine dosdevices entry";
+    SecondDriveName drive;
+    ASSERT_TRUE(drive.Made());
+    std::vector<RefusedRow> rows;
+    for (int csidl : {CSIDL_WINDOWS, CSIDL_SYSTEM, CSIDL_PROGRAM_FILES, CSIDL_COMMON_APPDATA, CSIDL_PROFILE, CSIDL_APPDATA,
+                      CSIDL_LOCAL_APPDATA, CSIDL_PERSONAL, CSIDL_DESKTOPDIRECTORY, CSIDL_MYMUSIC, CSIDL_TEMPLATES,
+                      CSIDL_STARTUP, CSIDL_COMMON_DOCUMENTS}) {
+        std::string folder = ShellFolder(csidl);
+        ASSERT_EQ(folder.substr(0, 2), "C:") << folder;
+        rows.push_back({"D" + folder.substr(1), ""});
+    }
+    std::string profile = ShellFolder(CSIDL_PROFILE);
+    rows.push_back({"D" + profile.substr(1, profile.find_last_of('\\') - 1), ""});  // the Users folder
+    ExpectAllRefused(rows);
+}
+
+TEST_F(SystemFolders, ALinkAboveTheDataFolderToASystemOrKnownFolderIsRefused)
+{
+    const std::string windows = WindowsFolder();
+    const std::string profile = ShellFolder(CSIDL_PROFILE);
+    const std::string user = profile.substr(profile.find_last_of('\\') + 1);
+    ScratchFolder scratch("links-above");
+    ASSERT_TRUE(scratch.MakeFolderLink("to-windows", windows));
+    ASSERT_TRUE(scratch.MakeFolderLink("to-root", windows.substr(0, 3)));
+    ASSERT_TRUE(scratch.MakeFolderLink("to-users", profile.substr(0, profile.find_last_of('\\'))));
+    ASSERT_TRUE(scratch.MakeFolderLink("to-profile", profile));  // a link in the middle of the path
+    std::string documents = ShellFolder(CSIDL_PERSONAL);
+    ExpectAllRefused({
+        {scratch / "to-windows\\system32", ""},
+        {scratch / "to-windows\\Fonts", ""},
+        {scratch / "to-windows", ""},
+        {scratch / "to-root\\" + windows.substr(3), ""},
+        {scratch / "to-users\\" + user, ""},
+        {scratch / "to-profile\\" + documents.substr(profile.size() + 1), ""},
+        {scratch / "to-profile", ""},
+    });
+}
+
+namespace {
+
+std::string UnixPathOf(const std::wstring& windowsPath)
+{
+    UnixFileName toUnix = reinterpret_cast<UnixFileName>(
+        reinterpret_cast<void*>(GetProcAddress(GetModuleHandleA("kernel32.dll"), "wine_get_unix_file_name")));
+    char* unixPath = toUnix ? toUnix(windowsPath.c_str()) : NULL;
+    std::string result = unixPath ? unixPath : "";
+    HeapFree(GetProcessHeap(), 0, unixPath);
+    return result;
+}
+
+std::wstring Wide(const std::string& text)
+{
+    return std::wstring(text.begin(), text.end());
+}
+
+}  // namespace
+
+TEST_F(SystemFolders, ALinkAboveTheDataFolderIntoTheWindowsFolderPastMaxPathIsRefused)
+{
+    // The link leads to a folder whose real location is longer than MAX_PATH: Wine's
+    // GetFinalPathNameByHandleW fails there (error 234), so the real location comes from
+    // NtQueryObject. The deep folders are made in the Windows folder's Temp and removed again.
+    if (GetProcAddress(GetModuleHandleA("kernel32.dll"), "wine_get_unix_file_name") == NULL)
+        GTEST_SKIP() << "the link is made by the host's ln";
+    const std::wstring top = L"\\\\?\\" + Wide(WindowsFolder()) + L"\\Temp\\lumaro-deep";
+    const std::vector<std::wstring> chain = {top, top + L"\\" + std::wstring(100, L'a'),
+                                             top + L"\\" + std::wstring(100, L'a') + L"\\" + std::wstring(100, L'b'),
+                                             top + L"\\" + std::wstring(100, L'a') + L"\\" + std::wstring(100, L'b') +
+                                                 L"\\" + std::wstring(60, L'c')};
+    for (const std::wstring& folder : chain)
+        CreateDirectoryW(folder.c_str(), NULL);
+    CreateDirectoryW((chain.back() + L"\\x").c_str(), NULL);
+    ASSERT_GT(chain.back().size() - 4, static_cast<size_t>(MAX_PATH));
+    ScratchFolder scratch("deep-link");
+    std::string unixTarget = UnixPathOf(top.substr(4)) + "/" + std::string(100, 'a') + "/" + std::string(100, 'b') + "/" +
+                             std::string(60, 'c');
+    std::string unixLink = UnixPathOf(Wide(scratch.Path())) + "/up";
+    ASSERT_TRUE(RunHost("\\\\?\\unix\\bin\\ln", "/bin/ln -s \"" + unixTarget + "\" \"" + unixLink + "\"",
+                        Wide(scratch / "up\\x"), true));
+
+    ExpectRefusedAndUntouched({scratch / "up\\x", ""});
+    RemoveDirectoryW((chain.back() + L"\\x").c_str());
+    for (auto folder = chain.rbegin(); folder != chain.rend(); ++folder)
+        EXPECT_TRUE(RemoveDirectoryW(folder->c_str())) << "left in the Windows folder's Temp";
+}
+
+TEST_F(SystemFolders, AnEmptyKnownFolderReachedThroughALinkStaysAsTheEmptiedParent)
+{
+    // The data folder itself is harmless (inside Music); its parent, spelled through the link,
+    // is Music, which the sealed prefix leaves empty.
+    const std::string profile = ShellFolder(CSIDL_PROFILE);
+    const std::string music = ShellFolder(CSIDL_MYMUSIC);
+    ScratchFolder scratch("parent-through-link");
+    ASSERT_TRUE(scratch.MakeFolderLink("to-profile", profile));
+    std::string data = music + "\\LumaroData";
+    ASSERT_TRUE(CreateDirectoryA(data.c_str(), NULL));
+    CloseHandle(CreateFileA((data + "\\x.ini").c_str(), GENERIC_WRITE, 0, NULL, CREATE_ALWAYS, 0, NULL));
+    SetDataDir(HKEY_CURRENT_USER, scratch / "to-profile\\" + data.substr(profile.size() + 1));
+    ui.notices.clear();
+
+    EXPECT_EQ(RunDialog(ui, ClickThen({IDC_REMOVE_ALL}, IDOK)), 0);
+    ExpectMessages(ui, {IDS_DATA_FOLDER_NOT_FOUND});
+    EXPECT_FALSE(IsFolder(data));
+    EXPECT_TRUE(IsFolder(music)) << "the known folder was removed as the emptied parent";
+    CreateDirectoryA(music.c_str(), NULL);
+}
+
+TEST_F(SystemFolders, ALinkOrASecondDriveNameLeadingSomewhereHarmlessKeepsWorking)
+{
+    // Never refused only because the real location differs from the spelling.
+    ScratchFolder scratch("harmless");
+    scratch.Make({"elsewhere\\keep.txt"});
+    ASSERT_TRUE(scratch.MakeFolderLink("maker", scratch / "elsewhere"));
+    ASSERT_TRUE(IsFolder("Q:\\")) << "drive Q: is not mapped";
+    struct Case {
+        std::string dataDir;
+        std::string made;  // the same folder, by its own name
+    } const cases[] = {
+        {scratch / "maker\\Lumaro", scratch / "elsewhere\\Lumaro"},
+        {"Q:\\LumaroHarmless\\Lumaro", "Q:\\LumaroHarmless\\Lumaro"},  // Q: names a scratch folder
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.dataDir);
+        CreateDirectoryA(c.made.substr(0, c.made.find_last_of('\\')).c_str(), NULL);
+        for (const char* folder : {"", "\\Sites", "\\GateScripts"})
+            CreateDirectoryA((c.made + folder).c_str(), NULL);
+        for (const char* file : {"\\x.ini", "\\Sites\\s.txt", "\\GateScripts\\g.gs", "\\keep.txt"})
+            CloseHandle(CreateFileA((c.made + file).c_str(), GENERIC_WRITE, 0, NULL, CREATE_ALWAYS, 0, NULL));
+        SetDataDir(HKEY_CURRENT_USER, c.dataDir);
+        ui.notices.clear();
+
+        EXPECT_EQ(RunDialog(ui, ClickThen({IDC_REMOVE_INI, IDC_REMOVE_SCRIPTS}, IDOK)), 0);
+        ExpectMessages(ui, {IDS_DATA_FOLDER_NOT_FOUND});
+        EXPECT_EQ(GetFileAttributesA((c.made + "\\x.ini").c_str()), INVALID_FILE_ATTRIBUTES);
+        EXPECT_FALSE(IsFolder(c.made + "\\Sites"));
+        EXPECT_FALSE(IsFolder(c.made + "\\GateScripts"));
+        ui.notices.clear();
+        EXPECT_EQ(RunDialog(ui, ClickThen({IDC_REMOVE_ALL}, IDOK)), 0);
+        ExpectMessages(ui, {IDS_DATA_FOLDER_NOT_FOUND});
+        EXPECT_FALSE(IsFolder(c.made));
+    }
+    EXPECT_TRUE(scratch.Exists("elsewhere\\keep.txt"));
+    RemoveDirectoryA("Q:\\LumaroHarmless");  // already gone as the emptied parent
+}

@@ -1,0 +1,156 @@
+#include "uninstall/folder_identity.h"
+
+#include "library/path.h"
+#include "library/text.h"
+
+// Room for a resolved path of up to MAX_PATH - 1 characters, or a real location somewhat
+// longer, with the "\\?\UNC" prefix.
+static const int kPathChars = kRealLocationChars;
+
+typedef DWORD(WINAPI* FinalPathName)(HANDLE, LPWSTR, DWORD, DWORD);
+
+bool SameIdentity(const FolderIdentity& first, const FolderIdentity& second)
+{
+    return first.volume == second.volume && first.indexHigh == second.indexHigh && first.indexLow == second.indexLow;
+}
+
+static bool SameText(const wchar_t* first, const wchar_t* second)
+{
+    int length = TextLength(first);
+    return length == TextLength(second) && SameNameText(first, second, length);
+}
+
+// A resolved path in its long form, so that the length limit of the Win32 form is not met.
+static bool LongForm(const wchar_t* resolved, wchar_t* area)
+{
+    bool share = resolved[0] == L'\\';
+    return CopyText(area, kPathChars, share ? L"\\\\?\\UNC" : L"\\\\?\\") &&
+           AppendText(area, kPathChars, share ? resolved + 1 : resolved);
+}
+
+static HANDLE OpenResolved(const wchar_t* resolved)
+{
+    wchar_t longForm[kPathChars];
+    if (!LongForm(resolved, longForm))
+        return INVALID_HANDLE_VALUE;
+    // Backup semantics open a folder; no reparse flag: the folder a caller of the path reaches.
+    return CreateFileW(longForm, FILE_READ_ATTRIBUTES, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, NULL,
+                       OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, NULL);
+}
+
+static bool IdentityOf(HANDLE handle, FolderIdentity* identity)
+{
+    BY_HANDLE_FILE_INFORMATION information;
+    if (!GetFileInformationByHandle(handle, &information))
+        return false;
+    identity->volume = information.dwVolumeSerialNumber;
+    identity->indexHigh = information.nFileIndexHigh;
+    identity->indexLow = information.nFileIndexLow;
+    // Some network file systems give no file ids (all zero): such folders cannot be told apart.
+    return identity->indexHigh != 0 || identity->indexLow != 0;
+}
+
+static bool RealLocation(HANDLE handle, wchar_t* resolved);
+
+bool ReadIdentity(const wchar_t* path, FolderIdentity* identity, wchar_t* real)
+{
+    wchar_t resolved[kPathChars];
+    if (real)
+        real[0] = 0;
+    if (!ResolvePathSteps(path, resolved, kPathChars))
+        return false;
+    HANDLE handle = OpenResolved(resolved);
+    if (handle == INVALID_HANDLE_VALUE)
+        return false;
+    bool read = IdentityOf(handle, identity);
+    if (read && real && !RealLocation(handle, real))
+        real[0] = 0;
+    CloseHandle(handle);
+    return read;
+}
+
+// NtQueryObject's answer: a counted text inside the same area.
+struct ObjectName {
+    USHORT length;  // in bytes, no terminator
+    USHORT maximumLength;
+    wchar_t* text;
+};
+
+typedef LONG(NTAPI* QueryObject)(HANDLE, int, void*, ULONG, ULONG*);
+static const int kObjectNameInformation = 1;
+
+// The object's name, where it is a drive path: Wine answers "\??\C:\..." at any length;
+// Windows answers with a device name ("\Device\HarddiskVolume2\..."), which is not taken.
+static bool NameOfObject(HANDLE handle, wchar_t* resolved)
+{
+    QueryObject query = reinterpret_cast<QueryObject>(
+        reinterpret_cast<void*>(GetProcAddress(GetModuleHandleW(L"ntdll.dll"), "NtQueryObject")));
+    union {
+        ObjectName name;
+        wchar_t text[kPathChars + 8];
+    } area;
+    ULONG written = 0;
+    if (query == NULL || query(handle, kObjectNameInformation, &area, sizeof area - sizeof(wchar_t), &written) < 0)
+        return false;
+    wchar_t* text = area.name.text;
+    int chars = area.name.length / sizeof(wchar_t);
+    if (text < area.text || text + chars >= area.text + kPathChars + 8)
+        return false;
+    text[chars] = 0;
+    return ResolvePathSteps(text, resolved, kPathChars);
+}
+
+// Where the folder of `handle` really lies, resolved; false where the platform cannot say
+// (GetFinalPathNameByHandleW came with Vista, and Wine's fails past MAX_PATH, where its
+// NtQueryObject still answers).
+static bool RealLocation(HANDLE handle, wchar_t* resolved)
+{
+    FinalPathName finalPathName = reinterpret_cast<FinalPathName>(
+        reinterpret_cast<void*>(GetProcAddress(GetModuleHandleW(L"kernel32.dll"), "GetFinalPathNameByHandleW")));
+    wchar_t real[kPathChars];
+    if (finalPathName != NULL) {
+        DWORD length = finalPathName(handle, real, kPathChars, 0 /* FILE_NAME_NORMALIZED | VOLUME_NAME_DOS */);
+        if (length > 0 && length < static_cast<DWORD>(kPathChars) && ResolvePathSteps(real, resolved, kPathChars))
+            return true;
+    }
+    return NameOfObject(handle, resolved);
+}
+
+// Visits `resolved` and each folder above it up to the root, shortening it in place; `real`
+// (when not NULL) receives the real location of the deepest one that opens.
+static bool VisitWritten(wchar_t* resolved, IdentityVisit visit, void* context, wchar_t* real, bool* haveReal)
+{
+    bool tried = real == NULL;
+    for (;;) {
+        HANDLE handle = OpenResolved(resolved);
+        if (handle != INVALID_HANDLE_VALUE) {
+            FolderIdentity identity;
+            bool read = IdentityOf(handle, &identity);
+            if (!tried) {  // where no link lies on the way the real location is this one, visited now
+                tried = true;
+                *haveReal = RealLocation(handle, real) && !SameText(real, resolved);
+            }
+            CloseHandle(handle);
+            if (read && visit(identity, context))
+                return true;
+        }
+        if (StripLastComponent(resolved))
+            continue;
+        int root = PathRootLength(resolved);
+        if (resolved[root] == 0)
+            return false;  // the root was the last
+        resolved[root] = 0;
+    }
+}
+
+bool VisitLineage(const wchar_t* path, IdentityVisit visit, void* context)
+{
+    wchar_t resolved[kPathChars];
+    if (!ResolvePathSteps(path, resolved, kPathChars))
+        return false;
+    wchar_t real[kPathChars];
+    bool haveReal = false;
+    if (VisitWritten(resolved, visit, context, real, &haveReal))
+        return true;
+    return haveReal && VisitWritten(real, visit, context, NULL, &haveReal);
+}
