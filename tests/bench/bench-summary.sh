@@ -1,7 +1,7 @@
 #!/bin/sh
 # Puts the ratios of the two trees' benchmark runs side by side: every line of a run that
-# gives a ratio, under its figure's letter, with the 32-bit and the 64-bit DLL's value and
-# the goal when the line names one.
+# gives a ratio (and each depth's time of the folder chains), under its figure's letter, with
+# the 32-bit and the 64-bit DLL's value and the goal when the line names one.
 # Usage: bench-summary.sh BENCH_LOG_32 BENCH_LOG_64
 set -eu
 awk '
@@ -10,6 +10,18 @@ awk '
     {
         line = $0
         sub(/^ +/, "", line)
+        # The chains of folders give a time a depth instead of a ratio.
+        if (line ~ /^depth +[0-9]+ /) {
+            match(line, /[0-9]+\.[0-9]+/)
+            value = substr(line, RSTART, RLENGTH) " s"
+            label = line
+            sub(/ +[0-9]+\.[0-9]+ s.*/, "", label)
+            gsub(/ +/, " ", label)
+            key = figure " " label
+            if (!(key in seen)) { seen[key] = 1; order[++rows] = key }
+            ratio[key, tree] = value
+            next
+        }
         at = index(line, "ratio")
         if (at == 0 || (at > 1 && substr(line, at - 1, 1) != " ")) { previous = line; next }
         if (!match(substr(line, at), /[0-9]+\.[0-9]+/)) { previous = line; next }
@@ -26,10 +38,10 @@ awk '
         if (goal != "") goals[key] = goal
     }
     END {
-        printf "%-66s %8s %8s  %s\n", "ratios", "32-bit", "64-bit", ""
+        printf "%-66s %9s %9s  %s\n", "ratios and times", "32-bit", "64-bit", ""
         for (i = 1; i <= rows; i++) {
             key = order[i]
-            printf "%-66s %8s %8s  %s\n", substr(key, 1, 66), \
+            printf "%-66s %9s %9s  %s\n", substr(key, 1, 66), \
                 ((key, 1) in ratio) ? ratio[key, 1] : "-", ((key, 2) in ratio) ? ratio[key, 2] : "-", goals[key]
         }
     }' "$1" "$2"
