@@ -8,7 +8,6 @@
 
 // Library-wide dialog state, reset whenever a dialog starts.
 static bool cancelled;
-static UninstallChoices choices;
 
 // Set by WM_INITDIALOG: tells TestDialog a dialog that was shown from one that never was,
 // since the modal call's failure values (0, -1) are also the dialog's own results.
@@ -37,8 +36,11 @@ static void CoupleCheckBoxes(HWND dialog, int id)
     }
 }
 
+// The choices are this OK's own: a dialog on another thread cannot change them between the
+// reading of the boxes and the removal.
 static void RemoveCheckedData(HWND dialog)
 {
+    UninstallChoices choices = UninstallChoices();
     choices.removeAll = IsChecked(dialog, IDC_REMOVE_ALL);
     choices.removeIni = IsChecked(dialog, IDC_REMOVE_INI);
     choices.removeScripts = IsChecked(dialog, IDC_REMOVE_SCRIPTS);
@@ -55,7 +57,6 @@ static INT_PTR CALLBACK UninstallOptionsProc(HWND dialog, UINT message, WPARAM w
     case WM_INITDIALOG:
         dialogStarted = true;
         cancelled = false;
-        choices = UninstallChoices();
         return TRUE;  // the dialog manager puts the focus on OK
 
     case WM_COMMAND:
