@@ -56,10 +56,11 @@ sign: all
 	$(X64_SIGNED_DIR) sh cmake/sign.sh $(X64_BUILD_DIR)
 
 # The layout of `cmake --install`, as a versioned zip per architecture, each in its tree's
-# dist/; signed files when `make sign` ran.
+# dist/; signed files when `make sign` ran. Its last lines say whether each zip is signed.
 dist: all
 	cd $(BUILD_DIR) && cpack --config CPackConfig.cmake
 	cd $(X64_BUILD_DIR) && $(X64_SIGNED_DIR) cpack --config CPackConfig.cmake
+	@sh cmake/dist-report.sh $(BUILD_DIR)/dist/LumaroInstUtils-*-win32.zip $(X64_BUILD_DIR)/dist/LumaroInstUtils-*-win64.zip
 
 clean:
 	rm -rf $(BUILD_DIR) $(X64_BUILD_DIR)

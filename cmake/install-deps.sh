@@ -4,7 +4,9 @@
 # Safe to run again: with everything present it touches nothing.
 set -euo pipefail
 
-packages=(g++-mingw-w64-i686 g++-mingw-w64-x86-64 wine wine32:i386 wine64 cmake googletest make nsis osslsigncode openssl "$@")
+# llvm's llvm-dlltool makes the MSVC-style import library; clang and lld build the tests' MSVC callers.
+packages=(g++-mingw-w64-i686 g++-mingw-w64-x86-64 wine wine32:i386 wine64 cmake googletest make nsis osslsigncode openssl
+    llvm lld clang "$@")
 # npm installs the Inno Setup compiler for the tests (into the build tree); any npm will do, so
 # Debian's is added only when the machine has none (a Node.js from elsewhere brings its own).
 command -v npm >/dev/null 2>&1 || packages+=(npm)

@@ -4,20 +4,33 @@
  * caller's thread and shows its notices as modal message boxes without an owner. Texts are
  * single-byte in the system's ANSI code page; the exports ending in W are wide twins that
  * take UTF-16 texts (wchar_t) and otherwise give the same results and notices, for paths
- * and names the ANSI code page cannot hold; SetNoticeMode silences the notices. Link with
- * the MinGW import library libLumaroInstUtils.dll.a (by its path, or -lLumaroInstUtils when
- * not linking -static), or
- * load the DLL and look the names up with GetProcAddress.
+ * and names the ANSI code page cannot hold; SetNoticeMode silences the notices.
  *
- * Define LUMARO_IMPORT before including this header to declare the functions without
- * __declspec(dllimport). */
+ * Link with an import library: LumaroInstUtils.lib for Visual C++, clang-cl and lld-link,
+ * libLumaroInstUtils.dll.a for MinGW (by its path, or -lLumaroInstUtils when not linking
+ * -static). Or load the DLL and look the exports up with GetProcAddress, casting to the
+ * function-pointer type of each (SetNoticeModeFunction, ...), which carries the calling
+ * convention.
+ *
+ * The header needs no other header but <stddef.h> (for wchar_t in C): it stands in any
+ * toolchain, before or after <windows.h>. Define LUMARO_IMPORT (to anything, or nothing)
+ * before including it to declare the functions without __declspec(dllimport), as for a
+ * program that loads the DLL itself. */
 #ifndef LUMARO_INST_UTILS_H
 #define LUMARO_INST_UTILS_H
 
-#include <windows.h>
+#include <stddef.h>
 
-#ifndef LUMARO_IMPORT
-#define LUMARO_IMPORT __declspec(dllimport)
+#ifdef LUMARO_IMPORT
+#define LUMARO_API
+#else
+#define LUMARO_API __declspec(dllimport)
+#endif
+
+/* The window handle, as <windows.h> declares it (STRICT), when it has not been included. */
+#if !defined(_WINDEF_) && !defined(_WINDEF_H)
+struct HWND__;
+typedef struct HWND__* HWND;
 #endif
 
 #ifdef __cplusplus
@@ -33,74 +46,97 @@ extern "C" {
  * "YYYY-MM-DD hh:mm:ss<TAB>caption<TAB>text" and CRLF, local time, line breaks as blanks.
  * 1 when set; 0 for an unknown mode or a log that cannot be opened for appending, and then
  * nothing changes. Lasts until changed or until the DLL is unloaded. */
-LUMARO_IMPORT int __cdecl SetNoticeMode(int mode, const char* logPath);
+LUMARO_API int __cdecl SetNoticeMode(int mode, const char* logPath);
 
 /* The same with a UTF-16 log path. */
-LUMARO_IMPORT int __cdecl SetNoticeModeW(int mode, const wchar_t* logPath);
+LUMARO_API int __cdecl SetNoticeModeW(int mode, const wchar_t* logPath);
 
 /* Uninstall options */
 
 /* Shows the modal "Deinstallationsoptionen" dialog owned by `parent` (NULL for none); OK
  * removes the chosen data folders. 0 after OK, -1 after Cancel; -1 (0 for an invalid
  * parent) when the dialog cannot be shown. */
-LUMARO_IMPORT int __cdecl UninstInitialize(HWND parent);
+LUMARO_API int __cdecl UninstInitialize(HWND parent);
 
 /* The matching closing call: does nothing, returns 0. */
-LUMARO_IMPORT int __cdecl UninstUnInitialize(void);
+LUMARO_API int __cdecl UninstUnInitialize(void);
 
 /* The same dialog as UninstInitialize, for trying it out; always 0. */
-LUMARO_IMPORT int __cdecl TestDialog(HWND parent);
+LUMARO_API int __cdecl TestDialog(HWND parent);
 
 /* OK of the dialog without the dialog, for silent uninstalls: `choices` adds 1 (the whole
  * data folder), 2 (the folder "Sites" and the .ini files) and 4 (the folder "GateScripts");
  * the whole folder supersedes the others. Both hives, the same steps and notices as OK.
  * 0; -1 for choices outside 0 to 7, when nothing is read or removed. */
-LUMARO_IMPORT int __cdecl UninstRemoveData(int choices);
+LUMARO_API int __cdecl UninstRemoveData(int choices);
 
 /* Component registration */
 
 /* Registers every library named in section REGISTERED (FILE0, FILE1, ...) of the INI file
  * `listPath`, one notice each; always 0. */
-LUMARO_IMPORT int __cdecl RegisterAll(const char* listPath);
+LUMARO_API int __cdecl RegisterAll(const char* listPath);
 
 /* Calls DllRegisterServer of the library at `libraryPath`: 1 when it succeeded, else 0. */
-LUMARO_IMPORT int __cdecl Register(const char* libraryPath);
+LUMARO_API int __cdecl Register(const char* libraryPath);
 
 /* Unregisters every library of the list, as RegisterAll registers them; always 0. */
-LUMARO_IMPORT int __cdecl UnRegisterAll(const char* listPath);
+LUMARO_API int __cdecl UnRegisterAll(const char* listPath);
 
 /* Calls DllUnregisterServer of the library at `libraryPath`: 1 when it succeeded, else 0. */
-LUMARO_IMPORT int __cdecl UnRegister(const char* libraryPath);
+LUMARO_API int __cdecl UnRegister(const char* libraryPath);
 
 /* Runs the registration entry of the SSL service library in the program directory that
  * Win.ini records; always 0 (failures are shown as notices). */
-LUMARO_IMPORT int __cdecl StubRegisterSSL(void);
+LUMARO_API int __cdecl StubRegisterSSL(void);
 
 /* Runs the install entry of the browser-integration library at `libraryPath`: 1 when the
  * library loaded, 0 when it did not. */
-LUMARO_IMPORT int __cdecl InstallBrowserIntegration(const char* libraryPath);
+LUMARO_API int __cdecl InstallBrowserIntegration(const char* libraryPath);
 
 /* Wide twins of the registration exports: the same results and notices, UTF-16 paths. The
  * list file may be ANSI or UTF-16 with its byte-order mark, for both RegisterAll and
  * RegisterAllW. */
-LUMARO_IMPORT int __cdecl RegisterAllW(const wchar_t* listPath);
-LUMARO_IMPORT int __cdecl RegisterW(const wchar_t* libraryPath);
-LUMARO_IMPORT int __cdecl UnRegisterAllW(const wchar_t* listPath);
-LUMARO_IMPORT int __cdecl UnRegisterW(const wchar_t* libraryPath);
-LUMARO_IMPORT int __cdecl InstallBrowserIntegrationW(const wchar_t* libraryPath);
+LUMARO_API int __cdecl RegisterAllW(const wchar_t* listPath);
+LUMARO_API int __cdecl RegisterW(const wchar_t* libraryPath);
+LUMARO_API int __cdecl UnRegisterAllW(const wchar_t* listPath);
+LUMARO_API int __cdecl UnRegisterW(const wchar_t* libraryPath);
+LUMARO_API int __cdecl InstallBrowserIntegrationW(const wchar_t* libraryPath);
 
 /* Shell utilities */
 
 /* Asks the shell to refresh the desktop and My Computer views. */
-LUMARO_IMPORT void __cdecl UpdateShell(void);
+LUMARO_API void __cdecl UpdateShell(void);
 
 /* Stores the logged-on user's name in `area`, which must hold at least 260 bytes:
  * 1 when the name was stored, else 0. */
-LUMARO_IMPORT int __cdecl GetCurrentUserName(char* area);
+LUMARO_API int __cdecl GetCurrentUserName(char* area);
 
 /* Stores the user's name as UTF-16 in `area`, which must hold at least 260 characters:
  * 1 when the name was stored, else 0. */
-LUMARO_IMPORT int __cdecl GetCurrentUserNameW(wchar_t* area);
+LUMARO_API int __cdecl GetCurrentUserNameW(wchar_t* area);
+
+/* Function-pointer types, for callers that look the exports up with GetProcAddress. */
+typedef int(__cdecl* SetNoticeModeFunction)(int mode, const char* logPath);
+typedef int(__cdecl* SetNoticeModeWFunction)(int mode, const wchar_t* logPath);
+typedef int(__cdecl* UninstInitializeFunction)(HWND parent);
+typedef int(__cdecl* UninstUnInitializeFunction)(void);
+typedef int(__cdecl* TestDialogFunction)(HWND parent);
+typedef int(__cdecl* UninstRemoveDataFunction)(int choices);
+typedef int(__cdecl* RegisterAllFunction)(const char* listPath);
+typedef int(__cdecl* RegisterFunction)(const char* libraryPath);
+typedef int(__cdecl* UnRegisterAllFunction)(const char* listPath);
+typedef int(__cdecl* UnRegisterFunction)(const char* libraryPath);
+typedef int(__cdecl* StubRegisterSSLFunction)(void);
+typedef int(__cdecl* InstallBrowserIntegrationFunction)(const char* libraryPath);
+typedef int(__cdecl* RegisterAllWFunction)(const wchar_t* listPath);
+typedef int(__cdecl* RegisterWFunction)(const wchar_t* libraryPath);
+typedef int(__cdecl* UnRegisterAllWFunction)(const wchar_t* listPath);
+typedef int(__cdecl* UnRegisterWFunction)(const wchar_t* libraryPath);
+typedef int(__cdecl* InstallBrowserIntegrationWFunction)(const wchar_t* libraryPath);
+typedef void(__cdecl* UpdateShellFunction)(void);
+typedef int(__cdecl* GetCurrentUserNameFunction)(char* area);
+typedef int(__cdecl* GetCurrentUserNameWFunction)(wchar_t* area);
+typedef int(__cdecl* StubUnRegisterServerFunction)(const char* first, const char* second, const char* third);
 
 #ifdef __cplusplus
 }  /* extern "C" */
@@ -108,14 +144,17 @@ LUMARO_IMPORT int __cdecl GetCurrentUserNameW(wchar_t* area);
 
 /* StubUnRegisterServer is exported only under the name a Windows C++ compiler gives a
  * cdecl `int StubUnRegisterServer(const char*, const char*, const char*)`, which no MinGW
- * compiler produces: look it up by this name. It reads none of its three texts and
- * returns 1. The 64-bit DLL spells it with the x64 pointer mark E. */
-#ifdef _WIN64
+ * compiler produces. A C++ caller of a Windows C++ compiler (Visual C++, clang-cl, clang for
+ * an -msvc target) calls it as declared below, through LumaroInstUtils.lib; any other caller
+ * looks it up by this name. It reads none of its three texts and returns 1. */
+#if defined(_WIN64) || defined(__x86_64__) || defined(_M_X64)
 #define LUMARO_STUB_UNREGISTER_SERVER_NAME "?StubUnRegisterServer@@YAHPEBD00@Z"
 #else
 #define LUMARO_STUB_UNREGISTER_SERVER_NAME "?StubUnRegisterServer@@YAHPBD00@Z"
 #endif
 
-typedef int(__cdecl* StubUnRegisterServerFunction)(const char* first, const char* second, const char* third);
+#if defined(__cplusplus) && defined(_MSC_VER)
+LUMARO_API int __cdecl StubUnRegisterServer(const char* first, const char* second, const char* third);
+#endif
 
 #endif /* LUMARO_INST_UTILS_H */

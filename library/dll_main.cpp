@@ -1,6 +1,8 @@
-// Entry routine of the library. It records the module instance and sets up the removal lock,
-// nothing else, so that a load of the library can never fail on its account.
+// Entry routine of the library. It records the module instance and sets up the removal lock
+// and the notice log's lock, none of which can fail, so that a load of the library never
+// fails on its account.
 #include "library/module.h"
+#include "library/notice_log.h"
 #include "uninstall/removal_lock.h"
 
 HINSTANCE ModuleInstance = NULL;
@@ -14,9 +16,12 @@ HINSTANCE GetModuleInstance()
 extern "C" BOOL WINAPI DllMain(HINSTANCE instance, DWORD reason, LPVOID reserved)
 {
     ModuleInstance = instance;  // the same value for every reason
-    if (reason == DLL_PROCESS_ATTACH)
+    if (reason == DLL_PROCESS_ATTACH) {
         SetUpRemovalLock();
-    else if (reason == DLL_PROCESS_DETACH && reserved == NULL)  // FreeLibrary; at exit, leave it
+        StartNoticeLog();
+    } else if (reason == DLL_PROCESS_DETACH && reserved == NULL) {  // FreeLibrary; at exit, leave them
         DropRemovalLock();
+        EndNoticeLog();
+    }
     return TRUE;
 }

@@ -34,8 +34,9 @@ void __cdecl UpdateShell();
 int __cdecl GetCurrentUserName(char* area);
 int __cdecl GetCurrentUserNameW(wchar_t* area);
 
-}  // extern "C"
+// Exported only under the decorated name a Windows C++ compiler gives
+// `int StubUnRegisterServer(const char*, const char*, const char*)`; the .def file maps that
+// name to this plain one, so the export does not depend on how this compiler mangles names.
+int __cdecl LumaroStubUnRegisterServer(const char* first, const char* second, const char* third);
 
-// Exported only under the decorated name a Windows C++ compiler gives it, so it keeps
-// C++ linkage here; the .def file maps that name to this function.
-int __cdecl StubUnRegisterServer(const char* first, const char* second, const char* third);
+}  // extern "C"

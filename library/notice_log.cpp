@@ -1,15 +1,41 @@
 #include "library/notice_log.h"
 
+#include "library/path.h"
+#include "library/text.h"
+
 // Room for any path the platform accepts without the \\?\ prefix, and more.
 static const int kLogPathChars = 1024;
 static wchar_t logPath[kLogPathChars];  // empty: no log
 
 // One line of the log, time, fields and CRLF. A text longer than that is logged cut. The
 // areas are library-wide rather than on the stack: without the runtime there is no stack
-// probe, so frames stay below one page. The host calls one export at a time.
+// probe, so frames stay below one page.
 static const int kLineChars = 1024;
 static wchar_t line[kLineChars];
 static char lineUtf8[kLineChars * 3];  // UTF-8 needs at most 3 bytes per UTF-16 unit
+
+// Hosts may call exports from several threads at once: the shared line areas and the log's
+// name are used by one of them at a time, so that each notice is composed whole and written
+// once. Set up when the library is loaded, before any export can run.
+static CRITICAL_SECTION logLock;
+
+void StartNoticeLog()
+{
+    InitializeCriticalSection(&logLock);
+}
+
+void EndNoticeLog()
+{
+    DeleteCriticalSection(&logLock);
+}
+
+class LogLocked {
+public:
+    LogLocked() { EnterCriticalSection(&logLock); }
+    ~LogLocked() { LeaveCriticalSection(&logLock); }
+    LogLocked(const LogLocked&) = delete;
+    LogLocked& operator=(const LogLocked&) = delete;
+};
 
 // Opens the log for appending only, creating it when missing; it is never truncated. Other
 // processes may read, append or delete it meanwhile.
@@ -19,23 +45,67 @@ static HANDLE OpenForAppending(const wchar_t* path)
                        OPEN_ALWAYS, FILE_ATTRIBUTE_NORMAL, NULL);
 }
 
+static bool IsDeviceBaseName(const wchar_t* name, int length)
+{
+    static const wchar_t* const kDevices[] = {L"CON", L"PRN", L"AUX", L"NUL", L"CONIN$", L"CONOUT$"};
+    wchar_t upper[8];
+    if (length < 3 || length > 7)
+        return false;
+    for (int i = 0; i < length; ++i)
+        upper[i] = (name[i] >= L'a' && name[i] <= L'z') ? static_cast<wchar_t>(name[i] - L'a' + L'A') : name[i];
+    upper[length] = 0;
+    for (const wchar_t* device : kDevices)
+        if (TextsEqual(upper, device))
+            return true;
+    // COM1 to COM9 and LPT1 to LPT9 (COM0 and LPT0 too, which newer systems reserve).
+    bool port = length == 4 && ((upper[0] == L'C' && upper[1] == L'O' && upper[2] == L'M') ||
+                                (upper[0] == L'L' && upper[1] == L'P' && upper[2] == L'T'));
+    return port && upper[3] >= L'0' && upper[3] <= L'9';
+}
+
+// True when the last component of `path` is one of the DOS device names, which the platform
+// opens as that device in any folder and with any extension ("C:\logs\NUL.txt" is NUL).
+// Checked before anything is opened: opening COM1 waits on the serial port.
+static bool NamesDevice(const wchar_t* path)
+{
+    const wchar_t* name = path;
+    for (const wchar_t* c = path; *c; ++c)
+        if (IsPathSeparator(*c))
+            name = c + 1;
+    int length = 0;
+    while (name[length] && name[length] != L'.' && name[length] != L':')
+        ++length;
+    while (length > 0 && name[length - 1] == L' ')  // "NUL  .log" is NUL as well
+        --length;
+    return IsDeviceBaseName(name, length);
+}
+
 bool SetNoticeLog(const wchar_t* path)
 {
+    LogLocked locked;
     if (path == NULL || path[0] == 0) {
         logPath[0] = 0;
         return true;
     }
-    // Resolved now, so that a relative name keeps meaning the folder it meant when it was set.
+    // Only a file named absolutely, below a drive or a share: a relative name would depend on
+    // the host's current folder (and an Inno String handed to the ANSI export arrives as "C"),
+    // a device path or device name is no file, and the lines would vanish or the host hang.
+    if (PathRootLength(path) == 0 || NamesDevice(path))
+        return false;
     wchar_t full[kLogPathChars];
     DWORD length = GetFullPathNameW(path, kLogPathChars, full, NULL);
-    if (length == 0 || length >= static_cast<DWORD>(kLogPathChars))
+    if (length == 0 || length >= static_cast<DWORD>(kLogPathChars) || NamesDevice(full))
         return false;
-    // A folder, a missing drive or folder, a file without the right to write: refused now,
-    // while the caller can still hear about it.
+    // A folder, a missing drive or folder, a file without the right to write, anything that
+    // is not a file on a disk (a pipe, a console): refused now, while the caller can still
+    // hear about it.
     HANDLE file = OpenForAppending(full);
     if (file == INVALID_HANDLE_VALUE)
         return false;
+    bool onDisk = GetFileType(file) == FILE_TYPE_DISK;
     CloseHandle(file);
+    if (!onDisk)
+        return false;
     for (DWORD i = 0; i <= length; ++i)
         logPath[i] = full[i];
     return true;
@@ -59,6 +129,7 @@ static int AppendField(int length, const wchar_t* field, int room)
 
 void AppendNoticeLine(const wchar_t* text, const wchar_t* caption)
 {
+    LogLocked locked;
     if (logPath[0] == 0)
         return;
     SYSTEMTIME now;

@@ -3,8 +3,13 @@
 #pragma once
 #include <windows.h>
 
+// Set up and torn down by the entry routine, around every use of the log.
+void StartNoticeLog();
+void EndNoticeLog();
+
 // Makes `path` the log (NULL or empty: no log). False, with the log left as it was, when the
-// file cannot be opened for appending or the path does not fit.
+// path is not absolute, names a device, does not fit, or does not open for appending as a
+// file on a disk.
 bool SetNoticeLog(const wchar_t* path);
 
 // Appends "YYYY-MM-DD hh:mm:ss<TAB>caption<TAB>text" and CRLF in UTF-8 when a log is named.

@@ -2,8 +2,34 @@
 
 #include "library/text.h"
 
+#include <windows.h>
+
 const char kCutMark[] = "...";
 static const wchar_t kWideCutMark[] = L"...";
+
+// How many units of `path`, at most `room`, end on a whole character: a cut never keeps the
+// lead byte of a double-byte character without its trail byte, nor half a surrogate pair.
+static int WholeUnits(const char* path, int room)
+{
+    int kept = 0;
+    while (kept < room && path[kept]) {
+        int size = IsDBCSLeadByte(static_cast<BYTE>(path[kept])) && path[kept + 1] ? 2 : 1;
+        if (kept + size > room)
+            break;
+        kept += size;
+    }
+    return kept;
+}
+
+static int WholeUnits(const wchar_t* path, int room)
+{
+    int kept = 0;
+    while (kept < room && path[kept])
+        ++kept;
+    if (kept > 0 && kept == room && path[kept - 1] >= 0xD800 && path[kept - 1] <= 0xDBFF)
+        --kept;  // a high surrogate whose low half would be cut off
+    return kept;
+}
 
 template <class Unit>
 static bool Compose(Unit* area, int areaSize, const Unit* before, const Unit* path, const Unit* after,
@@ -20,7 +46,8 @@ static bool Compose(Unit* area, int areaSize, const Unit* before, const Unit* pa
         area[0] = 0;
         return false;
     }
-    for (int i = 0; i < room && path[i]; ++i)
+    int kept = WholeUnits(path, room);
+    for (int i = 0; i < kept; ++i)
         area[length++] = path[i];
     area[length] = 0;
     AppendText(area, areaSize, cutMark);  // both fit: room was measured for them

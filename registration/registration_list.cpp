@@ -19,12 +19,14 @@ static void WalkRegistrationList(const wchar_t* listPath, SelfRegistrationStep s
     for (int n = 0;; ++n) {
         wchar_t key[16];  // "FILE", a sign and at most ten digits
         wsprintfW(key, L"FILE%d", n);
-        wchar_t value[MAX_PATH] = {0};
-        // A longer value comes back cut to MAX_PATH - 1 characters.
-        GetPrivateProfileStringW(L"REGISTERED", key, kEndOfList, value, MAX_PATH, listPath);
+        // Read into more room than a library path takes, so that a value too long to load is
+        // seen as such: it is refused with what was read in its notice, never loaded cut
+        // (its first MAX_PATH - 1 characters would name another file).
+        wchar_t value[kAnsiPathChars] = {0};
+        DWORD length = GetPrivateProfileStringW(L"REGISTERED", key, kEndOfList, value, kAnsiPathChars, listPath);
         if (TextsEqual(value, kEndOfList))
             break;
-        SelfRegister(value, true, step);
+        SelfRegister(value, length < MAX_PATH, step);
     }
     EndEntryCall(com);
 }

@@ -97,7 +97,7 @@ int __cdecl UnRegisterW(const wchar_t* libraryPath)
     return SelfRegister(libraryPath, true, SelfRegistrationStep::Unregister);
 }
 
-int __cdecl StubUnRegisterServer(const char* first, const char* second, const char* third)
+int __cdecl LumaroStubUnRegisterServer(const char* first, const char* second, const char* third)
 {
     (void)first;
     (void)second;

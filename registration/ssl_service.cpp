@@ -30,18 +30,21 @@ static void ShowRegistrationFailed()
     ShowNoticeA("SSL Service Did Not Successfully Register.", NULL, MB_OK | MB_ICONWARNING);
 }
 
-// Calls the entry with the settings file under the machine data folder. A missing DataDir
-// shows the uninstall road's "folder not found" notice and leaves the area empty, so the
-// entry then gets the suffix alone. A data folder too long for the area with the suffix, or
-// one that has no exact ANSI form, is refused and the entry not called.
+// Calls the entry with the settings file under the machine data folder. Only a missing
+// DataDir (no key or no value) shows the uninstall road's "folder not found" notice and
+// leaves the area empty, so that the entry gets the suffix alone. A data folder that cannot
+// be read whole (too long for the area with the suffix, or without an exact ANSI form) is
+// refused and the entry not called: a cut path would name another file.
 static void RegisterSslService(RegisterSslEntry entry, const char* programDirectory)
 {
     char settingsPath[MAX_PATH];
     LONG status = ReadDataDirA(HKEY_LOCAL_MACHINE, settingsPath);
-    bool fits = status != ERROR_NO_UNICODE_TRANSLATION;
-    if (fits)
+    if (status == ERROR_FILE_NOT_FOUND)
         ReportUninstallError(UNINSTALL_ERROR_READ_MACHINE_VALUE, status);
-    if (!fits || !AppendText(settingsPath, sizeof settingsPath, kSettingsSuffix)) {
+    else if (status != ERROR_SUCCESS)
+        settingsPath[0] = 0;
+    if ((status != ERROR_SUCCESS && status != ERROR_FILE_NOT_FOUND) ||
+        !AppendText(settingsPath, sizeof settingsPath, kSettingsSuffix)) {
         ShowRegistrationFailed();
         return;
     }

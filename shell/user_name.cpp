@@ -7,6 +7,9 @@
 // The caller promises an area of at least MAX_PATH characters; its real size cannot be seen here.
 extern "C" int __cdecl GetCurrentUserNameW(wchar_t* area)
 {
+    // No area at all is the one mistake that can be seen: the platform would write through it.
+    if (area == NULL)
+        return 0;
     DWORD capacity = MAX_PATH;
     return GetUserNameW(area, &capacity) ? 1 : 0;
 }
@@ -16,7 +19,7 @@ extern "C" int __cdecl GetCurrentUserNameW(wchar_t* area)
 extern "C" int __cdecl GetCurrentUserName(char* area)
 {
     wchar_t name[MAX_PATH];
-    if (!GetCurrentUserNameW(name))
+    if (area == NULL || !GetCurrentUserNameW(name))
         return 0;
     return WideCharToMultiByte(CP_ACP, 0, name, -1, area, MAX_PATH, NULL, NULL) > 0 ? 1 : 0;
 }

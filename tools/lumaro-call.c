@@ -1,13 +1,16 @@
-/* lumaro-call: calls one export of LumaroInstUtils.dll from the command line and prints its
- * result, to try the library by hand the way an installer calls it:
+/* lumaro-call: calls exports of LumaroInstUtils.dll from the command line and prints their
+ * results, to try the library by hand the way an installer calls it; calls separated by "--"
+ * run one after the other in the same process, with the DLL loaded once, so that a setting
+ * such as SetNoticeMode holds for the calls after it:
  *
- *     wine build/lumaro-call.exe RegisterAll 'C:\list.ini'
+ *     wine build/lumaro-call.exe SetNoticeModeW 1 'C:\log.txt' -- UninstRemoveData 7
  *
  * The DLL is loaded from the folder of this program. The wide twins (RegisterW, ...) get
  * their text arguments as the wide command line gives them, so any path can be passed;
- * GetCurrentUserNameW prints the name in UTF-8. Exit status: 0 when the export was called
- * (its result is printed, not returned), 1 when the DLL or the export is missing, 2 for a
- * wrong command line. */
+ * GetCurrentUserNameW prints the name in UTF-8. The whole command line is checked before
+ * anything is called. Exit status: the last call's result (0 after UpdateShell, which has
+ * none); 2 for a wrong command line and 3 when the DLL or an export is missing, when nothing
+ * is called. */
 #include <windows.h>
 #include <shellapi.h>
 
@@ -188,37 +191,46 @@ static void PrintUtf8(const wchar_t* text)
  * only this generic type be cast to each shape without a warning. */
 typedef void (*AnyExport)(void);
 
-static void Call(AnyExport function, enum Shape shape, char** arguments, HWND window, int number)
+/* Calls `function` and prints its result; returns the result (0 for none). `first` is the index
+ * of the first argument in the wide command line. */
+static int Call(AnyExport function, enum Shape shape, char** arguments, int first, HWND window, int number)
 {
     char area[MAX_PATH];
     wchar_t wideArea[MAX_PATH];
+    int result = 0;
     switch (shape) {
     case NO_ARGUMENTS:
-        printf("%d\n", ((NoArgumentsExport)function)());
+        result = ((NoArgumentsExport)function)();
+        printf("%d\n", result);
         break;
     case NOTHING:
         ((NothingExport)function)();
         break;
     case ONE_WINDOW:
-        printf("%d\n", ((WindowExport)function)(window));
+        result = ((WindowExport)function)(window);
+        printf("%d\n", result);
         break;
     case ONE_NUMBER:
-        printf("%d\n", ((NumberExport)function)(number));
+        result = ((NumberExport)function)(number);
+        printf("%d\n", result);
         break;
     case NUMBER_TEXT:
-        printf("%d\n", ((NumberTextExport)function)(number, arguments[1]));
+        result = ((NumberTextExport)function)(number, arguments[1]);
+        printf("%d\n", result);
         break;
     case NUMBER_WIDE_TEXT:
-        printf("%d\n", ((NumberWideTextExport)function)(number, WideArgument(3)));
+        result = ((NumberWideTextExport)function)(number, WideArgument(first + 1));
+        printf("%d\n", result);
         break;
     case ONE_TEXT:
-        printf("%d\n", ((TextExport)function)(arguments[0]));
+        result = ((TextExport)function)(arguments[0]);
+        printf("%d\n", result);
         break;
     case THREE_TEXTS:
-        printf("%d\n", ((StubUnRegisterServerFunction)function)(arguments[0], arguments[1], arguments[2]));
+        result = ((StubUnRegisterServerFunction)function)(arguments[0], arguments[1], arguments[2]);
+        printf("%d\n", result);
         break;
     case NAME_AREA: {
-        int result;
         memset(area, 0, sizeof area);
         result = ((AreaExport)function)(area);
         area[sizeof area - 1] = '\0';
@@ -228,10 +240,10 @@ static void Call(AnyExport function, enum Shape shape, char** arguments, HWND wi
         break;
     }
     case ONE_WIDE_TEXT:
-        printf("%d\n", ((WideTextExport)function)(WideArgument(2)));
+        result = ((WideTextExport)function)(WideArgument(first));
+        printf("%d\n", result);
         break;
     case WIDE_NAME_AREA: {
-        int result;
         memset(wideArea, 0, sizeof wideArea);
         result = ((WideAreaExport)function)(wideArea);
         wideArea[MAX_PATH - 1] = 0;
@@ -241,53 +253,109 @@ static void Call(AnyExport function, enum Shape shape, char** arguments, HWND wi
         break;
     }
     }
+    return result;
+}
+
+/* One call of the command line: its export and where its arguments start in argv. */
+struct Call {
+    const struct Export* chosen;
+    int first;  /* index of its first argument in argv (and in the wide command line) */
+    HWND window;
+    int number;
+};
+
+#define MAX_CALLS 64
+
+/* Checks the call written at argv[start] up to the next "--" (or the end); returns the index
+ * after it, or -1 after saying what is wrong. */
+static int ParseCall(int argc, char** argv, int start, struct Call* call, int* missing)
+{
+    int end = start;
+    int count;
+    while (end < argc && strcmp(argv[end], "--") != 0)
+        ++end;
+    if (end == start) {
+        fprintf(stderr, "lumaro-call: an export is missing before or after \"--\"\n");
+        Usage();
+        return -1;
+    }
+    call->chosen = FindExport(argv[start]);
+    call->first = start + 1;
+    call->window = NULL;
+    call->number = 0;
+    if (!call->chosen) {
+        fprintf(stderr, "lumaro-call: unknown export %s\n", argv[start]);
+        *missing = 1;
+        return end;
+    }
+    count = end - start - 1;
+    if (count != ArgumentCountOf(call->chosen->shape)) {
+        fprintf(stderr, "usage: lumaro-call %s%s\n", call->chosen->name, ArgumentsOf(call->chosen->shape));
+        return -1;
+    }
+    if (call->chosen->shape == ONE_WINDOW && !ParseWindow(argv[start + 1], &call->window)) {
+        fprintf(stderr, "lumaro-call: WINDOW must be a number (0 for no owner window), not %s\n", argv[start + 1]);
+        return -1;
+    }
+    if ((call->chosen->shape == ONE_NUMBER || call->chosen->shape == NUMBER_TEXT ||
+         call->chosen->shape == NUMBER_WIDE_TEXT) &&
+        !ParseNumber(argv[start + 1], &call->number)) {
+        fprintf(stderr, "lumaro-call: NUMBER must be a decimal number, not %s\n", argv[start + 1]);
+        return -1;
+    }
+    return end;
 }
 
 int main(int argc, char** argv)
 {
-    const struct Export* chosen;
-    HWND window = NULL;
-    int number = 0;
+    struct Call calls[MAX_CALLS];
+    FARPROC functions[MAX_CALLS];
+    int callCount = 0;
+    int missing = 0;
+    int next = 1;
+    int result = 0;
+    int i;
     HMODULE library;
-    FARPROC function;
 
     if (argc < 2)
         return Usage();
-    chosen = FindExport(argv[1]);
-    if (!chosen) {
-        fprintf(stderr, "lumaro-call: unknown export %s\n", argv[1]);
+    for (;;) {
+        if (callCount == MAX_CALLS) {
+            fprintf(stderr, "lumaro-call: at most %d calls in one run\n", MAX_CALLS);
+            return 2;
+        }
+        next = ParseCall(argc, argv, next, &calls[callCount], &missing);
+        if (next < 0)
+            return 2;
+        ++callCount;
+        if (next == argc)
+            break;
+        ++next;  /* past the "--"; one at the very end leaves an empty call, which is refused */
+    }
+    if (missing) {
         Usage();
-        return 1;
-    }
-    if (argc - 2 != ArgumentCountOf(chosen->shape)) {
-        fprintf(stderr, "usage: lumaro-call %s%s\n", chosen->name, ArgumentsOf(chosen->shape));
-        return 2;
-    }
-    if (chosen->shape == ONE_WINDOW && !ParseWindow(argv[2], &window)) {
-        fprintf(stderr, "lumaro-call: WINDOW must be a number (0 for no owner window), not %s\n", argv[2]);
-        return 2;
-    }
-
-    if ((chosen->shape == ONE_NUMBER || chosen->shape == NUMBER_TEXT || chosen->shape == NUMBER_WIDE_TEXT) &&
-        !ParseNumber(argv[2], &number)) {
-        fprintf(stderr, "lumaro-call: NUMBER must be a decimal number, not %s\n", argv[2]);
-        return 2;
+        return 3;
     }
 
     library = LoadLibraryBesideProgram();
     if (!library) {
         fprintf(stderr, "lumaro-call: cannot load LumaroInstUtils.dll beside lumaro-call.exe (error %lu)\n",
                 GetLastError());
-        return 1;
+        return 3;
     }
-    function = GetProcAddress(library, chosen->exportedAs);
-    if (!function) {
-        fprintf(stderr, "lumaro-call: LumaroInstUtils.dll does not export %s\n", chosen->exportedAs);
-        FreeLibrary(library);
-        return 1;
+    for (i = 0; i < callCount; ++i) {
+        functions[i] = GetProcAddress(library, calls[i].chosen->exportedAs);
+        if (!functions[i]) {
+            fprintf(stderr, "lumaro-call: LumaroInstUtils.dll does not export %s\n", calls[i].chosen->exportedAs);
+            FreeLibrary(library);
+            return 3;
+        }
     }
-    Call((AnyExport)function, chosen->shape, argv + 2, window, number);
-    fflush(stdout);
+    for (i = 0; i < callCount; ++i) {
+        result = Call((AnyExport)functions[i], calls[i].chosen->shape, argv + calls[i].first, calls[i].first, calls[i].window,
+                      calls[i].number);
+        fflush(stdout);
+    }
     FreeLibrary(library);
-    return 0;
+    return result;
 }

@@ -3,6 +3,8 @@
  * resolve through the import library to the function the DLL exports under that name, and
  * the exports that show nothing are called. Prints one line per check; exits with the number
  * of failed checks. */
+#include <windows.h>
+
 #include <stdio.h>
 #include <string.h>
 

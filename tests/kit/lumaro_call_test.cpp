@@ -101,6 +101,15 @@ std::string WideUserNameInUtf8()
     return ToUtf8(name);
 }
 
+// `count` calls of UninstUnInitialize, separated by "--".
+std::string ManyCalls(int count)
+{
+    std::string line = "UninstUnInitialize";
+    for (int i = 1; i < count; ++i)
+        line += " -- UninstUnInitialize";
+    return line;
+}
+
 struct Case {
     std::string arguments;
     DWORD exitCode;
@@ -129,11 +138,11 @@ TEST(LumaroCall, CallsTheNamedExportAndPrintsItsResult)
         {"UnRegisterAll \"Z:\\no such folder\\list.ini\"", 0, "0\n", false},
         {"RegisterAllW \"Z:\\no such folder\\list.ini\"", 0, "0\n", false},
         {"UnRegisterAllW \"Z:\\no such folder\\list.ini\"", 0, "0\n", false},
-        {"StubUnRegisterServer a b c", 0, "1\n", false},
-        {"GetCurrentUserName", 0, "1\n" + UserName() + "\n", false},
-        {"GetCurrentUserNameW", 0, "1\n" + WideUserNameInUtf8() + "\n", false},
+        {"StubUnRegisterServer a b c", 1, "1\n", false},  // the exit status is the result
+        {"GetCurrentUserName", 1, "1\n" + UserName() + "\n", false},
+        {"GetCurrentUserNameW", 1, "1\n" + WideUserNameInUtf8() + "\n", false},
         {"UpdateShell", 0, "", false},
-        {"UninstRemoveData 8", 0, "-1\n", false},  // refused before anything is read
+        {"UninstRemoveData 8", static_cast<DWORD>(-1), "-1\n", false},  // refused before anything is read
         {"SetNoticeMode 99 \"\"", 0, "0\n", false},   // an unknown mode
         {"SetNoticeModeW 99 \"\"", 0, "0\n", false},
     };
@@ -145,8 +154,8 @@ TEST(LumaroCall, RefusesWhatItCannotCall)
 {
     const std::vector<Case> cases = {
         {"", 2, "usage: lumaro-call EXPORT [ARGUMENT...]\n", true},
-        {"NoSuchExport", 1, "lumaro-call: unknown export NoSuchExport\n", true},
-        {"uninstuninitialize", 1, "lumaro-call: unknown export uninstuninitialize\n", true},  // names are exact
+        {"NoSuchExport", 3, "lumaro-call: unknown export NoSuchExport\n", true},
+        {"uninstuninitialize", 3, "lumaro-call: unknown export uninstuninitialize\n", true},  // names are exact
         {"UninstUnInitialize extra", 2, "usage: lumaro-call UninstUnInitialize\n", false},
         {"RegisterAll", 2, "usage: lumaro-call RegisterAll TEXT\n", false},
         {"UnRegisterW a b", 2, "usage: lumaro-call UnRegisterW TEXT\n", false},
@@ -157,6 +166,14 @@ TEST(LumaroCall, RefusesWhatItCannotCall)
         {"TestDialog owner", 2, "lumaro-call: WINDOW must be a number (0 for no owner window), not owner\n", false},
         {"TestDialog 12x", 2, "lumaro-call: WINDOW must be a number (0 for no owner window), not 12x\n", false},
         {"TestDialog -1", 2, "lumaro-call: WINDOW must be a number (0 for no owner window), not -1\n", false},
+        // Several calls: the whole line is checked first, so nothing is called (no "1" printed).
+        {"StubUnRegisterServer a b c -- NoSuchExport", 3, "lumaro-call: unknown export NoSuchExport\n", true},
+        {"StubUnRegisterServer a b c -- UninstRemoveData x", 2,
+         "lumaro-call: NUMBER must be a decimal number, not x\n", false},
+        {"StubUnRegisterServer a b c --", 2, "lumaro-call: an export is missing before or after \"--\"\n", true},
+        {"-- StubUnRegisterServer a b c", 2, "lumaro-call: an export is missing before or after \"--\"\n", true},
+        {"UpdateShell -- -- UpdateShell", 2, "lumaro-call: an export is missing before or after \"--\"\n", true},
+        {ManyCalls(65), 2, "lumaro-call: at most 64 calls in one run\n", false},
     };
     for (const Case& one : cases)
         Expect(one);
@@ -181,6 +198,31 @@ TEST(LumaroCall, PassesATextArgumentAsGiven)
         const std::string copy = folder.Path() + "\\" + c.folderName + "\\self registering.dll";
         CreateDirectoryW(FromUtf8(folder.Path() + "\\" + c.folderName).c_str(), NULL);
         ASSERT_TRUE(CopyFileW(fake.c_str(), FromUtf8(copy).c_str(), FALSE)) << copy;
-        Expect({std::string(c.exportName) + " \"" + copy + "\"", 0, "1\n", false});
+        Expect({std::string(c.exportName) + " \"" + copy + "\"", 1, "1\n", false});
     }
+}
+
+// Calls after "--" run in the same process, in order: the unattended mode set by the first holds
+// for the others (a shown notice would wait for a user and time the run out), and the exit
+// status is the last call's result.
+TEST(LumaroCall, SeveralCallsShareOneLoadOfTheLibrary)
+{
+    ScratchFolder folder("several calls");
+    const std::string log = folder / "notices.log";
+    const std::string missing = folder / "missing.dll";
+    Expect({"SetNoticeModeW 1 \"" + log + "\" -- Register \"" + missing + "\" -- UninstRemoveData 8",
+            static_cast<DWORD>(-1), "1\n0\n-1\n", false});
+    HANDLE file = CreateFileA(log.c_str(), GENERIC_READ, FILE_SHARE_READ, NULL, OPEN_EXISTING, 0, NULL);
+    ASSERT_NE(file, INVALID_HANDLE_VALUE) << "no log: the mode did not hold for the next call";
+    char content[1024] = "";
+    DWORD got = 0;
+    ReadFile(file, content, sizeof content - 1, &got, NULL);
+    CloseHandle(file);
+    EXPECT_NE(std::string(content, got).find(missing + " Did Not Successfully Register"), std::string::npos)
+        << content;
+    Expect({"UninstRemoveData 8 -- StubUnRegisterServer a b c", 1, "-1\n1\n", false});
+    std::string sixtyFourZeros;
+    for (int i = 0; i < 64; ++i)
+        sixtyFourZeros += "0\n";
+    Expect({ManyCalls(64), 0, sixtyFourZeros, false});  // the most one run takes
 }

@@ -1,5 +1,5 @@
 #!/bin/sh
-# Builds the DLL and lumaro-call.exe twice, from two copies of the sources in differently named
+# Builds the DLL, its import libraries and lumaro-call.exe twice, from two copies of the sources in differently named
 # folders into differently named build folders, and compares the DLLs, their import libraries
 # and the programs byte for byte: no time stamp and no path of the build machine may end up
 # inside.
@@ -24,14 +24,14 @@ done
 build() {  # build SOURCE BINARY
     "$cmake" -S "$1" -B "$2" -G "$generator" -DCMAKE_BUILD_TYPE=MinSizeRel -DBUILD_TESTING=OFF \
         -DCMAKE_TOOLCHAIN_FILE="$1/cmake/$toolchain" >"$2.log" 2>&1 &&
-        "$cmake" --build "$2" --target LumaroInstUtils lumaro-call --parallel >>"$2.log" 2>&1 ||
+        "$cmake" --build "$2" --target LumaroInstUtils lumaro-call LumaroInstUtils_msvc_kit --parallel >>"$2.log" 2>&1 ||
         { cat "$2.log"; exit 1; }
 }
 build "$source" "$work/first"
 build "$copy" "$work/second-build"
 
 status=0
-for file in LumaroInstUtils.dll libLumaroInstUtils.dll.a lumaro-call.exe; do
+for file in LumaroInstUtils.dll libLumaroInstUtils.dll.a kit/LumaroInstUtils.lib kit/LumaroInstUtils.def lumaro-call.exe; do
     if cmp "$work/first/$file" "$work/second-build/$file"; then
         echo "identical ($toolchain): $file ($(wc -c <"$work/first/$file") bytes)"
     else

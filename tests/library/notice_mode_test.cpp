@@ -2,6 +2,7 @@
 // and which settings are refused without changing anything.
 #include <windows.h>
 
+#include <algorithm>
 #include <regex>
 #include <string>
 #include <vector>
@@ -122,6 +123,22 @@ std::string FakeSelfRegistering()
 {
     return TestProgramFolder() + "fakes\\fake_self_registering.dll";
 }
+
+// The process's current folder, put back afterwards.
+class CurrentDirectory {
+public:
+    explicit CurrentDirectory(const std::string& path)
+    {
+        char previous[MAX_PATH];
+        GetCurrentDirectoryA(MAX_PATH, previous);
+        previous_ = previous;
+        SetCurrentDirectoryA(path.c_str());
+    }
+    ~CurrentDirectory() { SetCurrentDirectoryA(previous_.c_str()); }
+
+private:
+    std::string previous_;
+};
 
 // Every test leaves the library as it is at load: notices shown, no log.
 class NoticeModeTest : public ::testing::Test {
@@ -274,4 +291,110 @@ TEST_F(NoticeModeTest, ALogThatCannotBeWrittenLaterChangesNoResult)
     EXPECT_EQ(Register(FakeSelfRegistering()), 1);
     ASSERT_EQ(ui.notices.size(), 1u);
     EXPECT_EQ(ui.notices[0].caption, "Lumaro Pro");
+}
+
+// The log must be a file on a disk, named absolutely. A relative name would depend on the
+// host's current folder (an Inno String handed to the ANSI export arrives as "C"); a device
+// swallows the lines or, for a serial port, blocks the installer. None of them is opened.
+TEST_F(NoticeModeTest, TheLogIsADiskFileNamedAbsolutely)
+{
+    std::string log = scratch / "notices.log";
+    ASSERT_EQ(SetNoticeMode(1, log.c_str()), 1);
+    CurrentDirectory inScratch(scratch.Path());
+
+    // A named pipe that a UNC path could reach on Windows (Wine has no such path: it fails to
+    // open there, which is refused all the same).
+    HANDLE pipe = CreateNamedPipeA("\\\\.\\pipe\\lumaro-notice-log", PIPE_ACCESS_INBOUND, PIPE_TYPE_BYTE, 1, 4096,
+                                   4096, 0, NULL);
+    ASSERT_NE(pipe, INVALID_HANDLE_VALUE);
+
+    const std::string folder = scratch.Path() + "\\";
+    const std::string cases[] = {
+        "C",  // the first byte of a UTF-16 "C:\..." read as ANSI
+        "notices.log",
+        "sub\\notices.log",
+        ".\\notices.log",
+        "C:notices.log",   // relative to drive C:'s current folder
+        "\\notices.log",   // relative to the current drive
+        "NUL",
+        "nul.log",
+        "CON",
+        "COM1",
+        "com9.txt",
+        "LPT1",
+        "AUX",
+        "PRN",
+        folder + "NUL",
+        folder + "NUL.log",
+        folder + "nul .txt",
+        folder + "COM1",
+        folder + "Com3.log",
+        folder + "lpt2",
+        folder + "CONOUT$",
+        folder + "con",
+        folder + "aux.ini",
+        folder + "COM1:",
+        "\\\\.\\NUL",
+        "\\\\.\\COM1",
+        "\\\\.\\pipe\\lumaro-notice-log",
+        "\\\\?\\C:\\notices.log",  // no device namespace, whatever it names
+        "\\\\localhost\\pipe\\lumaro-notice-log",
+    };
+    for (const std::string& path : cases) {
+        EXPECT_EQ(SetNoticeMode(1, path.c_str()), 0) << path;
+        EXPECT_EQ(SetNoticeModeW(0, Wide(path).c_str()), 0) << path;
+    }
+    CloseHandle(pipe);
+    EXPECT_EQ(scratch.List(), (std::vector<std::string>{"notices.log"}));  // nothing else was made
+
+    // Names that only look like devices are files.
+    for (const char* name : {"COM10", "console.log", "nullable.log", "LPT", "my NUL.log"}) {
+        std::string path = folder + name;
+        EXPECT_EQ(SetNoticeMode(1, path.c_str()), 1) << path;
+    }
+
+    // Still silent, still logging, now to the last one set.
+    EXPECT_EQ(Register(scratch / "missing.dll"), 0);
+    EXPECT_TRUE(ui.notices.empty());
+    EXPECT_EQ(ReadLog(Wide(folder + "my NUL.log")).size(), 1u);
+    EXPECT_EQ(ReadLog(Wide(log)).size(), 0u);
+}
+
+// Several threads at once: every notice is one whole line, written exactly once.
+TEST_F(NoticeModeTest, NoticesFromSeveralThreadsAreEachLoggedOnceAndWhole)
+{
+    std::wstring log = Wide(scratch / "notices.log");
+    ASSERT_EQ(SetNoticeModeW(1, log.c_str()), 1);
+    static const int kThreads = 8, kCalls = 150;
+    struct Worker {
+        std::string folder;
+        int index;
+        static DWORD WINAPI Run(void* self)
+        {
+            Worker* worker = static_cast<Worker*>(self);
+            for (int n = 0; n < kCalls; ++n)
+                Register(worker->folder + "\\thread" + std::to_string(worker->index) + "-" + std::to_string(n) + ".dll");
+            return 0;
+        }
+    } workers[kThreads];
+    HANDLE threads[kThreads];
+    for (int i = 0; i < kThreads; ++i) {
+        workers[i] = {scratch.Path(), i};
+        threads[i] = CreateThread(NULL, 0, Worker::Run, &workers[i], 0, NULL);
+        ASSERT_NE(threads[i], nullptr);
+    }
+    WaitForMultipleObjects(kThreads, threads, TRUE, INFINITE);
+    for (HANDLE thread : threads)
+        CloseHandle(thread);
+
+    std::vector<std::string> texts = Texts(ReadLog(log));  // a spliced line fails its shape
+    std::sort(texts.begin(), texts.end());
+    std::vector<std::string> expected;
+    for (int i = 0; i < kThreads; ++i)
+        for (int n = 0; n < kCalls; ++n)
+            expected.push_back(scratch.Path() + "\\thread" + std::to_string(i) + "-" + std::to_string(n) +
+                               ".dll Did Not Successfully Register ");
+    std::sort(expected.begin(), expected.end());
+    EXPECT_EQ(texts.size(), expected.size());
+    EXPECT_TRUE(texts == expected);
 }

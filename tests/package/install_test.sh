@@ -1,7 +1,7 @@
 #!/bin/sh
-# The caller's kit: `cmake --install` lays out bin/, lib/, include/ and the README with the
-# build's own files, or with signed copies made from exactly those files; `make dist` zips
-# the same layout under a versioned name; the DLL is linked with the five system libraries
+# The caller's kit: `cmake --install` lays out bin/, lib/, include/, the examples, the
+# dialog's picture and the kit's README with the build's own files, or with signed copies
+# made from exactly those files; `make dist` zips the same layout under a versioned name; the DLL is linked with the five system libraries
 # only. Runs no Wine.
 # Usage: install_test.sh SOURCE BUILD CMAKE CPACK VERSION WORK PLATFORM
 #   PLATFORM  win32 or win64: the tree's architecture, as the zip's name gives it
@@ -22,8 +22,13 @@ fail() { echo "FAIL: $*"; failures=$((failures + 1)); }
 layout="README.md
 bin/LumaroInstUtils.dll
 bin/lumaro-call.exe
+docs/dialog.png
+$(cd "$source" && find examples -type f | sort)
 include/LumaroInstUtils.h
+lib/LumaroInstUtils.def
+lib/LumaroInstUtils.lib
 lib/libLumaroInstUtils.dll.a"
+layout=$(echo "$layout" | sort)
 
 install() {  # install PREFIX SIGNED_DIR: `cmake --install` with that signed folder
     LUMARO_SIGNED_DIR=$2 "$cmake" --install "$build" --prefix "$1" >"$1.log" 2>&1 ||
@@ -52,7 +57,13 @@ same "$work/kit/bin/LumaroInstUtils.dll" "$build/LumaroInstUtils.dll"
 same "$work/kit/bin/lumaro-call.exe" "$build/lumaro-call.exe"
 same "$work/kit/lib/libLumaroInstUtils.dll.a" "$build/libLumaroInstUtils.dll.a"
 same "$work/kit/include/LumaroInstUtils.h" "$source/include/LumaroInstUtils.h"
-same "$work/kit/README.md" "$source/README.md"
+same "$work/kit/lib/LumaroInstUtils.lib" "$build/kit/LumaroInstUtils.lib"
+same "$work/kit/lib/LumaroInstUtils.def" "$build/kit/LumaroInstUtils.def"
+same "$work/kit/docs/dialog.png" "$source/docs/dialog.png"
+# The kit's README: the repository's, less what is about building and testing it here.
+grep -q '^## Exports' "$work/kit/README.md" || fail "the kit's README lacks the exports"
+grep -q '^## Build and test\|^## How the tests run\|repository only' "$work/kit/README.md" &&
+    fail "the kit's README keeps what is about the repository"
 # The kit of each architecture holds that architecture's programs.
 for file in bin/LumaroInstUtils.dll bin/lumaro-call.exe; do
     [ "$(machine "$work/kit/$file")" = "$expected_machine" ] ||

@@ -1,7 +1,8 @@
 #!/bin/sh
-# `make sign` with a throwaway certificate: the signatures verify against it, one changed byte
-# breaks them, signing twice gives the same bytes, the unsigned build is left as it was, and
-# the signed DLL loads and runs under Wine. Refusals leave no file that could pass for signed.
+# `make sign` with a throwaway certificate made as the README says: the signatures verify
+# against it, one changed byte breaks them, signing twice gives the same bytes, the unsigned
+# build is left as it was, the signed DLL loads and runs under Wine, and `make dist` says
+# whether its zip is signed. Refusals leave no file that could pass for signed.
 # Usage: sign_test.sh SOURCE BUILD WORK EMULATOR...
 #   EMULATOR  the command that runs a Windows program of the build's architecture under Wine
 set -eu
@@ -15,13 +16,15 @@ failures=0
 fail() { echo "FAIL: $*"; failures=$((failures + 1)); }
 files="LumaroInstUtils.dll lumaro-call.exe"
 
-# A self-signed code-signing certificate in a password-protected PKCS#12 file.
-printf 'throwaway password\n' >"$work/password"
-openssl req -x509 -newkey rsa:2048 -nodes -sha256 -days 2 -subj "/CN=Lumaro Throwaway Signer" \
-    -addext "keyUsage=critical,digitalSignature" -addext "extendedKeyUsage=codeSigning" \
-    -keyout "$work/key.pem" -out "$work/cert.pem" 2>"$work/openssl.log"
-openssl pkcs12 -export -inkey "$work/key.pem" -in "$work/cert.pem" -passout "file:$work/password" \
-    -out "$work/signer.pfx"
+# A self-signed code-signing certificate in a password-protected PKCS#12 file, made by the
+# README's own commands, as written (the indented block after <!-- checked: sign-recipe -->).
+sed -n '/^<!-- checked: sign-recipe -->$/,/^$/p' "$source/README.md" | sed -n 's/^    //p' >"$work/recipe.sh"
+grep -q '^openssl pkcs12' "$work/recipe.sh" || fail "the README's signing recipe is missing"
+(cd "$work" && sh -eu recipe.sh) >"$work/openssl.log" 2>&1 || { cat "$work/openssl.log"; fail "the README's signing recipe fails"; }
+mv "$work/try.pass" "$work/password"
+mv "$work/try.pem" "$work/cert.pem"
+mv "$work/try.pfx" "$work/signer.pfx"
+grep -qx 'throwaway password' "$work/password" || fail "the recipe's password is not the one the leak check looks for"
 
 sign() {  # sign SIGNED_DIR [VARIABLE=VALUE...]: runs the signing script as `make sign` does
     target=$1
@@ -61,6 +64,20 @@ sha256sum -c --quiet "$work/unsigned.sha256" || fail "signing changed the unsign
 sign "$work/other-time" SOURCE_DATE_EPOCH=1000000000 || fail "signing with SOURCE_DATE_EPOCH failed"
 cmp -s "$work/first/LumaroInstUtils.dll" "$work/other-time/LumaroInstUtils.dll" &&
     fail "the signing time is not taken from the commit"
+
+# `make dist` ends by saying whether its zip holds the signed copies or the build's own files.
+unset MAKEFLAGS MFLAGS  # cpack's own build step runs its own make, not the caller's job server
+mkdir -p "$work/no-signed"
+for case in first:signed no-signed:unsigned; do
+    folder=${case%%:*}
+    LUMARO_SIGNED_DIR=$work/$folder cpack --config "$build/CPackConfig.cmake" -B "$work/dist-$folder" \
+        >"$work/dist-$folder.log" 2>&1 || { cat "$work/dist-$folder.log"; fail "cpack with $folder failed"; }
+    report=$(sh "$source/cmake/dist-report.sh" "$work/dist-$folder"/*.zip | tail -1)
+    case $report in
+    *" is ${case#*:}"*) ;;
+    *) fail "make dist with $folder reports: $report" ;;
+    esac
+done
 
 # Refusals: a wrong password, no certificate, a time-stamp server that does not answer.
 printf 'wrong\n' >"$work/wrong-password"

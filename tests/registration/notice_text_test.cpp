@@ -46,3 +46,22 @@ TEST(NoticeText, APathLongerThanTheFormattersLimitStillFits)
     EXPECT_FALSE(ComposeNotice(area, sizeof area, "", path.c_str(), after.c_str()));
     EXPECT_EQ(std::string(area), std::string(359 - 3 - after.size(), 'p') + "..." + after);
 }
+
+// A cut falls between whole characters: never after the high half of a surrogate pair.
+TEST(NoticeText, AWideCutKeepsSurrogatePairsWhole)
+{
+    const wchar_t path[] = L"ab\U0001F600cdefgh";  // a, b, a surrogate pair, then five more
+    struct Case {
+        int areaSize;
+        const wchar_t* text;
+    } const cases[] = {
+        {7, L"ab..."},              // room for 3 units: the pair would be cut, so it goes
+        {8, L"ab\U0001F600..."},    // room for 4 units: the pair is whole
+        {6, L"ab..."},
+    };
+    for (const Case& c : cases) {
+        wchar_t area[16];
+        EXPECT_FALSE(ComposeNotice(area, c.areaSize, L"", path, L""));
+        EXPECT_STREQ(area, c.text) << c.areaSize;
+    }
+}

@@ -79,7 +79,7 @@ TEST_F(RegistrationList, BadEntriesAreReportedAndTheWalkGoesOn)
     const std::string longest = deep + tail;
     ASSERT_EQ(longest.size(), 259u);
     PlantFake(Fake::SelfRegistering, longest);
-    const std::string tooLong = longest + "x";  // read back cut to the 259 of `longest`
+    const std::string tooLong = longest + "x";  // one character too many: refused, never loaded cut
 
     const std::string good = Component("good"), failing = Component("failing", static_cast<long>(0x80004005));
     PlantFake(Fake::WithoutEntries, scratch / "plain.dll");
@@ -95,7 +95,7 @@ TEST_F(RegistrationList, BadEntriesAreReportedAndTheWalkGoesOn)
     EXPECT_EQ(Notices(), (std::vector<std::string>{RegisteredNotice(good), RegistrationFailedNotice(failing),
                                                    RegistrationFailedNotice(values[2]), RegistrationFailedNotice(values[3]),
                                                    RegistrationFailedNotice(values[4]), RegistrationFailedNotice(""),
-                                                   RegisteredNotice(longest), RegisteredNotice(longest)}));
+                                                   RegisteredNotice(longest), RegistrationFailedNotice(tooLong)}));
     std::vector<std::string> registered = Record();
 
     ClearRecord();
@@ -103,7 +103,7 @@ TEST_F(RegistrationList, BadEntriesAreReportedAndTheWalkGoesOn)
     EXPECT_EQ(UnRegisterAll(scratch / "list.ini"), 0);
     EXPECT_EQ(Notices(), (std::vector<std::string>{RegistrationFailedNotice(failing), RegistrationFailedNotice(values[2]),
                                                    RegistrationFailedNotice(values[3]), RegistrationFailedNotice(values[4]),
-                                                   RegistrationFailedNotice("")}));
+                                                   RegistrationFailedNotice(""), RegistrationFailedNotice(tooLong)}));
     // The same loads and releases in the same order; only the entry differs.
     std::vector<std::string> unregistered;
     for (std::string line : Record()) {

@@ -89,14 +89,15 @@ TEST_F(SslService, WithoutAMachineDataFolderTheSettingsPathIsTheSuffixAlone)
     }
 }
 
-// The settings path area holds 260 bytes: DataDir and the suffix must fit with the zero.
+// The settings path area holds 260 bytes: DataDir and the suffix must fit with the zero. A
+// value longer than the read takes (259, 300) is no missing one: refused, the entry not called.
 TEST_F(SslService, ADataFolderTooLongForTheSettingsPathIsRefused)
 {
     PlantFake(Fake::SslService, secagent);
     winIni.Set(programDirectory);
     const size_t longest = MAX_PATH - 1 - (sizeof kSuffix - 1);
     const size_t longestRead = MAX_PATH - 2;  // the read's own limit, with the zero stored
-    for (size_t length : {longest, longest + 1, longestRead}) {
+    for (size_t length : {longest, longest + 1, longestRead, longestRead + 1, size_t(300)}) {
         const std::string dataDir = "C:\\" + std::string(length - 3, 'd');
         SetDataDir(HKEY_LOCAL_MACHINE, dataDir);
         ClearRecord();

@@ -119,3 +119,10 @@ TEST(GetCurrentUserName, TellsThePlatformACapacityOf260AndReportsItsFailure)
         EXPECT_EQ(capacityTold, 260u);
     }
 }
+
+// No area is refused by both forms; the platform is never handed a NULL area to write into.
+TEST(GetCurrentUserName, NoAreaReturnsZero)
+{
+    EXPECT_EQ(LumaroFunction<TextAreaExport>("GetCurrentUserName")(NULL), 0);
+    EXPECT_EQ(LumaroFunction<WideTextAreaExport>("GetCurrentUserNameW")(NULL), 0);
+}

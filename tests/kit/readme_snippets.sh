@@ -1,0 +1,98 @@
+#!/bin/sh
+# The README's installer snippets work as written: each NSIS fragment compiles with makensis
+# inside a minimal installer, each Inno Setup declaration set compiles with ISCC inside a
+# minimal script and declares only what the tested example declares, word for word (so the
+# README and examples/ cannot drift apart), and the registration list is walked by RegisterAll
+# (through lumaro-call, silently, into a log) entry by entry. Every checked block must have a checker here or in
+# the kit's zip test (c-caller, kit-commands) or the signing test (sign-recipe).
+# Usage: readme_snippets.sh SOURCE BUILD PREFIX WORK
+set -eu
+source=$1
+build=$2
+prefix=$3
+work=$4
+dll=$build/LumaroInstUtils.dll
+# The Inno Setup compiler the build installed for the example's tests (tests/inno).
+iscc=$(dirname "$(ls "$build"/innosetup-*/node_modules/innosetup/bin/ISCC.exe | head -1)")
+rm -rf "$work"
+mkdir -p "$work/companions"
+failures=0
+fail() { echo "FAIL: $*"; failures=$((failures + 1)); }
+example=$source/examples/inno/lumaro-setup.iss
+for name in secagent LumaroBrowser LumaroViewer LumaroFilter; do
+    printf 'a companion' >"$work/companions/$name.dll"  # what the setup packs, never runs here
+done
+
+# A declaration: its function or procedure line with the external line after it, blanks squeezed.
+declarations() {
+    awk '/^[ \t]*(function|procedure) / { head = $0; next }
+         head != "" && /^[ \t]*external / { print head " " $0 } { head = "" }' "$1" | tr -s ' \t' '  ' | sed 's/^ //'
+}
+declarations "$example" >"$work/example.declarations"
+# The exports a declaration line calls with the given option (setuponly, uninstallonly).
+exports_with() {
+    grep "cdecl $1" | sed "s/.*external '\([A-Za-z]*\)@.*/\1/" | sort -u
+}
+exports_with uninstallonly <"$work/example.declarations" >"$work/example.uninstaller"
+
+for block in $(sh "$source/tests/kit/readme_blocks.sh" "$source/README.md" "$work/blocks"); do
+    kind=$(basename "$block" | sed 's/-[0-9]*$//')
+    [ -s "$block" ] || fail "$(basename "$block"): an empty block"
+    case $kind in
+    nsis-fragment)
+        {
+            echo 'Unicode true'
+            echo '!include LogicLib.nsh'
+            echo 'Name "README fragment"'
+            echo "OutFile \"$work/fragment.exe\""
+            echo 'RequestExecutionLevel user'
+            echo 'Section'
+            cat "$block"
+            echo 'SectionEnd'
+        } >"$block.nsi"
+        cp "$dll" "$work/blocks/LumaroInstUtils.dll"
+        (cd "$work/blocks" && makensis -V2 "$block.nsi") >"$block.log" 2>&1 ||
+            { cat "$block.log"; fail "$(basename "$block") does not compile"; }
+        ;;
+    inno-declarations)
+        declarations "$block" | while IFS= read -r declaration; do
+            grep -qxF "$declaration" "$work/example.declarations" ||
+                echo "FAIL: $(basename "$block"): not declared so by the example: $declaration"
+        done >"$block.drift"
+        [ -s "$block.drift" ] && { cat "$block.drift"; fail "$(basename "$block") differs from the example"; }
+        # What setup and the uninstaller of the example both call needs a declaration for each.
+        declarations "$block" | exports_with setuponly >"$block.setup"
+        declarations "$block" | exports_with uninstallonly >"$block.uninstaller"
+        for export in $(comm -12 "$block.setup" "$work/example.uninstaller"); do
+            grep -qx "$export" "$block.uninstaller" ||
+                fail "$(basename "$block"): $export is declared setuponly but not for the uninstaller, which calls it"
+        done
+        {
+            printf '[Setup]\nAppName=README check\nAppVersion=1\nDefaultDirName={autopf}\\README check\n'
+            printf 'OutputDir={#OUTPUT_DIR}\nOutputBaseFilename=lumaro-setup\n\n'
+            grep -q '^\[Files\]' "$block" || printf '[Files]\nSource: "LumaroInstUtils.dll"; Flags: dontcopy\n\n'
+            grep -q '^\[Code\]' "$block" || printf '[Code]\n'
+            cat "$block"
+        } >"$block.iss"
+        sh "$source/tests/inno/build-setup.sh" "$prefix" "$iscc" "$block.iss" "$dll" "$work/companions" \
+            "$block.exe" >"$block.log" 2>&1 || { cat "$block.log"; fail "$(basename "$block") does not compile"; }
+        ;;
+    registration-list)
+        cp "$block" "$work/list.ini"
+        cp "$dll" "$build/lumaro-call.exe" "$work/"
+        windows=$("$source/tests/rig/wine-run.sh" "$prefix" winepath -w "$work" 2>/dev/null | tr -d '\r')
+        "$source/tests/rig/wine-run.sh" "$prefix" "$work/lumaro-call.exe" SetNoticeModeW 1 "$windows\\list.log" -- \
+            RegisterAll "$windows\\list.ini" >"$block.log" 2>&1 || { cat "$block.log"; fail "RegisterAll of the README's list failed"; }
+        # One failure notice per entry, in order: none of the listed libraries is here.
+        sed -n 's/^FILE[0-9]*=\(.*\)$/\1 Did Not Successfully Register /p' "$block" | tr -d '\r' >"$work/list.expected"
+        cut -f3 "$work/list.log" | tr -d '\r' >"$work/list.logged"
+        [ -s "$work/list.expected" ] && cmp -s "$work/list.expected" "$work/list.logged" ||
+            { cat "$work/list.log"; fail "RegisterAll did not walk the README's list as it says"; }
+        ;;
+    c-caller | kit-commands | sign-recipe) ;;  # run from the kit's zip and by the signing test
+    *) fail "$(basename "$block"): no test runs blocks of kind $kind" ;;
+    esac
+done
+
+[ "$failures" = 0 ] && echo "README snippets: all compile" && rm -rf "$work"
+[ "$failures" = 0 ]
