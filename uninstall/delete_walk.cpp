@@ -11,6 +11,18 @@
 // handle against what the listing said, and deleted through that handle. A name swapped for a
 // link after it was listed or after it was opened therefore leads nowhere: the handle is not
 // what was listed (it is left, and the step fails), or the walk goes on in the folder it holds.
+//
+// Under Wine 8 each open costs more the deeper the entry, whatever the walk does: wineserver
+// keeps the host path of every file it opens and takes it through realpath(), which reads each
+// of the path's components as a possible link, one readlink() of a growing path apiece. A
+// folder k deep therefore costs about k squared: 2.7 ms, 10 ms and 35 ms for realpath() alone at
+// 250, 500 and 1,000 folders here, the same as one open there, relative to the folder's handle
+// or by path; the listing, the queries, the attribute and disposition calls stay near 0.05 ms
+// at every depth. Every folder is opened once and only once, so a chain of 1,000 takes the sum,
+// about 11 s, there; on Windows an open relative to a handle does not look at the path above it.
+// The name of a handle (NtQueryObject, FileNameInformation alike) grows the same way under Wine,
+// its host path mapped back by a stat() of each leading part: it is asked only where the
+// other checks cannot tell a link, once for each such entry and once for its folder.
 
 // The longest path the wide API takes with the "\\?\" prefix.
 static const int kLongPathChars = 32768;
