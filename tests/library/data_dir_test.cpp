@@ -140,7 +140,7 @@ TEST_F(DataDirLookup, AValueIsReadExactlyOrNotAtAll)
 // for the 32-bit DLL, the native one for the 64-bit DLL; the other view's value is never read.
 TEST_F(DataDirLookup, ReadsTheMachineValueOfItsOwnRegistryViewOnly)
 {
-    if (!HasOtherRegistryView())
+    if (!OnWindows64())
         GTEST_SKIP() << "a 32-bit Windows has one registry view";
     wchar_t area[MAX_PATH];
     SetDataDirInView(HKEY_LOCAL_MACHINE, RegistryView::Other, "C:\\other view");

@@ -10,6 +10,7 @@
 
 #include "companion_fixture.h"
 #include "lumaro_dll.h"
+#include "registry_fixture.h"
 
 namespace {
 
@@ -47,17 +48,6 @@ const Call kCalls[] = {
          return LumaroFunction<WidePathExport>("UnRegisterAllW")(Wide(list).c_str());
      }},
 };
-
-// A 32-bit test program on a 64-bit Windows runs under WoW64 (the win64 prefix under Wine).
-bool OnWindows64()
-{
-#ifdef _WIN64
-    return true;
-#else
-    BOOL wow64 = FALSE;
-    return IsWow64Process(GetCurrentProcess(), &wow64) && wow64;
-#endif
-}
 
 std::string BuildName(FakeBuild build)
 {

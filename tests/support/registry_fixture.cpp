@@ -43,7 +43,7 @@ static REGSAM ViewFlag(RegistryView view)
 #endif
 }
 
-bool HasOtherRegistryView()
+bool OnWindows64()
 {
 #ifdef _WIN64
     return true;
@@ -74,7 +74,7 @@ void ClearBothHives()
 {
     RemoveProductKey(HKEY_CURRENT_USER);
     RemoveProductKey(HKEY_LOCAL_MACHINE);
-    if (HasOtherRegistryView())
+    if (OnWindows64())
         RemoveProductKeyInOtherView(HKEY_LOCAL_MACHINE);
 }
 

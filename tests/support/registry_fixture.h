@@ -32,8 +32,9 @@ void ClearBothHives();
 // architecture's. A 32-bit Windows has only the one view.
 enum class RegistryView { Own, Other };
 
-// True when the other view exists: a 64-bit Windows (the program 64-bit, or under WoW64).
-bool HasOtherRegistryView();
+// True on a 64-bit Windows (the program 64-bit, or 32-bit under WoW64; the win64 prefix under
+// Wine): there the other registry view exists, and so does the other architecture's system.
+bool OnWindows64();
 
 // Stores DataDir as REG_SZ in the given view of `hive`.
 void SetDataDirInView(HKEY hive, RegistryView view, const std::string& value);
