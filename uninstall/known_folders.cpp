@@ -1,8 +1,6 @@
 #include "uninstall/known_folders.h"
 
-#define INITGUID
 #include <windows.h>
-#include <knownfolders.h>
 #include <shlobj.h>
 
 #include "library/path.h"
@@ -26,9 +24,14 @@ static const int kKnownFolderIds[] = {
 // The Windows folder's own: refused with all they hold, since nothing of a data folder lives there.
 static const int kSystemFolderIds[] = {CSIDL_WINDOWS, CSIDL_SYSTEM, CSIDL_SYSTEMX86};
 
-// Folders the CSIDLs do not name.
+// Folders the CSIDLs do not name. Their ids are written here rather than taken from the
+// platform's header with INITGUID, which would put every id it defines into the DLL.
+static const KNOWNFOLDERID kUserProfilesId = {0x0762d272, 0xc50a, 0x4bb0, {0xa3, 0x82, 0x69, 0x7d, 0xcd, 0x72, 0x9b, 0x80}};
+static const KNOWNFOLDERID kPublicId = {0xdfdf76a2, 0xc82a, 0x4d63, {0x90, 0x6a, 0x56, 0x44, 0xac, 0x45, 0x73, 0x85}};
+static const KNOWNFOLDERID kDownloadsId = {0x374de290, 0x123f, 0x4565, {0x91, 0x64, 0x39, 0xc4, 0x92, 0x5e, 0x46, 0x7b}};
+static const KNOWNFOLDERID kPublicDownloadsId = {0x3d644c9b, 0x1fb8, 0x4f30, {0x9b, 0x45, 0xf6, 0x70, 0x23, 0x5f, 0x79, 0xc0}};
 static const KNOWNFOLDERID* const kKnownFolderGuids[] = {
-    &FOLDERID_UserProfiles, &FOLDERID_Public, &FOLDERID_Downloads, &FOLDERID_PublicDownloads,
+    &kUserProfilesId, &kPublicId, &kDownloadsId, &kPublicDownloadsId,
 };
 
 // The native Program Files and Common Files, which a 32-bit process on a 64-bit Windows sees
