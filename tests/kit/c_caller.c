@@ -9,6 +9,7 @@
 #include <string.h>
 
 #include "LumaroInstUtils.h"
+#include "plain_exports.h"
 
 static int failures;
 
@@ -32,26 +33,7 @@ int main(void)
     if (!dll)
         return failures;
 
-    CHECK_LINKED(SetNoticeMode);
-    CHECK_LINKED(SetNoticeModeW);
-    CHECK_LINKED(UninstInitialize);
-    CHECK_LINKED(UninstUnInitialize);
-    CHECK_LINKED(TestDialog);
-    CHECK_LINKED(UninstRemoveData);
-    CHECK_LINKED(RegisterAll);
-    CHECK_LINKED(Register);
-    CHECK_LINKED(UnRegisterAll);
-    CHECK_LINKED(UnRegister);
-    CHECK_LINKED(StubRegisterSSL);
-    CHECK_LINKED(InstallBrowserIntegration);
-    CHECK_LINKED(UpdateShell);
-    CHECK_LINKED(GetCurrentUserName);
-    CHECK_LINKED(RegisterAllW);
-    CHECK_LINKED(RegisterW);
-    CHECK_LINKED(UnRegisterAllW);
-    CHECK_LINKED(UnRegisterW);
-    CHECK_LINKED(InstallBrowserIntegrationW);
-    CHECK_LINKED(GetCurrentUserNameW);
+    LUMARO_EACH_PLAIN_EXPORT(CHECK_LINKED);
 
     Check(UninstUnInitialize() == 0, "UninstUnInitialize() returns 0");
     /* A missing list ends the walk at once, without a notice. */

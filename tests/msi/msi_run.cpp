@@ -1,6 +1,5 @@
 #include "msi_run.h"
 
-#include <sstream>
 
 #include "../nsis/installer_run.h"
 #include "lumaro_dll.h"
@@ -57,11 +56,5 @@ void MsiFixture::ExpectSentinelsKept() const
 
 std::string MsiFixture::CallLog(const std::string& library) const
 {
-    std::string log;
-    std::istringstream record(ReadFileText(calls));
-    const std::string prefix = library + " ";
-    for (std::string line; std::getline(record, line);)
-        if (line.compare(0, prefix.size(), prefix) == 0 && line != prefix + "load" && line != prefix + "unload")
-            log += line.substr(prefix.size()) + "\n";
-    return log;
+    return CompanionCallLog(calls, library);
 }

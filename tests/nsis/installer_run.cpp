@@ -1,6 +1,7 @@
 #include "installer_run.h"
 
 #include <ostream>
+#include <sstream>
 
 #include "lumaro_dll.h"
 #include "resources/resource.h"
@@ -54,6 +55,17 @@ std::string ReadFileText(const std::string& path)
         text.append(chunk, got);
     CloseHandle(file);
     return text;
+}
+
+std::string CompanionCallLog(const std::string& calls, const std::string& library)
+{
+    std::string log;
+    std::istringstream record(ReadFileText(calls));
+    const std::string prefix = library + " ";
+    for (std::string line; std::getline(record, line);)
+        if (line.compare(0, prefix.size(), prefix) == 0 && line != prefix + "load" && line != prefix + "unload")
+            log += line.substr(prefix.size()) + "\n";
+    return log;
 }
 
 std::string ReadIni(const std::string& file, const char* section, const char* key)

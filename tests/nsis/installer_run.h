@@ -21,6 +21,10 @@ UnattendedRun RunUnattended(const std::string& commandLine, DWORD timeoutMillise
 // The file's bytes, or "<missing>".
 std::string ReadFileText(const std::string& path);
 
+// The entry calls the fake companion `library` recorded in the fakes' call file `calls`, one a
+// line, without its loads and unloads.
+std::string CompanionCallLog(const std::string& calls, const std::string& library);
+
 // A value of an INI file (the installers' /RESULTS=, Win.ini), or "<missing>".
 std::string ReadIni(const std::string& file, const char* section, const char* key);
 

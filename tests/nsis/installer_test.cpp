@@ -5,7 +5,6 @@
 // result to a file; the fake companion libraries log the calls they received.
 #include <windows.h>
 
-#include <sstream>
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
@@ -82,13 +81,7 @@ protected:
     // The entry calls the fake companion `library` recorded, one a line, without its loads.
     std::string CallLog(const std::string& library) const
     {
-        std::string log;
-        std::istringstream record(ReadFileText(calls));
-        const std::string prefix = library + " ";
-        for (std::string line; std::getline(record, line);)
-            if (line.compare(0, prefix.size(), prefix) == 0 && line != prefix + "load" && line != prefix + "unload")
-                log += line.substr(prefix.size()) + "\n";
-        return log;
+        return CompanionCallLog(calls, library);
     }
 
     // Each companion was called once, with what setup hands it, and Win.ini names the program folder.

@@ -5,6 +5,7 @@
  * must be bound by the loader to the function the DLL exports under its name. Prints one line
  * per check; exits with the number of failed checks. */
 #include "LumaroInstUtils.h"
+#include "../plain_exports.h"
 #include "system.h"
 
 static int failures;
@@ -39,26 +40,7 @@ void __cdecl CallerStart(void)
     if (!dll)
         ExitProcess(1);
 
-    CHECK_LINKED(SetNoticeMode);
-    CHECK_LINKED(SetNoticeModeW);
-    CHECK_LINKED(UninstInitialize);
-    CHECK_LINKED(UninstUnInitialize);
-    CHECK_LINKED(TestDialog);
-    CHECK_LINKED(UninstRemoveData);
-    CHECK_LINKED(RegisterAll);
-    CHECK_LINKED(Register);
-    CHECK_LINKED(UnRegisterAll);
-    CHECK_LINKED(UnRegister);
-    CHECK_LINKED(StubRegisterSSL);
-    CHECK_LINKED(InstallBrowserIntegration);
-    CHECK_LINKED(UpdateShell);
-    CHECK_LINKED(GetCurrentUserName);
-    CHECK_LINKED(RegisterAllW);
-    CHECK_LINKED(RegisterW);
-    CHECK_LINKED(UnRegisterAllW);
-    CHECK_LINKED(UnRegisterW);
-    CHECK_LINKED(InstallBrowserIntegrationW);
-    CHECK_LINKED(GetCurrentUserNameW);
+    LUMARO_EACH_PLAIN_EXPORT(CHECK_LINKED);
 
     /* Calls through the import library, with cdecl: a wrong convention would unbalance the stack. */
     Check(UninstUnInitialize() == 0, "UninstUnInitialize() returns 0");
