@@ -40,7 +40,7 @@ static int RootLength(const Char* path)
     return path[i] ? i + 1 : i;
 }
 
-int PathRootLength(const char* path)
+int PathRootLengthA(const char* path)
 {
     return RootLength(path);
 }
@@ -50,7 +50,7 @@ int PathRootLength(const wchar_t* path)
     return RootLength(path);
 }
 
-bool IsAbsolutePath(const char* path)
+bool IsAbsolutePathA(const char* path)
 {
     return RootLength(path) > 0 || IsDevicePath(path);
 }

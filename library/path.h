@@ -11,12 +11,12 @@ bool IsPathSeparator(wchar_t c);
 // its length, with the separator after it when there is one. 0 when `path` does not start
 // with a root: relative paths, "X:" alone (the drive's current folder), "\\server" without a
 // share, device paths ("\\?\", "\\.\").
-int PathRootLength(const char* path);
+int PathRootLengthA(const char* path);
 int PathRootLength(const wchar_t* path);
 
 // True for a path that starts with a root, or a device path ("\\?\", "\\.\"): the loader
 // and the shell take it as it is, never resolved against the current drive or folder.
-bool IsAbsolutePath(const char* path);
+bool IsAbsolutePathA(const char* path);
 bool IsAbsolutePath(const wchar_t* path);
 
 // Drops one trailing separator that follows more than the root, so that "X:\a\" and "X:\a"

@@ -43,7 +43,7 @@ static bool Equal(const Unit* first, const Unit* second)
     return *first == *second;
 }
 
-int TextLength(const char* text)
+int TextLengthA(const char* text)
 {
     return lstrlenA(text);
 }
@@ -53,7 +53,7 @@ int TextLength(const wchar_t* text)
     return lstrlenW(text);
 }
 
-bool CopyText(char* area, int areaSize, const char* source)
+bool CopyTextA(char* area, int areaSize, const char* source)
 {
     return Copy(area, areaSize, source);
 }
@@ -63,7 +63,7 @@ bool CopyText(wchar_t* area, int areaSize, const wchar_t* source)
     return Copy(area, areaSize, source);
 }
 
-bool AppendText(char* area, int areaSize, const char* source)
+bool AppendTextA(char* area, int areaSize, const char* source)
 {
     return Append(area, areaSize, source);
 }
@@ -73,7 +73,7 @@ bool AppendText(wchar_t* area, int areaSize, const wchar_t* source)
     return Append(area, areaSize, source);
 }
 
-bool TextsEqual(const char* first, const char* second)
+bool TextsEqualA(const char* first, const char* second)
 {
     return Equal(first, second);
 }

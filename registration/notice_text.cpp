@@ -31,17 +31,25 @@ static int WholeUnits(const wchar_t* path, int room)
     return kept;
 }
 
+// The bounded helpers of both widths, by the area's unit, for the one composition below.
+static int Length(const char* text) { return TextLengthA(text); }
+static int Length(const wchar_t* text) { return TextLength(text); }
+static bool Copy(char* area, int size, const char* text) { return CopyTextA(area, size, text); }
+static bool Copy(wchar_t* area, int size, const wchar_t* text) { return CopyText(area, size, text); }
+static bool Append(char* area, int size, const char* text) { return AppendTextA(area, size, text); }
+static bool Append(wchar_t* area, int size, const wchar_t* text) { return AppendText(area, size, text); }
+
 template <class Unit>
 static bool Compose(Unit* area, int areaSize, const Unit* before, const Unit* path, const Unit* after,
                     const Unit* cutMark)
 {
-    if (!CopyText(area, areaSize, before))
+    if (!Copy(area, areaSize, before))
         return false;
-    if (AppendText(area, areaSize, path) && AppendText(area, areaSize, after))
+    if (Append(area, areaSize, path) && Append(area, areaSize, after))
         return true;
 
-    int length = TextLength(before);
-    int room = areaSize - 1 - length - TextLength(cutMark) - TextLength(after);
+    int length = Length(before);
+    int room = areaSize - 1 - length - Length(cutMark) - Length(after);
     if (room < 0) {
         area[0] = 0;
         return false;
@@ -50,8 +58,8 @@ static bool Compose(Unit* area, int areaSize, const Unit* before, const Unit* pa
     for (int i = 0; i < kept; ++i)
         area[length++] = path[i];
     area[length] = 0;
-    AppendText(area, areaSize, cutMark);  // both fit: room was measured for them
-    AppendText(area, areaSize, after);
+    Append(area, areaSize, cutMark);  // both fit: room was measured for them
+    Append(area, areaSize, after);
     return false;
 }
 

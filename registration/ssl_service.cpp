@@ -44,7 +44,7 @@ static void RegisterSslService(RegisterSslEntry entry, const char* programDirect
     else if (status != ERROR_SUCCESS)
         settingsPath[0] = 0;
     if ((status != ERROR_SUCCESS && status != ERROR_FILE_NOT_FOUND) ||
-        !AppendText(settingsPath, sizeof settingsPath, kSettingsSuffix)) {
+        !AppendTextA(settingsPath, sizeof settingsPath, kSettingsSuffix)) {
         ShowRegistrationFailed();
         return;
     }
@@ -62,15 +62,15 @@ int __cdecl StubRegisterSSL()
 
     // At most MAX_PATH - 1 bytes of directory, a backslash and the name: always fits.
     char libraryPath[512];
-    CopyText(libraryPath, sizeof libraryPath, programDirectory);
-    AppendText(libraryPath, sizeof libraryPath, "\\secagent.dll");
+    CopyTextA(libraryPath, sizeof libraryPath, programDirectory);
+    AppendTextA(libraryPath, sizeof libraryPath, "\\secagent.dll");
 
     // Without a recorded directory the path is "Error!\secagent.dll", which the loader would
     // resolve from the current directory, as it would any other relative directory: a library
     // planted there must not run. Only an absolute program directory is loaded from.
     HMODULE library = NULL;
     wchar_t wideLibraryPath[sizeof libraryPath];  // one ANSI byte gives at most one unit: fits
-    if (!TextsEqual(programDirectory, kNoProgramDirectory) && IsAbsolutePath(programDirectory) &&
+    if (!TextsEqualA(programDirectory, kNoProgramDirectory) && IsAbsolutePathA(programDirectory) &&
         WidenText(wideLibraryPath, sizeof libraryPath, libraryPath))
         library = LoadCompanionLibrary(wideLibraryPath);
     if (library == NULL) {

@@ -27,13 +27,13 @@ TEST(Text, CopyFitsOnlyWithItsZeroAndNeverWritesPastTheArea)
     for (const CopyCase& c : cases) {
         char area[16];
         std::memset(area, kMarker, sizeof area);
-        EXPECT_EQ(CopyText(area, c.areaSize, c.source), c.fits) << c.areaSize << " " << c.source;
+        EXPECT_EQ(CopyTextA(area, c.areaSize, c.source), c.fits) << c.areaSize << " " << c.source;
         EXPECT_STREQ(area, c.fits ? c.source : "");
         for (int i = c.areaSize; i < 16; ++i)
             EXPECT_EQ(area[i], kMarker) << "byte " << i << " written past an area of " << c.areaSize;
     }
     char none[1] = {kMarker};
-    EXPECT_FALSE(CopyText(none, 0, ""));
+    EXPECT_FALSE(CopyTextA(none, 0, ""));
     EXPECT_EQ(none[0], kMarker);
 }
 
@@ -41,21 +41,21 @@ TEST(Text, AppendLeavesTheAreaAsItWasWhenTheResultWouldNotFit)
 {
     char area[8];
     std::memset(area, kMarker, sizeof area);
-    ASSERT_TRUE(CopyText(area, 6, "ab"));
-    EXPECT_TRUE(AppendText(area, 6, "cde"));  // 5 characters and the zero: exactly 6
+    ASSERT_TRUE(CopyTextA(area, 6, "ab"));
+    EXPECT_TRUE(AppendTextA(area, 6, "cde"));  // 5 characters and the zero: exactly 6
     EXPECT_STREQ(area, "abcde");
-    EXPECT_FALSE(AppendText(area, 6, "f"));
+    EXPECT_FALSE(AppendTextA(area, 6, "f"));
     EXPECT_STREQ(area, "abcde");
     EXPECT_EQ(area[6], kMarker);
 }
 
 TEST(Text, EqualityIsByteForByte)
 {
-    EXPECT_TRUE(TextsEqual("Error!", "Error!"));
-    EXPECT_FALSE(TextsEqual("Error!", "error!"));
-    EXPECT_FALSE(TextsEqual("Error!", "Error"));
-    EXPECT_FALSE(TextsEqual("", "x"));
-    EXPECT_TRUE(TextsEqual("", ""));
+    EXPECT_TRUE(TextsEqualA("Error!", "Error!"));
+    EXPECT_FALSE(TextsEqualA("Error!", "error!"));
+    EXPECT_FALSE(TextsEqualA("Error!", "Error"));
+    EXPECT_FALSE(TextsEqualA("", "x"));
+    EXPECT_TRUE(TextsEqualA("", ""));
 }
 
 // ANSI texts reach the wide implementation whole, or are refused: a text too long is never
