@@ -4,6 +4,10 @@
 #pragma once
 #include <wchar.h>
 
+// Room for a path in every area that holds one beyond the registry's MAX_PATH texts: a long
+// form of a path, a log's name, a library's path from a list, a path inside a notice.
+const int kPathAreaChars = 1024;
+
 // Windows takes either.
 bool IsPathSeparator(wchar_t c);
 
