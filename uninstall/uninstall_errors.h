@@ -16,5 +16,5 @@ enum class UninstallError : UINT {
 // Shows the message of `error` as a notice (no owner, no caption, no icon, OK only) unless
 // `status` is ERROR_SUCCESS, and returns once the user closed it. This is where "missing"
 // meets "failed": a DataDir or an item that is not there (ERROR_FILE_NOT_FOUND) shows the
-// same notice as one that could not be read or removed, as the uninstaller always told it.
+// same notice as one that could not be read or removed, as the uninstaller always did.
 void ReportUninstallError(UninstallError error, DWORD status);
