@@ -11,6 +11,7 @@
 
 #include "notices.h"
 #include "scratch_folder.h"
+#include "text_forms.h"
 #include "ui_driver.h"
 
 enum class Fake {
@@ -32,10 +33,6 @@ enum class FakeBuild { Own, OtherArchitecture };
 // Copies the built fake to `path` (its folders are made as needed).
 void PlantFake(Fake fake, const std::string& path, FakeBuild build = FakeBuild::Own);
 void PlantFake(Fake fake, const std::wstring& path);
-
-// A text in UTF-8 (as the record names the fakes) and a path in UTF-16.
-std::string Utf8(const std::wstring& text);
-std::wstring Wide(const std::string& ansi);
 
 // The value the entries of the fake at `path` return ("<path without .dll>.result").
 void ChooseResult(const std::string& path, long result);
@@ -74,7 +71,7 @@ protected:
     std::vector<std::string> Record() const;
     void ClearRecord();
 
-    // Every notice so far, described.
+    // Every notice so far, described (see Describe).
     std::vector<std::string> Notices() const;
     void ClearNotices();
 
@@ -83,5 +80,4 @@ protected:
 
 private:
     std::string recordPath_;
-    std::vector<std::string> icons_;
 };

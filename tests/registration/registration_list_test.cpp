@@ -5,6 +5,7 @@
 #include <string>
 
 #include "companion_fixture.h"
+#include "files.h"
 #include "lumaro_dll.h"
 
 namespace {
@@ -155,22 +156,6 @@ TEST_F(RegistrationList, TheWalkEndsAtTheFirstMissingKey)
     }
 }
 
-// Dates a file an hour back. Wine's profile code re-reads a file on every lookup while its
-// last write is only moments old (one written just before the walk) and keeps it cached
-// otherwise; a list shipped with an installer is old.
-static void DateBack(const std::string& path)
-{
-    HANDLE file = CreateFileA(path.c_str(), FILE_WRITE_ATTRIBUTES, 0, NULL, OPEN_EXISTING, 0, NULL);
-    ASSERT_NE(file, INVALID_HANDLE_VALUE) << path;
-    FILETIME now;
-    GetSystemTimeAsFileTime(&now);
-    ULARGE_INTEGER time = {{now.dwLowDateTime, now.dwHighDateTime}};
-    time.QuadPart -= 3600ULL * 10000000ULL;
-    FILETIME earlier = {time.LowPart, time.HighPart};
-    EXPECT_TRUE(SetFileTime(file, NULL, NULL, &earlier));
-    CloseHandle(file);
-}
-
 // The whole list is read one key at a time; the time per entry must not grow with the list.
 TEST_F(RegistrationList, ALongListTakesTimeInProportionToItsLength)
 {
@@ -181,7 +166,7 @@ TEST_F(RegistrationList, ALongListTakesTimeInProportionToItsLength)
             list += "FILE" + std::to_string(n) + "=" + component + "\n";
         const std::string name = "list" + std::to_string(entries) + ".ini";
         scratch.MakeFile(name, list);
-        DateBack(scratch / name);
+        EXPECT_TRUE(DateBack(scratch / name)) << name;  // as a list shipped with an installer is
         ClearRecord();
         auto start = std::chrono::steady_clock::now();
         EXPECT_EQ(UnRegisterAll(scratch / name), 0);

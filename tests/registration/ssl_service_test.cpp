@@ -33,14 +33,6 @@ protected:
     std::string secagent;
 };
 
-// Message 1 of the string table, shown when the machine hive has no DataDir.
-std::string DataFolderSslNotFoundNotice()
-{
-    char text[MAX_PATH];
-    LoadStringA(LumaroModule(), IDS_DATA_FOLDER_NOT_FOUND, text, sizeof text);
-    return std::string("Error | none | OK | ") + text;
-}
-
 }  // namespace
 
 TEST_F(SslService, TheEntryGetsTheSettingsFileAndTheProgramDirectory)
@@ -85,7 +77,8 @@ TEST_F(SslService, WithoutAMachineDataFolderTheSettingsPathIsTheSuffixAlone)
         EXPECT_EQ(Record(), (std::vector<std::string>{"secagent.dll load", "notice", Called(kSuffix),
                                                       "secagent.dll unload"}))
             << keyExists;
-        EXPECT_EQ(Notices(), (std::vector<std::string>{DataFolderSslNotFoundNotice()})) << keyExists;
+        EXPECT_EQ(Notices(), (std::vector<std::string>{ShownA(StringTableMessage(IDS_DATA_FOLDER_NOT_FOUND))}))
+            << keyExists;
     }
 }
 
