@@ -36,7 +36,7 @@ static void MakeFoldersAbove(const std::string& path)
         CreateDirectoryA(path.substr(0, i).c_str(), NULL);
 }
 
-void PlantFake(Fake fake, const std::string& path, FakeBuild build)
+void PlantFakeA(Fake fake, const std::string& path, FakeBuild build)
 {
     MakeFoldersAbove(path);
     std::string built = TestProgramFolder() + "fakes\\" +

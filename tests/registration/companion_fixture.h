@@ -30,8 +30,9 @@ enum class Fake {
 // and x64.
 enum class FakeBuild { Own, OtherArchitecture };
 
-// Copies the built fake to `path` (its folders are made as needed).
-void PlantFake(Fake fake, const std::string& path, FakeBuild build = FakeBuild::Own);
+// Copies the built fake to `path` (its folders are made as needed); the A form takes an ANSI
+// path and can plant the other architecture's build.
+void PlantFakeA(Fake fake, const std::string& path, FakeBuild build = FakeBuild::Own);
 void PlantFake(Fake fake, const std::wstring& path);
 
 // The value the entries of the fake at `path` return ("<path without .dll>.result").

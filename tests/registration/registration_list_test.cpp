@@ -27,7 +27,7 @@ protected:
     std::string Component(const std::string& name, long status = 0)
     {
         std::string path = scratch / (name + ".dll");
-        PlantFake(Fake::SelfRegistering, path);
+        PlantFakeA(Fake::SelfRegistering, path);
         ChooseResult(path, status);
         return path;
     }
@@ -79,11 +79,11 @@ TEST_F(RegistrationList, BadEntriesAreReportedAndTheWalkGoesOn)
     const std::string deep = scratch.Path() + "\\" + std::string(259 - scratch.Path().size() - 1 - tail.size(), 'd');
     const std::string longest = deep + tail;
     ASSERT_EQ(longest.size(), 259u);
-    PlantFake(Fake::SelfRegistering, longest);
+    PlantFakeA(Fake::SelfRegistering, longest);
     const std::string tooLong = longest + "x";  // one character too many: refused, never loaded cut
 
     const std::string good = Component("good"), failing = Component("failing", static_cast<long>(0x80004005));
-    PlantFake(Fake::WithoutEntries, scratch / "plain.dll");
+    PlantFakeA(Fake::WithoutEntries, scratch / "plain.dll");
     scratch.MakeFile("text.dll", "not a library at all");
     const std::string values[] = {good, failing, scratch / "missing.dll", scratch / "text.dll", scratch / "plain.dll",
                                   "", longest, tooLong};

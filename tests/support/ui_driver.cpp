@@ -62,7 +62,8 @@ std::string ClassName(HWND window)
 }
 
 // The system's shared icons come back as the same handle from every LoadIcon in a process, so
-// a box's icon can be matched against them; another process's box shows "other" for either.
+// a box's icon can be matched against them; in another process's box they need not match
+// ("other"), but "none" holds there too.
 static std::string IconName(HICON icon)
 {
     if (icon == NULL)
