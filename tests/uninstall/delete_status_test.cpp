@@ -7,18 +7,8 @@
 #include <gtest/gtest.h>
 
 #include "scratch_folder.h"
+#include "text_forms.h"
 #include "uninstall/delete_walk.h"
-
-namespace {
-
-std::wstring Wide(const std::string& text)
-{
-    wchar_t area[MAX_PATH * 2];
-    int units = MultiByteToWideChar(CP_ACP, 0, text.c_str(), -1, area, MAX_PATH * 2);
-    return std::wstring(area, units > 0 ? units - 1 : 0);
-}
-
-}  // namespace
 
 TEST(DeleteStatus, EachOutcomeHasItsOwnCode)
 {
