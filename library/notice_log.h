@@ -1,5 +1,5 @@
 // The notice log: a file an installer names so that every notice, shown or not, leaves one
-// line behind. Used by notice.cpp only.
+// line behind. Named and written by notice.cpp only.
 #pragma once
 #include <windows.h>
 

@@ -1,5 +1,7 @@
 #include "library/path.h"
 
+#include "library/text.h"
+
 bool IsPathSeparator(wchar_t c)
 {
     return c == L'\\' || c == L'/';
@@ -60,30 +62,33 @@ bool IsAbsolutePath(const wchar_t* path)
     return RootLength(path) > 0 || IsDevicePath(path);
 }
 
+// Length of `path` without one trailing separator that follows more than `root` characters.
+static int LengthBelowTrailingSeparator(const wchar_t* path, int root)
+{
+    int length = TextLength(path);
+    if (length > root && IsPathSeparator(path[length - 1]))
+        --length;
+    return length;
+}
+
 int StripTrailingSeparator(wchar_t* path)
 {
-    int length = 0;
-    while (path[length])
-        ++length;
-    if (length > RootLength(path) && path[length - 1] == L'\\')
-        path[--length] = 0;
+    int length = LengthBelowTrailingSeparator(path, RootLength(path));
+    path[length] = 0;
     return length;
 }
 
 bool StripLastComponent(wchar_t* path)
 {
     int root = RootLength(path);
-    int length = 0;
-    while (path[length])
-        ++length;
-    if (length > root && path[length - 1] == L'\\')
-        --length;  // "X:\a\b\" has the parent "X:\a" too
-    int last = -1;
-    for (int i = root; i < length; ++i)
-        if (path[i] == L'\\')
-            last = i;
-    if (root == 0 || last < root)
-        return false;  // the parent would be the root itself, or there is no root
+    if (root == 0)
+        return false;
+    int last = LengthBelowTrailingSeparator(path, root);  // "X:\a\b\" has the parent "X:\a" too
+    do
+        --last;
+    while (last >= root && !IsPathSeparator(path[last]));
+    if (last < root)
+        return false;  // the parent would be the root itself
     path[last] = 0;
     return true;
 }
