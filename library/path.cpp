@@ -111,14 +111,6 @@ static const wchar_t* SkipDevicePrefix(const wchar_t* path, bool* share)
     return path;
 }
 
-static bool IsDotsAndBlanks(const wchar_t* step, int length)
-{
-    for (int i = 0; i < length; ++i)
-        if (step[i] != L'.' && step[i] != L' ')
-            return false;
-    return true;
-}
-
 bool ResolvePathSteps(const wchar_t* path, wchar_t* area, int areaSize)
 {
     bool share;
@@ -143,10 +135,8 @@ bool ResolvePathSteps(const wchar_t* path, wchar_t* area, int areaSize)
         area[0] = 0;
         return false;
     }
-    if (area[root - 1] != L'\\' && area[root] == L'\\')
-        ++root;  // a share's root followed by its separator
-
-    // Steps are rewritten in place: what is written never passes what was read.
+    // Steps are rewritten in place: what is written never passes what was read. Every separator
+    // is a backslash by now, and `root` counts the root's own, so the first step starts after it.
     int written = root;
     int read = root;
     while (area[read]) {
@@ -163,7 +153,7 @@ bool ResolvePathSteps(const wchar_t* path, wchar_t* area, int areaSize)
             int climb = end;
             while (climb > start && area[climb - 1] == L' ')
                 --climb;
-            if (climb - start == 2 && IsDotsAndBlanks(area + start, 2)) {
+            if (climb - start == 2) {  // two of them before the trailing blanks, as "..": one up
                 while (written > root && area[written - 1] != L'\\')
                     --written;
                 if (written > root)
