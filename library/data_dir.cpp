@@ -1,5 +1,7 @@
 #include "library/data_dir.h"
 
+#include "library/text.h"
+
 static const wchar_t kProductKey[] = L"Software\\Kestrane\\Lumaro";
 static const wchar_t kDataDirValue[] = L"DataDir";
 
@@ -28,52 +30,46 @@ static int TextBeforeZeros(const Unit* text, DWORD count)
 
 // Registry data need not end in a zero (REG_BINARY never does, and Windows returns REG_SZ as
 // stored), so the text is terminated by hand where the registry says the data ends.
-static LONG QueryDataDir(HKEY key, wchar_t* area)
+static DWORD QueryDataDir(HKEY key, wchar_t* area)
 {
     // Room for the longest value taken and its terminator: MAX_PATH wide characters.
-    BYTE data[MAX_PATH * sizeof(wchar_t)];
+    wchar_t data[MAX_PATH];
     DWORD type = REG_NONE;
     DWORD size = sizeof data;
-    LONG status = RegQueryValueExW(key, kDataDirValue, NULL, &type, data, &size);
+    DWORD status = RegQueryValueExW(key, kDataDirValue, NULL, &type, reinterpret_cast<BYTE*>(data), &size);
     if (status != ERROR_SUCCESS)
         return status;
 
     if (IsTextType(type)) {
         // An odd last byte is half a character: only a zero (half a terminator) is dropped.
-        if (size % sizeof(wchar_t) != 0 && data[size - 1] != 0)
+        if (size % sizeof(wchar_t) != 0 && reinterpret_cast<const BYTE*>(data)[size - 1] != 0)
             return ERROR_INVALID_DATA;
-        const wchar_t* text = reinterpret_cast<const wchar_t*>(data);
-        int chars = TextBeforeZeros(text, size / sizeof(wchar_t));
+        int chars = TextBeforeZeros(data, size / sizeof(wchar_t));
         if (chars < 0)
             return ERROR_INVALID_DATA;
         if (chars > static_cast<int>(kDataDirReadLimit))
             return ERROR_MORE_DATA;
-        for (int i = 0; i < chars; ++i)
-            area[i] = text[i];
-        area[chars] = 0;
+        data[chars] = 0;
+        CopyText(area, MAX_PATH, data);  // fits: at most MAX_PATH - 1 characters
         return ERROR_SUCCESS;
     }
     // Any other type: the bytes, as ANSI text, limited to MAX_PATH - 1 bytes as before.
-    int bytes = TextBeforeZeros(reinterpret_cast<const char*>(data), size);
-    if (bytes < 0)
+    char* bytes = reinterpret_cast<char*>(data);
+    int length = TextBeforeZeros(bytes, size);
+    if (length < 0)
         return ERROR_INVALID_DATA;
-    if (bytes > static_cast<int>(kDataDirReadLimit))
+    if (length > static_cast<int>(kDataDirReadLimit))
         return ERROR_MORE_DATA;
-    int chars = 0;
-    if (bytes > 0) {
-        chars = MultiByteToWideChar(CP_ACP, 0, reinterpret_cast<const char*>(data), bytes, area, kDataDirReadLimit);
-        if (chars == 0)
-            return ERROR_NO_UNICODE_TRANSLATION;
-    }
-    area[chars] = 0;
-    return ERROR_SUCCESS;
+    bytes[length] = 0;
+    // One byte gives at most one unit, so it fits; a text that does not convert is refused.
+    return WidenText(area, MAX_PATH, bytes) ? ERROR_SUCCESS : ERROR_NO_UNICODE_TRANSLATION;
 }
 
-LONG ReadDataDir(HKEY hive, wchar_t* area)
+DWORD ReadDataDir(HKEY hive, wchar_t* area)
 {
     area[0] = 0;
     HKEY key;
-    LONG status = RegOpenKeyExW(hive, kProductKey, 0, KEY_QUERY_VALUE, &key);
+    DWORD status = RegOpenKeyExW(hive, kProductKey, 0, KEY_QUERY_VALUE, &key);
     if (status != ERROR_SUCCESS)
         return status;
     status = QueryDataDir(key, area);
@@ -83,11 +79,11 @@ LONG ReadDataDir(HKEY hive, wchar_t* area)
     return status;
 }
 
-LONG ReadDataDirA(HKEY hive, char* area)
+DWORD ReadDataDirA(HKEY hive, char* area)
 {
     area[0] = 0;
     wchar_t wide[MAX_PATH];
-    LONG status = ReadDataDir(hive, wide);
+    DWORD status = ReadDataDir(hive, wide);
     if (status != ERROR_SUCCESS)
         return status;
     if (wide[0] == 0)

@@ -10,11 +10,12 @@
 // ends. A value stored as text (REG_SZ, REG_EXPAND_SZ taken literally, REG_MULTI_SZ holding
 // one text) is read as wide text; the bytes of any other type are taken as ANSI text, as they
 // always were. ERROR_SUCCESS, or the registry's status for a key or value that cannot be read
-// (ERROR_MORE_DATA when too long, ERROR_INVALID_DATA when malformed: anything but zeros after
-// a zero, or half a character); `area` then holds the empty text.
-LONG ReadDataDir(HKEY hive, wchar_t* area);
+// (ERROR_FILE_NOT_FOUND when the key or the value is missing, ERROR_MORE_DATA when too long,
+// ERROR_INVALID_DATA when malformed: anything but zeros after a zero, or half a character);
+// `area` then holds the empty text.
+DWORD ReadDataDir(HKEY hive, wchar_t* area);
 
 // The same for callers that pass the path on as ANSI text (MAX_PATH bytes).
 // ERROR_NO_UNICODE_TRANSLATION when the value does not convert exactly to the ANSI code page
 // (or does not fit once converted): such a path cannot be handed on as it is.
-LONG ReadDataDirA(HKEY hive, char* area);
+DWORD ReadDataDirA(HKEY hive, char* area);

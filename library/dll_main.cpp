@@ -5,17 +5,17 @@
 #include "library/notice_log.h"
 #include "uninstall/removal_lock.h"
 
-HINSTANCE ModuleInstance = NULL;
+static HINSTANCE moduleInstance = NULL;
 
 HINSTANCE GetModuleInstance()
 {
-    return ModuleInstance;
+    return moduleInstance;
 }
 
 // Linked as the image's entry point (-e _DllMain@12): there is no C runtime start-up code.
 extern "C" BOOL WINAPI DllMain(HINSTANCE instance, DWORD reason, LPVOID reserved)
 {
-    ModuleInstance = instance;  // the same value for every reason
+    moduleInstance = instance;  // the same value for every reason
     if (reason == DLL_PROCESS_ATTACH) {
         SetUpRemovalLock();
         StartNoticeLog();

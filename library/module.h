@@ -3,6 +3,4 @@
 #pragma once
 #include <windows.h>
 
-extern HINSTANCE ModuleInstance;
-
 HINSTANCE GetModuleInstance();

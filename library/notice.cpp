@@ -1,31 +1,22 @@
 #include "library/notice.h"
 
 #include "library/exports.h"
+#include "library/module.h"
 #include "library/notice_log.h"
+#include "library/path.h"
 #include "library/text.h"
 
 // Library-wide until changed or until the library is unloaded.
-static int noticeMode = kNoticesShown;
+static NoticeMode noticeMode = NoticeMode::Shown;
 static NoticeRoute noticeRoute = NULL;  // set only while a custom action runs
 
-// Notice texts are composed in areas of at most 360 bytes; one ANSI byte gives at most one
-// UTF-16 unit, so these areas hold every text the library composes.
-static const int kNoticeTextChars = 512;
-static const int kNoticeCaptionChars = 64;
-
-// Converts `text` into `area`, or NULL for no text; a text that does not fit is shown cut.
-static const wchar_t* Widened(const char* text, wchar_t* area, int areaChars)
-{
-    if (text == NULL)
-        return NULL;
-    WidenText(area, areaChars, text);
-    return area;
-}
+// Room for a message of the string table: the longest is 233 characters.
+static const int kMessageChars = MAX_PATH;
 
 // What a message box of `type` returns when its default button is pressed.
 static int DefaultButton(UINT type)
 {
-    static const int buttons[][3] = {
+    static const BYTE buttons[][3] = {  // the ids all fit in a byte
         {IDOK, IDOK, IDOK},                  // MB_OK
         {IDOK, IDCANCEL, IDCANCEL},          // MB_OKCANCEL
         {IDABORT, IDRETRY, IDIGNORE},        // MB_ABORTRETRYIGNORE
@@ -47,17 +38,17 @@ int ShowNotice(const wchar_t* text, const wchar_t* caption, UINT type)
     AppendNoticeLine(text, caption);
     if (noticeRoute != NULL)
         noticeRoute(text, caption, type);
-    if (noticeRoute != NULL || noticeMode == kNoticesSilent)
+    if (noticeRoute != NULL || noticeMode == NoticeMode::Silent)
         return DefaultButton(type);
     return MessageBoxW(NULL, text, caption, type);
 }
 
-int ShowNoticeA(const char* text, const char* caption, UINT type)
+void ShowMessageNotice(UINT id)
 {
-    wchar_t wideText[kNoticeTextChars];
-    wchar_t wideCaption[kNoticeCaptionChars];
-    return ShowNotice(Widened(text, wideText, kNoticeTextChars),
-                      Widened(caption, wideCaption, kNoticeCaptionChars), type);
+    wchar_t text[kMessageChars];
+    text[0] = 0;  // a missing string shows an empty notice, never stale text
+    LoadStringW(GetModuleInstance(), id, text, kMessageChars);
+    ShowNotice(text, NULL, MB_OK);
 }
 
 void RouteNotices(NoticeRoute route)
@@ -67,25 +58,22 @@ void RouteNotices(NoticeRoute route)
 
 bool NoticesSilent()
 {
-    return noticeMode == kNoticesSilent;
+    return noticeMode == NoticeMode::Silent;
 }
 
-void LogNoticeA(const char* text, const char* caption)
+void LogNotice(const wchar_t* text, const wchar_t* caption)
 {
-    wchar_t wideText[kNoticeTextChars];
-    wchar_t wideCaption[kNoticeCaptionChars];
-    AppendNoticeLine(Widened(text, wideText, kNoticeTextChars),
-                     Widened(caption, wideCaption, kNoticeCaptionChars));
+    AppendNoticeLine(text, caption);
 }
 
 // Both exports change the mode and the log together, or nothing at all.
 extern "C" int __cdecl SetNoticeModeW(int mode, const wchar_t* logPath)
 {
-    if (mode != kNoticesShown && mode != kNoticesSilent)
+    if (mode != static_cast<int>(NoticeMode::Shown) && mode != static_cast<int>(NoticeMode::Silent))
         return 0;
     if (!SetNoticeLog(logPath))
         return 0;
-    noticeMode = mode;
+    noticeMode = static_cast<NoticeMode>(mode);
     return 1;
 }
 
@@ -93,9 +81,9 @@ extern "C" int __cdecl SetNoticeMode(int mode, const char* logPath)
 {
     if (logPath == NULL || logPath[0] == 0)
         return SetNoticeModeW(mode, NULL);
-    // The same room as the log's own area; a path that does not fit is refused, never cut.
-    wchar_t widePath[1024];
-    if (MultiByteToWideChar(CP_ACP, 0, logPath, -1, widePath, sizeof widePath / sizeof widePath[0]) == 0)
+    // The room of a path area; a path that does not fit is refused, never cut.
+    wchar_t widePath[kPathAreaChars];
+    if (!WidenText(widePath, kPathAreaChars, logPath))
         return 0;
     return SetNoticeModeW(mode, widePath);
 }

@@ -5,10 +5,10 @@
 #pragma once
 #include <windows.h>
 
-// How notices reach the user.
-enum NoticeMode {
-    kNoticesShown = 0,   // modal message boxes (the state at load)
-    kNoticesSilent = 1,  // no window at all; an installer run with nobody at the screen
+// How notices reach the user; the numbers are SetNoticeMode's argument.
+enum class NoticeMode {
+    Shown = 0,   // modal message boxes (the state at load)
+    Silent = 1,  // no window at all; an installer run with nobody at the screen
 };
 
 // Shows `text` with `caption` (NULL: the platform's default caption) and the MB_ flags
@@ -16,16 +16,17 @@ enum NoticeMode {
 // are silent nothing is shown and the result is the box's default button.
 int ShowNotice(const wchar_t* text, const wchar_t* caption, UINT type);
 
-// The same for texts in the ANSI code page, converted before they are shown. A text too
-// long for the conversion area is shown cut, never written past it.
-int ShowNoticeA(const char* text, const char* caption, UINT type);
+// Shows message `id` of the library's string table, as it is stored there (UTF-16), with the
+// platform's default caption, no icon and OK only; returns once the user closed it. A message
+// that is not in the table shows an empty notice.
+void ShowMessageNotice(UINT id);
 
 // True when no window may be shown: callers that would open a dialog skip it.
 bool NoticesSilent();
 
 // Appends one line to the log, if one is named, without showing anything: for what the
 // library did instead of showing a window.
-void LogNoticeA(const char* text, const char* caption);
+void LogNotice(const wchar_t* text, const wchar_t* caption);
 
 // Where notices go while an installer's custom action runs: `route` receives each one in
 // place of a window (it is still logged first). NULL hands notices back to the mode

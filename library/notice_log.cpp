@@ -3,9 +3,7 @@
 #include "library/path.h"
 #include "library/text.h"
 
-// Room for any path the platform accepts without the \\?\ prefix, and more.
-static const int kLogPathChars = 1024;
-static wchar_t logPath[kLogPathChars];  // empty: no log
+static wchar_t logPath[kPathAreaChars];  // empty: no log
 
 // One line of the log, time, fields and CRLF. A text longer than that is logged cut. The
 // areas are library-wide rather than on the stack: without the runtime there is no stack
@@ -92,9 +90,9 @@ bool SetNoticeLog(const wchar_t* path)
     // a device path or device name is no file, and the lines would vanish or the host hang.
     if (PathRootLength(path) == 0 || NamesDevice(path))
         return false;
-    wchar_t full[kLogPathChars];
-    DWORD length = GetFullPathNameW(path, kLogPathChars, full, NULL);
-    if (length == 0 || length >= static_cast<DWORD>(kLogPathChars) || NamesDevice(full))
+    wchar_t full[kPathAreaChars];
+    DWORD length = GetFullPathNameW(path, kPathAreaChars, full, NULL);
+    if (length == 0 || length >= static_cast<DWORD>(kPathAreaChars) || NamesDevice(full))
         return false;
     // A folder, a missing drive or folder, a file without the right to write, anything that
     // is not a file on a disk (a pipe, a console): refused now, while the caller can still
@@ -106,8 +104,7 @@ bool SetNoticeLog(const wchar_t* path)
     CloseHandle(file);
     if (!onDisk)
         return false;
-    for (DWORD i = 0; i <= length; ++i)
-        logPath[i] = full[i];
+    CopyText(logPath, kPathAreaChars, full);  // always fits: `full` is as large
     return true;
 }
 
@@ -134,7 +131,8 @@ void AppendNoticeLine(const wchar_t* text, const wchar_t* caption)
         return;
     SYSTEMTIME now;
     GetLocalTime(&now);
-    // At most 35 units even for absurd values, far below the line's size.
+    // At most 36 units even for absurd values (six fields of five digits and six marks), far
+    // below the line's size.
     int length = wsprintfW(line, L"%04u-%02u-%02u %02u:%02u:%02u\t", now.wYear, now.wMonth, now.wDay, now.wHour,
                            now.wMinute, now.wSecond);
     // A notice without a caption shows the platform's default, "Error" on an English system.

@@ -1,5 +1,5 @@
 // The notice log: a file an installer names so that every notice, shown or not, leaves one
-// line behind. Used by notice.cpp only.
+// line behind. Named and written by notice.cpp only.
 #pragma once
 #include <windows.h>
 
@@ -8,8 +8,8 @@ void StartNoticeLog();
 void EndNoticeLog();
 
 // Makes `path` the log (NULL or empty: no log). False, with the log left as it was, when the
-// path is not absolute, names a device, does not fit, or does not open for appending as a
-// file on a disk.
+// path does not start with a drive's or a share's root (a device path does not), names a
+// device, does not fit, or does not open for appending as a file on a disk.
 bool SetNoticeLog(const wchar_t* path);
 
 // Appends "YYYY-MM-DD hh:mm:ss<TAB>caption<TAB>text" and CRLF in UTF-8 when a log is named.

@@ -1,5 +1,7 @@
 #include "library/path.h"
 
+#include "library/text.h"
+
 bool IsPathSeparator(wchar_t c)
 {
     return c == L'\\' || c == L'/';
@@ -60,30 +62,33 @@ bool IsAbsolutePath(const wchar_t* path)
     return RootLength(path) > 0 || IsDevicePath(path);
 }
 
+// Length of `path` without one trailing separator that follows more than `root` characters.
+static int LengthBelowTrailingSeparator(const wchar_t* path, int root)
+{
+    int length = TextLength(path);
+    if (length > root && IsPathSeparator(path[length - 1]))
+        --length;
+    return length;
+}
+
 int StripTrailingSeparator(wchar_t* path)
 {
-    int length = 0;
-    while (path[length])
-        ++length;
-    if (length > RootLength(path) && path[length - 1] == L'\\')
-        path[--length] = 0;
+    int length = LengthBelowTrailingSeparator(path, RootLength(path));
+    path[length] = 0;
     return length;
 }
 
 bool StripLastComponent(wchar_t* path)
 {
     int root = RootLength(path);
-    int length = 0;
-    while (path[length])
-        ++length;
-    if (length > root && path[length - 1] == L'\\')
-        --length;  // "X:\a\b\" has the parent "X:\a" too
-    int last = -1;
-    for (int i = root; i < length; ++i)
-        if (path[i] == L'\\')
-            last = i;
-    if (root == 0 || last < root)
-        return false;  // the parent would be the root itself, or there is no root
+    if (root == 0)
+        return false;
+    int last = LengthBelowTrailingSeparator(path, root);  // "X:\a\b\" has the parent "X:\a" too
+    do
+        --last;
+    while (last >= root && !IsPathSeparator(path[last]));
+    if (last < root)
+        return false;  // the parent would be the root itself
     path[last] = 0;
     return true;
 }
@@ -104,14 +109,6 @@ static const wchar_t* SkipDevicePrefix(const wchar_t* path, bool* share)
         path += 4;
     }
     return path;
-}
-
-static bool IsDotsAndBlanks(const wchar_t* step, int length)
-{
-    for (int i = 0; i < length; ++i)
-        if (step[i] != L'.' && step[i] != L' ')
-            return false;
-    return true;
 }
 
 bool ResolvePathSteps(const wchar_t* path, wchar_t* area, int areaSize)
@@ -138,10 +135,8 @@ bool ResolvePathSteps(const wchar_t* path, wchar_t* area, int areaSize)
         area[0] = 0;
         return false;
     }
-    if (area[root - 1] != L'\\' && area[root] == L'\\')
-        ++root;  // a share's root followed by its separator
-
-    // Steps are rewritten in place: what is written never passes what was read.
+    // Steps are rewritten in place: what is written never passes what was read. Every separator
+    // is a backslash by now, and `root` counts the root's own, so the first step starts after it.
     int written = root;
     int read = root;
     while (area[read]) {
@@ -158,7 +153,7 @@ bool ResolvePathSteps(const wchar_t* path, wchar_t* area, int areaSize)
             int climb = end;
             while (climb > start && area[climb - 1] == L' ')
                 --climb;
-            if (climb - start == 2 && IsDotsAndBlanks(area + start, 2)) {
+            if (climb - start == 2) {  // two of them before the trailing blanks, as "..": one up
                 while (written > root && area[written - 1] != L'\\')
                     --written;
                 if (written > root)

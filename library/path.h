@@ -1,6 +1,7 @@
 // What a root is, and the separator rules every path test of the library stands on: the
 // data-folder checks, the removal of an emptied parent and the program-directory test.
-// Pure text functions: no system calls. Each comes for ANSI and for wide texts.
+// Pure text functions: they read no file, folder or setting. PathRootLength and
+// IsAbsolutePath come for ANSI texts too (the A forms); the others take wide texts only.
 #pragma once
 #include <wchar.h>
 
@@ -8,7 +9,9 @@
 // form of a path, a log's name, a library's path from a list, a path inside a notice.
 const int kPathAreaChars = 1024;
 
-// Windows takes either.
+// Windows takes either, and so does every rule here past the opening of a root: "X:\" and
+// "\\" are read with backslashes only, so that "X:/a" and "//server/share" have no root (and
+// are refused where one is asked for) until ResolvePathSteps has written each "/" as "\".
 bool IsPathSeparator(wchar_t c);
 
 // Length of the root at the start of `path`: 3 for "X:\", and for a share "\\server\share"
@@ -23,8 +26,9 @@ int PathRootLength(const wchar_t* path);
 bool IsAbsolutePathA(const char* path);
 bool IsAbsolutePath(const wchar_t* path);
 
-// Drops one trailing separator that follows more than the root, so that "X:\a\" and "X:\a"
-// name the same folder; "X:\" keeps its own. Returns the new length.
+// Drops one trailing separator that follows more than the root, so that "X:\a\", "X:\a/" and
+// "X:\a" name the same folder; "X:\" keeps its own. Returns the new length. The one rule for a
+// trailing separator: StripLastComponent stands on it too.
 int StripTrailingSeparator(wchar_t* path);
 
 // Writes into `area` (`areaSize` characters) the folder the Win32 calls resolve `path` to, as
@@ -34,6 +38,7 @@ int StripTrailingSeparator(wchar_t* path);
 // the root. Case and short names stay. False when there is no root or the result does not fit.
 bool ResolvePathSteps(const wchar_t* path, wchar_t* area, int areaSize);
 
-// Shortens `path` in place to its parent folder. False, and `path` unchanged, when what
-// would be left is no longer below a root: a root's parent is never a folder to act on.
+// Shortens `path` in place to its parent folder, at its last separator of either kind; one
+// trailing separator is passed over first. False, and `path` unchanged, when what would be
+// left is no longer below a root: a root's parent is never a folder to act on.
 bool StripLastComponent(wchar_t* path);

@@ -19,30 +19,30 @@ static const wchar_t kRegisteredCaption[] = L"Lumaro Pro";
 
 static const int kNoticeAreaChars = 360;
 
-// 1 when the library exports `entryName` and the entry returned a success code (any value
+// True when the library exports `entryName` and the entry returned a success code (any value
 // that is not negative).
-static int CallEntry(HMODULE library, const char* entryName)
+static bool CallEntry(HMODULE library, const char* entryName)
 {
     SelfRegistrationEntry entry = FindEntry<SelfRegistrationEntry>(library, entryName);
     if (entry == NULL)
-        return 0;
+        return false;
     bool com = BeginEntryCall();
-    int ok = SUCCEEDED(entry()) ? 1 : 0;
+    bool ok = SUCCEEDED(entry());
     EndEntryCall(com);
     return ok;
 }
 
 // A library of this architecture is called here; one of the other architecture by the
 // system's registration tool of its own. It is released before this returns.
-static int RunSelfRegistration(const wchar_t* libraryPath, SelfRegistrationStep step)
+static bool RunSelfRegistration(const wchar_t* libraryPath, SelfRegistrationStep step)
 {
     Companion companion = OpenCompanion(libraryPath);
-    int ok = 0;
+    bool ok = false;
     if (companion.road == CompanionRoad::Loaded)
         ok = CallEntry(companion.library,
                        step == SelfRegistrationStep::Register ? "DllRegisterServer" : "DllUnregisterServer");
     else if (companion.road == CompanionRoad::OtherArchitecture)
-        ok = RunRegistrationTool(libraryPath, step);
+        ok = RunRegistrationTool(libraryPath, step) != 0;
     CloseCompanion(&companion);
     return ok;
 }
@@ -59,14 +59,12 @@ int SelfRegister(const wchar_t* libraryPath, bool pathIsWhole, SelfRegistrationS
     if (libraryPath == NULL)
         libraryPath = L"";
     bool registering = step == SelfRegistrationStep::Register;
-    int ok = 0;
-    if (pathIsWhole)
-        ok = RunSelfRegistration(libraryPath, step);
+    bool ok = pathIsWhole && RunSelfRegistration(libraryPath, step);
     if (!ok)
         ShowPathNotice(libraryPath, kFailedText, kFailedCaption, MB_ICONWARNING);
     else if (registering)
         ShowPathNotice(libraryPath, kRegisteredText, kRegisteredCaption, MB_ICONINFORMATION);
-    return ok;
+    return ok ? 1 : 0;
 }
 
 // An ANSI path too long for the area is never loaded cut; its beginning is still shown.

@@ -7,44 +7,44 @@
 #include "library/text.h"
 #include "registration/companion_library.h"
 #include "registration/notice_text.h"
-#include "uninstall/uninstall_errors.h"
+#include "resources/resource.h"
 
 typedef int(__cdecl* RegisterSslEntry)(const char* settingsPath, const char* programDirectory, int reserved);
 
 // The lookup's default: Win.ini records no program directory.
 static const char kNoProgramDirectory[] = "Error!";
+static const char kLibraryName[] = "\\secagent.dll";
 static const char kSettingsSuffix[] = "\\Kestrane\\Lumaro\\SSL\\lumarossl.ini";
 
-static const int kNotFoundNoticeSize = MAX_PATH;
+// The not-found notice's room: a long path is cut to fit.
+static const int kNotFoundNoticeChars = MAX_PATH;
 
-static void ShowLibraryNotFound(const char* libraryPath)
+static void ShowLibraryNotFound(const wchar_t* libraryPath)
 {
-    char text[kNotFoundNoticeSize];
-    ComposeNotice(text, sizeof text, "SSL Service Did Not Successfully Register\n(Couldn't find ", libraryPath,
-                  ")");
-    ShowNoticeA(text, "Error!", MB_OK | MB_ICONWARNING);
+    wchar_t text[kNotFoundNoticeChars];
+    ComposeNotice(text, kNotFoundNoticeChars, L"SSL Service Did Not Successfully Register\n(Couldn't find ",
+                  libraryPath, L")");
+    ShowNotice(text, L"Error!", MB_OK | MB_ICONWARNING);
 }
 
 static void ShowRegistrationFailed()
 {
-    ShowNoticeA("SSL Service Did Not Successfully Register.", NULL, MB_OK | MB_ICONWARNING);
+    ShowNotice(L"SSL Service Did Not Successfully Register.", NULL, MB_OK | MB_ICONWARNING);
 }
 
 // Calls the entry with the settings file under the machine data folder. Only a missing
-// DataDir (no key or no value) shows the uninstall road's "folder not found" notice and
-// leaves the area empty, so that the entry gets the suffix alone. A data folder that cannot
-// be read whole (too long for the area with the suffix, or without an exact ANSI form) is
-// refused and the entry not called: a cut path would name another file.
+// DataDir (no key or no value) shows the data folder's "not found" message, and the entry
+// gets the suffix alone (the lookup leaves the area empty). A data folder that cannot be read
+// whole (too long for the area with the suffix, or without an exact ANSI form) is refused and
+// the entry not called: a cut path would name another file.
 static void RegisterSslService(RegisterSslEntry entry, const char* programDirectory)
 {
     char settingsPath[MAX_PATH];
-    LONG status = ReadDataDirA(HKEY_LOCAL_MACHINE, settingsPath);
-    if (status == ERROR_FILE_NOT_FOUND)
-        ReportUninstallError(UNINSTALL_ERROR_READ_MACHINE_VALUE, status);
-    else if (status != ERROR_SUCCESS)
-        settingsPath[0] = 0;
-    if ((status != ERROR_SUCCESS && status != ERROR_FILE_NOT_FOUND) ||
-        !AppendTextA(settingsPath, sizeof settingsPath, kSettingsSuffix)) {
+    DWORD status = ReadDataDirA(HKEY_LOCAL_MACHINE, settingsPath);
+    bool missing = status == ERROR_FILE_NOT_FOUND;
+    if (missing)
+        ShowMessageNotice(IDS_DATA_FOLDER_NOT_FOUND);
+    if ((status != ERROR_SUCCESS && !missing) || !AppendTextA(settingsPath, sizeof settingsPath, kSettingsSuffix)) {
         ShowRegistrationFailed();
         return;
     }
@@ -57,24 +57,25 @@ static void RegisterSslService(RegisterSslEntry entry, const char* programDirect
 
 int __cdecl StubRegisterSSL()
 {
-    char programDirectory[512];
-    GetPrivateProfileStringA("Lumaro", "Dir", kNoProgramDirectory, programDirectory, MAX_PATH, "Win.ini");
+    char programDirectory[MAX_PATH];
+    GetPrivateProfileStringA("Lumaro", "Dir", kNoProgramDirectory, programDirectory, sizeof programDirectory,
+                             "Win.ini");
 
-    // At most MAX_PATH - 1 bytes of directory, a backslash and the name: always fits.
-    char libraryPath[512];
+    // At most MAX_PATH - 1 bytes of directory and the name: always fits.
+    char libraryPath[MAX_PATH + sizeof kLibraryName];
     CopyTextA(libraryPath, sizeof libraryPath, programDirectory);
-    AppendTextA(libraryPath, sizeof libraryPath, "\\secagent.dll");
+    AppendTextA(libraryPath, sizeof libraryPath, kLibraryName);
+    wchar_t wideLibraryPath[sizeof libraryPath];  // one ANSI byte gives at most one unit: fits
+    bool whole = WidenText(wideLibraryPath, sizeof libraryPath, libraryPath);
 
     // Without a recorded directory the path is "Error!\secagent.dll", which the loader would
     // resolve from the current directory, as it would any other relative directory: a library
     // planted there must not run. Only an absolute program directory is loaded from.
     HMODULE library = NULL;
-    wchar_t wideLibraryPath[sizeof libraryPath];  // one ANSI byte gives at most one unit: fits
-    if (!TextsEqualA(programDirectory, kNoProgramDirectory) && IsAbsolutePathA(programDirectory) &&
-        WidenText(wideLibraryPath, sizeof libraryPath, libraryPath))
+    if (whole && !TextsEqualA(programDirectory, kNoProgramDirectory) && IsAbsolutePathA(programDirectory))
         library = LoadCompanionLibrary(wideLibraryPath);
     if (library == NULL) {
-        ShowLibraryNotFound(libraryPath);
+        ShowLibraryNotFound(wideLibraryPath);
         return 0;
     }
 

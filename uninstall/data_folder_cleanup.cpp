@@ -7,8 +7,9 @@
 #include "uninstall/known_folders.h"
 #include "uninstall/uninstall_errors.h"
 
-// A step refused before anything is touched counts as failed: it shows its notice.
-static const LONG kStepRefused = DELETE_INCOMPLETE;
+// A step refused before anything is touched (the data folder is not one the road may act on,
+// or is a link) counts as failed: it shows its notice.
+static const DWORD kStepRefused = ERROR_ACCESS_DENIED;
 
 // Room for the data folder and the longest name appended to it.
 static const int kItemChars = MAX_PATH + 16;
@@ -22,14 +23,14 @@ static bool IsSafeDataFolder(const wchar_t* folder)
 
 // Removes `name` inside the data folder `base`, or refuses when the folder is not safe to
 // touch or is a link (never entered); shows the step's notice unless all of it went.
-static void DeleteInDataFolder(const wchar_t* base, bool enterable, const wchar_t* name, UninstallError code)
+static void DeleteInDataFolder(const wchar_t* base, bool enterable, const wchar_t* name, UninstallError error)
 {
-    LONG status = kStepRefused;
+    DWORD status = kStepRefused;
     wchar_t item[kItemChars];
     if (enterable && CopyText(item, kItemChars, base) && AppendText(item, kItemChars, L"\\") &&
         AppendText(item, kItemChars, name))
         status = DeleteItem(item, false);
-    ReportUninstallError(code, status);
+    ReportUninstallError(error, status);
 }
 
 // Removes the maker's folder around a deleted data folder once nothing else is in it; never
@@ -41,7 +42,7 @@ static void RemoveEmptyParent(const wchar_t* base)
         RemoveEmptyFolder(parent);  // fails, silently, unless the folder is empty
 }
 
-int CleanDataFolder(const wchar_t* folder, const UninstallChoices* choices)
+void CleanDataFolder(const wchar_t* folder, const UninstallChoices* choices)
 {
     // One trailing separator names the same folder: "X:\a\" works as "X:\a" in every step.
     // A folder too long for the area is refused, never cut.
@@ -49,17 +50,16 @@ int CleanDataFolder(const wchar_t* folder, const UninstallChoices* choices)
     bool usable = TakeDataFolder(folder, base, MAX_PATH) && !IsRefusedFolder(base);
 
     if (choices->removeAll) {
-        ReportUninstallError(UNINSTALL_ERROR_DELETE_DATA_FOLDER, usable ? static_cast<LONG>(DeleteItem(base, true)) : kStepRefused);
+        ReportUninstallError(UninstallError::DeleteDataFolder, usable ? DeleteItem(base, true) : kStepRefused);
         if (usable)
             RemoveEmptyParent(base);
-        return 1;  // the single-item steps have nothing left to do
+        return;  // the single-item steps have nothing left to do
     }
     bool enterable = usable && !IsFolderLink(base);
     if (choices->removeIni) {
-        DeleteInDataFolder(base, enterable, L"Sites", UNINSTALL_ERROR_DELETE_SITES);
-        ReportUninstallError(UNINSTALL_ERROR_DELETE_INI_FILES, enterable ? static_cast<LONG>(DeleteIniFiles(base)) : kStepRefused);
+        DeleteInDataFolder(base, enterable, L"Sites", UninstallError::DeleteSites);
+        ReportUninstallError(UninstallError::DeleteIniFiles, enterable ? DeleteIniFiles(base) : kStepRefused);
     }
     if (choices->removeScripts)
-        DeleteInDataFolder(base, enterable, L"GateScripts", UNINSTALL_ERROR_DELETE_GATESCRIPTS);
-    return 1;
+        DeleteInDataFolder(base, enterable, L"GateScripts", UninstallError::DeleteGateScripts);
 }

@@ -2,14 +2,14 @@
 #pragma once
 #include <windows.h>
 
-// The four check-box states captured on OK, each 0 or 1.
+// The check-box states captured on OK, each 0 or 1. The hidden favorites box removes nothing
+// and is not read.
 struct UninstallChoices {
-    int removeAll;        // the whole data folder, and its parent when that is left empty
-    int removeIni;        // the folder "Sites" and every "*.ini" in the data folder
-    int removeScripts;    // the folder "GateScripts" in the data folder
-    int removeFavorites;  // follows the whole-folder box; removes nothing
+    int removeAll;      // the whole data folder, and its parent when that is left empty
+    int removeIni;      // the folder "Sites" and every "*.ini" in the data folder
+    int removeScripts;  // the folder "GateScripts" in the data folder
 };
 
 // Removes the chosen parts of `folder` (at most MAX_PATH - 1 characters); each failed or
-// refused step shows its notice and the next one runs. Always 1.
-int CleanDataFolder(const wchar_t* folder, const UninstallChoices* choices);
+// refused step shows its notice and the next one runs.
+void CleanDataFolder(const wchar_t* folder, const UninstallChoices* choices);

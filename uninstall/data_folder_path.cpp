@@ -1,7 +1,6 @@
 #include "uninstall/data_folder_path.h"
 
 #include "library/path.h"
-#include "library/text.h"
 
 static bool HasWildcard(const wchar_t* path)
 {
@@ -41,13 +40,10 @@ bool IsRemovableDataFolder(const wchar_t* path)
 
 bool TakeDataFolder(const wchar_t* value, wchar_t* area, int areaSize)
 {
-    if (!CopyText(area, areaSize, value) || !IsRemovableDataFolder(area)) {
-        area[0] = 0;
-        return false;
-    }
-    for (int i = 0; area[i]; ++i)
-        if (IsPathSeparator(area[i]))
-            area[i] = L'\\';
-    StripTrailingSeparator(area);
-    return true;
+    // A removable path has nothing else for ResolvePathSteps to change: no device prefix, no
+    // empty, climbing or dotted step.
+    if (IsRemovableDataFolder(value) && ResolvePathSteps(value, area, areaSize))
+        return true;
+    area[0] = 0;
+    return false;
 }

@@ -6,12 +6,10 @@
 #include "uninstall/uninstall_errors.h"
 
 // The bits of UninstRemoveData's argument, the same three choices the dialog's boxes offer.
-enum RemovalChoice {
-    REMOVE_WHOLE_FOLDER = 1,
-    REMOVE_INI_FILES = 2,   // the folder "Sites" and the .ini files
-    REMOVE_GATESCRIPTS = 4,
-    REMOVE_EVERY_CHOICE = REMOVE_WHOLE_FOLDER | REMOVE_INI_FILES | REMOVE_GATESCRIPTS,
-};
+static const int kRemoveWholeFolder = 1;
+static const int kRemoveIniFiles = 2;  // the folder "Sites" and the .ini files
+static const int kRemoveGateScripts = 4;
+static const int kRemoveEveryChoice = kRemoveWholeFolder | kRemoveIniFiles | kRemoveGateScripts;
 
 void RemoveChosenData(const UninstallChoices* choices)
 {
@@ -19,22 +17,25 @@ void RemoveChosenData(const UninstallChoices* choices)
     // runs this again inside the first, which then goes on with its own folder.
     RemovalTurn turn;
     wchar_t folder[MAX_PATH];
-    if (ReadDataDir(HKEY_CURRENT_USER, folder) == ERROR_SUCCESS)  // a missing one is silent
+    // Every failure in the user hive is silent (no key, no value, a value that cannot be
+    // read); the machine hive's is told.
+    if (ReadDataDir(HKEY_CURRENT_USER, folder) == ERROR_SUCCESS)
         CleanDataFolder(folder, choices);
-    if (ReportUninstallError(UNINSTALL_ERROR_READ_MACHINE_VALUE, ReadDataDir(HKEY_LOCAL_MACHINE, folder)))
+    DWORD status = ReadDataDir(HKEY_LOCAL_MACHINE, folder);
+    ReportUninstallError(UninstallError::ReadMachineValue, status);
+    if (status == ERROR_SUCCESS)
         CleanDataFolder(folder, choices);
 }
 
 extern "C" int __cdecl UninstRemoveData(int choices)
 {
-    if (choices < 0 || choices > REMOVE_EVERY_CHOICE)
+    if (choices < 0 || choices > kRemoveEveryChoice)
         return -1;  // nothing read, nothing removed
 
     UninstallChoices chosen = {};
-    chosen.removeAll = (choices & REMOVE_WHOLE_FOLDER) ? 1 : 0;
-    chosen.removeIni = (choices & REMOVE_INI_FILES) ? 1 : 0;
-    chosen.removeScripts = (choices & REMOVE_GATESCRIPTS) ? 1 : 0;
-    chosen.removeFavorites = chosen.removeAll;  // as the hidden box follows the whole-folder box
+    chosen.removeAll = (choices & kRemoveWholeFolder) ? 1 : 0;
+    chosen.removeIni = (choices & kRemoveIniFiles) ? 1 : 0;
+    chosen.removeScripts = (choices & kRemoveGateScripts) ? 1 : 0;
     RemoveChosenData(&chosen);
     return 0;
 }

@@ -34,6 +34,12 @@ static const int kMaxDepth = 1000;
 // One listing batch: at least one entry with the longest name (80 + 510 bytes).
 static const ULONG kBatchBytes = 1024;
 
+// What the walk reports for a path it cannot take (no root, too long, a last name empty, too
+// long for a name or holding a wildcard), and for an item that stays where its NT calls give
+// no Win32 error.
+static const DWORD kPathRefused = ERROR_INVALID_NAME;
+static const DWORD kItemStays = ERROR_ACCESS_DENIED;
+
 static const DWORD kBlockingAttributes = FILE_ATTRIBUTE_READONLY | FILE_ATTRIBUTE_HIDDEN | FILE_ATTRIBUTE_SYSTEM;
 
 // What an entry is opened for: its attributes read and cleared, and its delete; a folder to be
@@ -81,9 +87,8 @@ static int SetWalkPath(const wchar_t* path)
             return 0;
         walkPath[length++] = IsPathSeparator(path[i]) ? L'\\' : path[i];
     }
-    if (length > 0 && walkPath[length - 1] == L'\\')
-        --length;  // one trailing backslash names the same folder
     walkPath[length] = 0;
+    length = StripTrailingSeparator(walkPath);  // one trailing backslash names the same folder
     walkRoot = path[0] == L'\\' ? 7 + root - 1 : 4 + root;
     return length;
 }
@@ -298,23 +303,23 @@ static bool IsFilterWildcard(wchar_t ch)
 }
 
 // Opens the item walkPath names: its parent by path (following what leads there), then the item
-// as an entry of the parent's listing, opened relative to it and checked. DELETE_DONE when
+// as an entry of the parent's listing, opened relative to it and checked. ERROR_SUCCESS when
 // `top` holds the item; otherwise nothing stays open.
-static DeleteOutcome OpenTop(int length, TopEntry& top)
+static DWORD OpenTop(int length, TopEntry& top)
 {
     top.parent = top.item = INVALID_HANDLE_VALUE;
     if (!NtFileCallsReady())
-        return DELETE_INCOMPLETE;
+        return ERROR_PROC_NOT_FOUND;
     int root = walkRoot;
     int nameStart = length;
     while (nameStart > root && walkPath[nameStart - 1] != L'\\')
         --nameStart;
     int nameChars = length - nameStart;
     if (nameChars == 0 || nameChars > 255)
-        return DELETE_INCOMPLETE;
+        return kPathRefused;
     for (int i = nameStart; i < length; ++i)
         if (IsFilterWildcard(walkPath[i]))
-            return DELETE_INCOMPLETE;
+            return kPathRefused;
 
     // The parent keeps its backslash when it is the root ("\\?\X:\"), loses it otherwise.
     int parentEnd = nameStart - 1 < root ? nameStart : nameStart - 1;
@@ -325,8 +330,11 @@ static DeleteOutcome OpenTop(int length, TopEntry& top)
                              FILE_FLAG_BACKUP_SEMANTICS, NULL);
     DWORD error = GetLastError();
     walkPath[parentEnd] = kept;
-    if (top.parent == INVALID_HANDLE_VALUE)
-        return error == ERROR_FILE_NOT_FOUND || error == ERROR_PATH_NOT_FOUND ? DELETE_MISSING : DELETE_INCOMPLETE;
+    if (top.parent == INVALID_HANDLE_VALUE) {
+        if (error == ERROR_PATH_NOT_FOUND)
+            return ERROR_FILE_NOT_FOUND;  // no parent, so no item either
+        return error != ERROR_SUCCESS ? error : kItemStays;  // never a success for what did not open
+    }
 
     UNICODE_STRING name;
     name.Buffer = walkPath + nameStart;
@@ -334,14 +342,14 @@ static DeleteOutcome OpenTop(int length, TopEntry& top)
     NTSTATUS status = NtListFolder(top.parent, top.listed, sizeof top.listed, &name, true);
     if (!NT_SUCCESS(status)) {
         CloseTop(top);
-        return status == kStatusNoSuchFile || status == kStatusNoMoreFiles ? DELETE_MISSING : DELETE_INCOMPLETE;
+        return status == kStatusNoSuchFile || status == kStatusNoMoreFiles ? ERROR_FILE_NOT_FOUND : kItemStays;
     }
     top.item = OpenListedEntry(top.parent, reinterpret_cast<const NtDirectoryEntry*>(top.listed), &top.found);
     if (top.item == INVALID_HANDLE_VALUE) {
         CloseTop(top);
-        return DELETE_INCOMPLETE;
+        return kItemStays;
     }
-    return DELETE_DONE;
+    return ERROR_SUCCESS;
 }
 
 // Tells Explorer windows that show the removed item, as the shell's own delete did.
@@ -355,19 +363,19 @@ static bool WalkPathGone()
     return GetFileAttributesW(walkPath) == INVALID_FILE_ATTRIBUTES;
 }
 
-DeleteOutcome DeleteItem(const wchar_t* path, bool foldersOnly)
+DWORD DeleteItem(const wchar_t* path, bool foldersOnly)
 {
     int length = SetWalkPath(path);
     if (length == 0)
-        return DELETE_INCOMPLETE;
+        return kPathRefused;
     TopEntry top;
-    DeleteOutcome opened = OpenTop(length, top);
-    if (opened != DELETE_DONE)
+    DWORD opened = OpenTop(length, top);
+    if (opened != ERROR_SUCCESS)
         return opened;
     bool folder = IsFolder(top.found.fileAttributes);
     if (foldersOnly && !folder) {
         CloseTop(top);
-        return DELETE_NOT_A_FOLDER;
+        return ERROR_DIRECTORY;
     }
     bool removed;
     if (folder && !IsReparsePoint(top.found.fileAttributes)) {
@@ -381,7 +389,7 @@ DeleteOutcome DeleteItem(const wchar_t* path, bool foldersOnly)
     bool gone = WalkPathGone();
     if (gone)
         NotifyRemoved(path, folder);
-    return removed && gone ? DELETE_DONE : DELETE_INCOMPLETE;
+    return removed && gone ? ERROR_SUCCESS : kItemStays;
 }
 
 // True when the long name ends in ".ini", in any case; the short name is never looked at.
@@ -393,18 +401,19 @@ static bool HasIniExtension(const NtDirectoryEntry* entry)
     return SameNameText(entry->fileName + chars - 4, L".ini", 4);
 }
 
-DeleteOutcome DeleteIniFiles(const wchar_t* folder)
+DWORD DeleteIniFiles(const wchar_t* folder)
 {
     int length = SetWalkPath(folder);
     if (length == 0)
-        return DELETE_INCOMPLETE;
+        return kPathRefused;
     TopEntry top;
-    DeleteOutcome opened = OpenTop(length, top);
-    if (opened != DELETE_DONE)
+    DWORD opened = OpenTop(length, top);
+    if (opened != ERROR_SUCCESS)
         return opened;
-    if (!IsFolder(top.found.fileAttributes) || IsReparsePoint(top.found.fileAttributes)) {
+    bool isFolder = IsFolder(top.found.fileAttributes);
+    if (!isFolder || IsReparsePoint(top.found.fileAttributes)) {
         CloseTop(top);
-        return DELETE_INCOMPLETE;  // a file, or a link that is never entered
+        return isFolder ? kItemStays : ERROR_DIRECTORY;  // a link is never entered
     }
 
     // Every entry, matched here on its long name: a "*.ini" filter would match short names too.
@@ -426,7 +435,7 @@ DeleteOutcome DeleteIniFiles(const wchar_t* folder)
     CloseTop(top);
     if (removedAny)
         SHChangeNotify(SHCNE_UPDATEDIR, SHCNF_PATHW | SHCNF_FLUSHNOWAIT, folder, NULL);
-    return level.all ? DELETE_DONE : DELETE_INCOMPLETE;
+    return level.all ? ERROR_SUCCESS : kItemStays;
 }
 
 bool IsFolderLink(const wchar_t* path)
@@ -438,20 +447,18 @@ bool IsFolderLink(const wchar_t* path)
            (attributes & FILE_ATTRIBUTE_REPARSE_POINT);
 }
 
-bool RemoveEmptyFolder(const wchar_t* path)
+void RemoveEmptyFolder(const wchar_t* path)
 {
     int length = SetWalkPath(path);
     if (length == 0)
-        return false;
+        return;
     TopEntry top;
-    if (OpenTop(length, top) != DELETE_DONE)
-        return false;
+    if (OpenTop(length, top) != ERROR_SUCCESS)
+        return;
     // A link is left alone: under Wine its delete would reach the target.
     bool removed = IsFolder(top.found.fileAttributes) && !IsReparsePoint(top.found.fileAttributes) &&
                    DeleteThroughHandle(top.item);  // refused unless the folder is empty
     CloseTop(top);
-    if (!removed || !WalkPathGone())
-        return false;
-    NotifyRemoved(path, true);
-    return true;
+    if (removed && WalkPathGone())
+        NotifyRemoved(path, true);
 }

@@ -26,12 +26,11 @@ static const int kSystemFolderIds[] = {CSIDL_WINDOWS, CSIDL_SYSTEM, CSIDL_SYSTEM
 
 // Folders the CSIDLs do not name. Their ids are written here rather than taken from the
 // platform's header with INITGUID, which would put every id it defines into the DLL.
-static const KNOWNFOLDERID kUserProfilesId = {0x0762d272, 0xc50a, 0x4bb0, {0xa3, 0x82, 0x69, 0x7d, 0xcd, 0x72, 0x9b, 0x80}};
-static const KNOWNFOLDERID kPublicId = {0xdfdf76a2, 0xc82a, 0x4d63, {0x90, 0x6a, 0x56, 0x44, 0xac, 0x45, 0x73, 0x85}};
-static const KNOWNFOLDERID kDownloadsId = {0x374de290, 0x123f, 0x4565, {0x91, 0x64, 0x39, 0xc4, 0x92, 0x5e, 0x46, 0x7b}};
-static const KNOWNFOLDERID kPublicDownloadsId = {0x3d644c9b, 0x1fb8, 0x4f30, {0x9b, 0x45, 0xf6, 0x70, 0x23, 0x5f, 0x79, 0xc0}};
-static const KNOWNFOLDERID* const kKnownFolderGuids[] = {
-    &kUserProfilesId, &kPublicId, &kDownloadsId, &kPublicDownloadsId,
+static const KNOWNFOLDERID kKnownFolderGuids[] = {
+    {0x0762d272, 0xc50a, 0x4bb0, {0xa3, 0x82, 0x69, 0x7d, 0xcd, 0x72, 0x9b, 0x80}},  // UserProfiles
+    {0xdfdf76a2, 0xc82a, 0x4d63, {0x90, 0x6a, 0x56, 0x44, 0xac, 0x45, 0x73, 0x85}},  // Public
+    {0x374de290, 0x123f, 0x4565, {0x91, 0x64, 0x39, 0xc4, 0x92, 0x5e, 0x46, 0x7b}},  // Downloads
+    {0x3d644c9b, 0x1fb8, 0x4f30, {0x9b, 0x45, 0xf6, 0x70, 0x23, 0x5f, 0x79, 0xc0}},  // PublicDownloads
 };
 
 // The native Program Files and Common Files, which a 32-bit process on a 64-bit Windows sees
@@ -41,23 +40,22 @@ static const wchar_t* const kNativeProgramVariables[] = {L"ProgramW6432", L"Comm
 static const wchar_t kWindowsVersionKey[] = L"Software\\Microsoft\\Windows\\CurrentVersion";
 static const wchar_t* const kNativeProgramValues[] = {L"ProgramFilesDir", L"CommonFilesDir"};
 
-// Room for a long form of a path of up to MAX_PATH - 1 characters.
-static const int kNormalChars = 1024;
-
-typedef BOOL(WINAPI* IsWow64ProcessCall)(HANDLE, PBOOL);
 typedef HRESULT(STDAPICALLTYPE* KnownFolderPathCall)(REFKNOWNFOLDERID, DWORD, HANDLE, PWSTR*);
 
 // True in a 32-bit process on a 64-bit Windows: there System32 opens SysWOW64, and the native
-// System32 is reached only as "Sysnative" (IsWow64Process came with XP SP2).
+// System32 is reached only as "Sysnative".
 static bool RunsUnderWow64()
 {
-    IsWow64ProcessCall isWow64 = reinterpret_cast<IsWow64ProcessCall>(
-        reinterpret_cast<void*>(GetProcAddress(GetModuleHandleW(L"kernel32.dll"), "IsWow64Process")));
+#ifdef _WIN64
+    return false;
+#else
     BOOL wow64 = FALSE;
-    return isWow64 && isWow64(GetCurrentProcess(), &wow64) && wow64;
+    return IsWow64Process(GetCurrentProcess(), &wow64) && wow64;
+#endif
 }
 
-// True when `outer` is `inner` or one of the folders above it; both normalised.
+// True when `outer` is `inner` or one of the folders above it; both normalised, so that their
+// separators are backslashes.
 static bool IsSameOrAbove(const wchar_t* outer, const wchar_t* inner)
 {
     int outerLength = TextLength(outer);
@@ -69,44 +67,21 @@ static bool IsSameOrAbove(const wchar_t* outer, const wchar_t* inner)
     return inner[outerLength] == 0 || inner[outerLength] == L'\\' || outer[outerLength - 1] == L'\\';
 }
 
-// "<Windows>\Sysnative..." as "<Windows>\System32...": the name a 32-bit process has for the
-// native System32, which is what it opens.
-static void ReadSysnativeAsSystem32(wchar_t* normal)
-{
-    wchar_t windows[MAX_PATH];
-    UINT length = GetSystemWindowsDirectoryW(windows, MAX_PATH);
-    if (length == 0 || length >= MAX_PATH || !AppendText(windows, MAX_PATH, L"\\Sysnative"))
-        return;
-    int prefix = TextLength(windows);
-    if (!IsSameOrAbove(windows, normal))
-        return;
-    // "Sysnative" (9) becomes "System32" (8): one character shorter, moved up in place.
-    static const wchar_t kSystem32[] = L"System32";
-    int at = prefix - 9;
-    for (int i = 0; i < 8; ++i)
-        normal[at + i] = kSystem32[i];
-    for (int i = prefix; ; ++i) {
-        normal[i - 1] = normal[i];
-        if (normal[i] == 0)
-            break;
-    }
-}
-
 // The one form both sides are compared in: resolved steps, long names (a "PROGRA~1" is
-// expanded), Sysnative read as System32, no trailing backslash. Case is left to the
-// comparison. Empty when it does not fit or has no root.
+// expanded), no trailing backslash. Case is left to the comparison. Empty when it does not
+// fit or has no root. Sysnative needs no reading as System32: it lies inside the Windows
+// folder, which is refused with all it holds.
 static void Normalise(const wchar_t* path, wchar_t* area)
 {
-    wchar_t resolved[kNormalChars];
-    if (!ResolvePathSteps(path, resolved, kNormalChars)) {
+    wchar_t resolved[kPathAreaChars];
+    if (!ResolvePathSteps(path, resolved, kPathAreaChars)) {
         area[0] = 0;
         return;
     }
-    DWORD length = GetLongPathNameW(resolved, area, kNormalChars);
-    if (length == 0 || length >= static_cast<DWORD>(kNormalChars))  // missing: compare as written
-        CopyText(area, kNormalChars, resolved);
+    DWORD length = GetLongPathNameW(resolved, area, kPathAreaChars);
+    if (length == 0 || length >= static_cast<DWORD>(kPathAreaChars))  // missing: compare as written
+        CopyText(area, kPathAreaChars, resolved);
     StripTrailingSeparator(area);
-    ReadSysnativeAsSystem32(area);
 }
 
 // Called with each refused folder and whether all it holds is refused too; true stops.
@@ -165,9 +140,9 @@ static bool VisitRefusedFolders(bool systemOnly, FolderVisit visit, void* contex
     // SHGetKnownFolderPath came with Vista; before it these folders have no name of their own.
     KnownFolderPathCall knownFolderPath = reinterpret_cast<KnownFolderPathCall>(
         reinterpret_cast<void*>(GetProcAddress(GetModuleHandleW(L"shell32.dll"), "SHGetKnownFolderPath")));
-    for (const KNOWNFOLDERID* id : kKnownFolderGuids) {
+    for (const KNOWNFOLDERID& id : kKnownFolderGuids) {
         wchar_t* known = NULL;
-        bool stop = knownFolderPath && knownFolderPath(*id, KF_FLAG_DONT_VERIFY, NULL, &known) == S_OK &&
+        bool stop = knownFolderPath && knownFolderPath(id, KF_FLAG_DONT_VERIFY, NULL, &known) == S_OK &&
                     visit(known, false, context);
         CoTaskMemFree(known);
         if (stop)
@@ -187,7 +162,7 @@ static bool VisitRefusedFolders(bool systemOnly, FolderVisit visit, void* contex
 static bool MatchesBySpelling(const wchar_t* folder, bool withContents, void* context)
 {
     const wchar_t* normal = static_cast<const wchar_t*>(context);
-    wchar_t known[kNormalChars];
+    wchar_t known[kPathAreaChars];
     Normalise(folder, known);
     return IsSameOrAbove(normal, known) || (withContents && IsSameOrAbove(known, normal));
 }
@@ -255,7 +230,7 @@ static __attribute__((noinline)) bool IsRefusedByIdentity(const wchar_t* path)
 
 bool IsRefusedFolder(const wchar_t* path)
 {
-    wchar_t normal[kNormalChars];
+    wchar_t normal[kPathAreaChars];
     Normalise(path, normal);
     if (normal[0] == 0)
         return true;  // cannot be compared: taken as the worst case

@@ -6,8 +6,8 @@
 
 // True when `path` (absolute) is one of those folders, for this user or all users, lies inside
 // the Windows folder, or holds one of them: by its spelling (long names, backslashes, "." and
-// ".." resolved, trailing dots and blanks dropped, device prefixes dropped, Sysnative read as
-// the native System32, any case) and by what it opens (volume and file id of the folder and of
-// each folder above it, as written and where it really lies), so that a link above it, a
-// second drive name or a share that maps to one of them is caught too.
+// ".." resolved, trailing dots and blanks dropped, device prefixes dropped, any case) and by
+// what it opens (volume and file id of the folder and of each folder above it, as written and
+// where it really lies), so that a link above it, a second drive name or a share that maps to
+// one of them is caught too.
 bool IsRefusedFolder(const wchar_t* path);

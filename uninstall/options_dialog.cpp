@@ -44,7 +44,6 @@ static void RemoveCheckedData(HWND dialog)
     choices.removeAll = IsChecked(dialog, IDC_REMOVE_ALL);
     choices.removeIni = IsChecked(dialog, IDC_REMOVE_INI);
     choices.removeScripts = IsChecked(dialog, IDC_REMOVE_SCRIPTS);
-    choices.removeFavorites = IsChecked(dialog, IDC_REMOVE_FAVORITES);
     RemoveChosenData(&choices);
 }
 
@@ -92,8 +91,8 @@ static int ShowOptionsDialog(HWND parent)
 extern "C" int __cdecl UninstInitialize(HWND parent)
 {
     if (NoticesSilent()) {
-        LogNoticeA("Not shown in unattended mode: nothing was read or removed (UninstInitialize returns -1).",
-                   "Deinstallationsoptionen");
+        LogNotice(L"Not shown in unattended mode: nothing was read or removed (UninstInitialize returns -1).",
+                  L"Deinstallationsoptionen");
         return -1;
     }
     return ShowOptionsDialog(parent);
@@ -107,12 +106,12 @@ extern "C" int __cdecl UninstUnInitialize()
 extern "C" int __cdecl TestDialog(HWND parent)
 {
     if (NoticesSilent()) {
-        LogNoticeA("Not shown in unattended mode (TestDialog returns 0).", "Deinstallationsoptionen");
+        LogNotice(L"Not shown in unattended mode (TestDialog returns 0).", L"Deinstallationsoptionen");
         return 0;
     }
     dialogStarted = false;
     ShowOptionsDialog(parent);
     if (!dialogStarted)
-        ShowNoticeA("Couldn't Load Dialog.", NULL, MB_OK);
+        ShowNotice(L"Couldn't Load Dialog.", NULL, MB_OK);
     return 0;
 }

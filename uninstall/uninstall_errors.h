@@ -2,16 +2,19 @@
 #pragma once
 #include <windows.h>
 
-enum UninstallError {
-    UNINSTALL_ERROR_OPEN_MACHINE_KEY = 1,
-    UNINSTALL_ERROR_READ_MACHINE_VALUE = 2,
-    UNINSTALL_ERROR_DELETE_INI_FILES = 3,
-    UNINSTALL_ERROR_DELETE_FAVORITES = 4,  // no caller raises it; its message stays in the table
-    UNINSTALL_ERROR_DELETE_GATESCRIPTS = 5,
-    UNINSTALL_ERROR_DELETE_SITES = 6,
-    UNINSTALL_ERROR_DELETE_DATA_FOLDER = 7,
+#include "resources/resource.h"
+
+// Each failure is named by the string-table message it shows.
+enum class UninstallError : UINT {
+    ReadMachineValue = IDS_DATA_FOLDER_NOT_FOUND,  // the machine hive's DataDir, missing or unreadable
+    DeleteIniFiles = IDS_INI_FILES_NOT_DELETED,
+    DeleteGateScripts = IDS_GATESCRIPTS_NOT_DELETED,
+    DeleteSites = IDS_SITES_NOT_DELETED,
+    DeleteDataFolder = IDS_DATA_FOLDER_NOT_DELETED,
 };
 
-// Returns 1 when `status` is 0. Otherwise shows the string-table message for `code` as a
-// notice (no owner, no caption, no icon, OK only) and returns 0 once the user closed it.
-int ReportUninstallError(int code, LONG status);
+// Shows the message of `error` as a notice (no owner, no caption, no icon, OK only) unless
+// `status` is ERROR_SUCCESS, and returns once the user closed it. This is where "missing"
+// meets "failed": a DataDir or an item that is not there (ERROR_FILE_NOT_FOUND) shows the
+// same notice as one that could not be read or removed, as the uninstaller always did.
+void ReportUninstallError(UninstallError error, DWORD status);

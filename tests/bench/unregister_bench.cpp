@@ -13,6 +13,7 @@
 
 #include "bench_parts.h"
 #include "bench_timing.h"
+#include "files.h"
 #include "lumaro_dll.h"
 #include "scratch_folder.h"
 #include "ui_driver.h"
@@ -24,24 +25,6 @@ const int kRegsvr32Libraries = 100;
 
 typedef int(__cdecl* ListExport)(const char* listPath);
 typedef HRESULT(STDAPICALLTYPE* SelfRegistrationEntry)();
-
-// Dates a file an hour back. Wine's profile code re-reads a file on every lookup while its
-// last write is only moments old and keeps it cached otherwise; a list that comes with an
-// installer is old.
-bool DateBack(const std::string& path)
-{
-    HANDLE file = CreateFileA(path.c_str(), FILE_WRITE_ATTRIBUTES, 0, NULL, OPEN_EXISTING, 0, NULL);
-    if (file == INVALID_HANDLE_VALUE)
-        return false;
-    FILETIME now;
-    GetSystemTimeAsFileTime(&now);
-    ULARGE_INTEGER time = {{now.dwLowDateTime, now.dwHighDateTime}};
-    time.QuadPart -= 3600ULL * 10000000ULL;  // in 100-nanosecond steps
-    FILETIME earlier = {time.LowPart, time.HighPart};
-    BOOL dated = SetFileTime(file, NULL, NULL, &earlier);
-    CloseHandle(file);
-    return dated;
-}
 
 // Copies the fake library `count` times and writes the list naming every copy.
 bool MakeLibraries(const ScratchFolder& folder, int count, std::vector<std::string>& paths, std::string& listPath)

@@ -8,16 +8,11 @@
 #   COMPANIONS: a folder holding secagent.dll, LumaroBrowser.dll, LumaroViewer.dll and
 #   LumaroFilter.dll; OUTPUT: where the built setup program is copied to.
 set -eu
-prefix=$1
-iscc=$2
-script=$3
-dll=$4
-companions=$5
-output=$6
-
-. "$(cd "$(dirname "$0")/../rig" && pwd)/wine-env.sh"
-lumaro_wine_env "$prefix"
-unset DISPLAY
+rig=$(cd "$(dirname "$0")/../rig" && pwd)
+. "$rig/test-script.sh"
+. "$rig/wine-env.sh"
+lumaro_arguments prefix iscc script dll companions output -- "$@"
+lumaro_wine_headless "$prefix"
 
 work="$prefix/drive_c/lumaro-inno-build"
 rm -rf "$work"

@@ -7,13 +7,15 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include "files.h"
+#include "installer_run.h"
 #include "lumaro_dll.h"
+#include "notice_log.h"
+#include "notices.h"
 #include "registry_fixture.h"
-#include "resources/resource.h"
 #include "scratch_folder.h"
-#include "tests/nsis/installer_run.h"
+#include "text_forms.h"
 
-using ::testing::ElementsAre;
 using ::testing::ElementsAreArray;
 
 static const char kUninstallKey[] = "Software\\Microsoft\\Windows\\CurrentVersion\\Uninstall\\Lumaro Pro_is1";
@@ -50,10 +52,10 @@ protected:
         RegDeleteKeyA(HKEY_LOCAL_MACHINE, kUninstallKey);
     }
 
-    UnattendedRun Install()
+    std::string InstallLine() const
     {
-        return RunUnattended("\"" + TestProgramFolder() + "lumaro-inno-setup.exe\" /VERYSILENT /SUPPRESSMSGBOXES"
-                             " \"/DIR=" + installFolder + "\" \"/RESULTS=" + results + "\"");
+        return "\"" + TestProgramFolder() + "lumaro-inno-setup.exe\" /VERYSILENT /SUPPRESSMSGBOXES \"/DIR=" +
+               installFolder + "\" \"/RESULTS=" + results + "\"";
     }
 
     UnattendedRun Uninstall(const std::string& options)
@@ -65,18 +67,12 @@ protected:
     std::string Result(const char* section, const char* key) const { return ReadIni(results, section, key); }
 
     // Installs and checks that it went through, for the uninstall tests.
-    void InstallQuietly()
-    {
-        UnattendedRun run = Install();
-        ASSERT_TRUE(run.finished) << "setup did not end within 60 s";
-        ASSERT_EQ(run.exitCode, 0u);
-        ASSERT_EQ(Result("Install", "RegisterAllW"), "0");
-    }
+    void InstallQuietly() { InstallUnattended(InstallLine(), results); }
 };
 
 TEST_F(InnoSetup, SilentSetupCallsEveryExportAndLogsEveryNotice)
 {
-    UnattendedRun run = Install();
+    UnattendedRun run = RunUnattended(InstallLine());
 
     ASSERT_TRUE(run.started);
     ASSERT_TRUE(run.finished) << "setup did not end within 60 s: a window is waiting for nobody";
@@ -85,21 +81,19 @@ TEST_F(InnoSetup, SilentSetupCallsEveryExportAndLogsEveryNotice)
     wchar_t user[260];
     DWORD size = 260;
     ASSERT_TRUE(GetUserNameW(user, &size));
-    char userAnsi[1024];
-    WideCharToMultiByte(CP_ACP, 0, user, -1, userAnsi, sizeof userAnsi, NULL, NULL);
     EXPECT_EQ(Result("Install", "SetNoticeModeW"), "1");
     EXPECT_EQ(Result("Install", "GetCurrentUserNameW"), "1");
-    EXPECT_EQ(Result("Install", "UserName"), userAnsi);
+    EXPECT_EQ(Result("Install", "UserName"), Ansi(user));
     EXPECT_EQ(Result("Install", "RegisterAllW"), "0");
     EXPECT_EQ(Result("Install", "StubRegisterSSL"), "0");
     EXPECT_EQ(Result("Install", "InstallBrowserIntegrationW"), "1");
     EXPECT_EQ(Result("Install", "UpdateShell"), "called");
 
     // What would have been a message box each, in order; line breaks logged as blanks.
-    EXPECT_THAT(ReadNoticeLog(noticeLog), ElementsAreArray(SetupNotices(installFolder)));
+    EXPECT_THAT(ReadNoticeLogA(noticeLog), ElementsAreArray(Logged(SetupNotices(installFolder))));
 
     const std::string ssl = machineData + "\\Kestrane\\Lumaro\\SSL\\lumarossl.ini";
-    EXPECT_EQ(ReadFileText(record),
+    EXPECT_EQ(ReadFileTextA(record),
               "LumaroViewer.dll load\nLumaroViewer.dll DllRegisterServer\nLumaroViewer.dll unload\n"
               "LumaroFilter.dll load\nLumaroFilter.dll DllRegisterServer\nLumaroFilter.dll unload\n"
               "secagent.dll load\nsecagent.dll DLLRegisterSSL(" + ssl + ", " + installFolder + ", 0)\n"
@@ -112,12 +106,11 @@ TEST_F(InnoSetup, SilentSetupCallsEveryExportAndLogsEveryNotice)
 
 class InnoUninstall : public InnoSetup, public ::testing::WithParamInterface<SilentUninstallCase> {};
 
-
 TEST_P(InnoUninstall, RemovesTheProgramAndOnlyTheDataAskedFor)
 {
     const SilentUninstallCase& c = GetParam();
     ASSERT_NO_FATAL_FAILURE(InstallQuietly());
-    size_t setupNotices = ReadNoticeLog(noticeLog).size();
+    size_t setupNotices = ReadNoticeLogA(noticeLog).size();
     DeleteFileA(record.c_str());
     scratch.Make(DataTreesOfBothHives());
     if (!c.machineDataDir)
@@ -125,21 +118,9 @@ TEST_P(InnoUninstall, RemovesTheProgramAndOnlyTheDataAskedFor)
 
     UnattendedRun run = Uninstall(c.options);
 
-    ASSERT_TRUE(run.finished) << "the uninstaller did not end within 60 s: a window is waiting for nobody";
-    EXPECT_EQ(run.exitCode, 0u);
-    EXPECT_EQ(Result("Uninstall", "SetNoticeModeW"), "1");
-    EXPECT_EQ(Result("Uninstall", "UnRegisterAll"), "0");
-    EXPECT_EQ(Result("Uninstall", "UninstRemoveData"), c.removeDataResult);
-    EXPECT_EQ(Result("Uninstall", "UninstInitialize"), "<missing>");  // no dialog for nobody
-    EXPECT_EQ(Result("Uninstall", "UninstUnInitialize"), "0");
+    ASSERT_NO_FATAL_FAILURE(ExpectSilentUninstall(run, c, results, noticeLog, setupNotices));
 
-    // The log goes on from setup's lines; the uninstall adds only the failures.
-    std::vector<LoggedNotice> logged = ReadNoticeLog(noticeLog);
-    ASSERT_GE(logged.size(), setupNotices);
-    EXPECT_THAT(std::vector<LoggedNotice>(logged.begin() + setupNotices, logged.end()),
-                ElementsAreArray(LoggedMessages(c.messages)));
-
-    EXPECT_EQ(ReadFileText(record),
+    EXPECT_EQ(ReadFileTextA(record),
               "LumaroViewer.dll load\nLumaroViewer.dll DllUnregisterServer\nLumaroViewer.dll unload\n"
               "LumaroFilter.dll load\nLumaroFilter.dll DllUnregisterServer\nLumaroFilter.dll unload\n");
     std::vector<std::string> entries = scratch.List();

@@ -5,22 +5,16 @@
 # defined empty, with <windows.h> included before it or not at all (MinGW only).
 # Usage: header_alone.sh SOURCE MINGW_GCC CLANG ARCH WORK
 set -eu
-source=$1
-gcc=$2
-clang=$3
-arch=$4
-work=$5
-rm -rf "$work"
-mkdir -p "$work"
-failures=0
+. "$(dirname "$0")/../rig/test-script.sh"
+lumaro_arguments source gcc clang arch work -- "$@"
+lumaro_fresh_work
 
 try() {  # try NAME COMPILER... : compiles the probe with the rest of the line
     name=$1
     shift
     if ! "$@" -fsyntax-only -Wall -Werror -I "$source/include" "$work/probe.c" >"$work/$name.log" 2>&1; then
-        echo "FAIL: $name: $*"
+        fail "$name: $*"
         cat "$work/$name.log"
-        failures=$((failures + 1))
     fi
 }
 
@@ -38,5 +32,4 @@ for windows in 0 1; do
     done
 done
 
-[ "$failures" = 0 ] && echo "header: compiles alone in every configuration" && rm -rf "$work"
-[ "$failures" = 0 ]
+lumaro_finish "header: compiles alone in every configuration"

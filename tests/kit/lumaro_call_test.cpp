@@ -9,6 +9,7 @@
 
 #include "lumaro_dll.h"
 #include "scratch_folder.h"
+#include "text_forms.h"
 
 namespace {
 
@@ -16,20 +17,6 @@ struct Run {
     DWORD exitCode = 0xcfcfcfcf;
     std::string output;  // standard output and standard error together
 };
-
-std::wstring FromUtf8(const std::string& text)
-{
-    wchar_t wide[4096];
-    int length = MultiByteToWideChar(CP_UTF8, 0, text.c_str(), -1, wide, 4096);
-    return std::wstring(wide, length > 0 ? length - 1 : 0);
-}
-
-std::string ToUtf8(const std::wstring& text)
-{
-    char utf8[4096];
-    int length = WideCharToMultiByte(CP_UTF8, 0, text.c_str(), -1, utf8, sizeof utf8, NULL, NULL);
-    return std::string(utf8, length > 0 ? length - 1 : 0);
-}
 
 // Runs build\lumaro-call.exe with `arguments` (UTF-8, handed on as wide text) and collects
 // what it prints.
@@ -98,7 +85,7 @@ std::string WideUserNameInUtf8()
     wchar_t name[MAX_PATH] = L"";
     DWORD size = MAX_PATH;
     GetUserNameW(name, &size);
-    return ToUtf8(name);
+    return Utf8(name);
 }
 
 // `count` calls of UninstUnInitialize, separated by "--".

@@ -5,18 +5,10 @@
 # number that failed. The kit's zip test runs it on the unpacked kit too.
 # Usage: msvc_caller.sh SOURCE INCLUDE_DIR DLL LIB PREFIX WORK ARCH   (ARCH: i686 or x86_64)
 set -eu
-source=$1
-include=$2
-dll=$3
-lib=$4
-prefix=$5
-work=$6
-arch=$7
-rm -rf "$work"
-mkdir -p "$work"
+. "$(dirname "$0")/../rig/test-script.sh"
+lumaro_arguments source include dll lib prefix work arch -- "$@"
+lumaro_fresh_work
 here=$source/tests/kit/msvc
-failures=0
-fail() { echo "FAIL: $*"; failures=$((failures + 1)); }
 
 case $arch in
     i686) machine=i386; link_machine=x86; sizes=keep; loader= ;;
@@ -47,8 +39,4 @@ for language in c c++; do
     fi
 done
 
-if [ "$failures" = 0 ]; then
-    echo "msvc callers ($arch): all checks passed"
-    rm -rf "$work"
-fi
-[ "$failures" = 0 ]
+lumaro_finish "msvc callers ($arch): all checks passed"

@@ -7,17 +7,13 @@
 # the kit's zip test (c-caller, kit-commands) or the signing test (sign-recipe).
 # Usage: readme_snippets.sh SOURCE BUILD PREFIX WORK
 set -eu
-source=$1
-build=$2
-prefix=$3
-work=$4
+. "$(dirname "$0")/../rig/test-script.sh"
+lumaro_arguments source build prefix work -- "$@"
 dll=$build/LumaroInstUtils.dll
 # The Inno Setup compiler the build installed for the example's tests (tests/inno).
 iscc=$(dirname "$(ls "$build"/innosetup-*/node_modules/innosetup/bin/ISCC.exe | head -1)")
-rm -rf "$work"
-mkdir -p "$work/companions"
-failures=0
-fail() { echo "FAIL: $*"; failures=$((failures + 1)); }
+lumaro_fresh_work
+mkdir "$work/companions"
 example=$source/examples/inno/lumaro-setup.iss
 for name in secagent LumaroBrowser LumaroViewer LumaroFilter; do
     printf 'a companion' >"$work/companions/$name.dll"  # what the setup packs, never runs here
@@ -94,5 +90,4 @@ for block in $(sh "$source/tests/kit/readme_blocks.sh" "$source/README.md" "$wor
     esac
 done
 
-[ "$failures" = 0 ] && echo "README snippets: all compile" && rm -rf "$work"
-[ "$failures" = 0 ]
+lumaro_finish "README snippets: all compile"

@@ -6,16 +6,13 @@
 # Usage: reproducible_build.sh SOURCE WORK CMAKE GENERATOR TOOLCHAIN
 #   TOOLCHAIN  the toolchain file's name in cmake/ (one architecture per run)
 set -eu
-source=$1
-work=$2
-cmake=$3
-generator=$4
-toolchain=$5
+. "$(dirname "$0")/../rig/test-script.sh"
+lumaro_arguments source work cmake generator toolchain -- "$@"
 unset MAKEFLAGS MFLAGS  # the nested builds run their own make, not the caller's job server
 
-rm -rf "$work"
+lumaro_fresh_work
 copy="$work/sources-copied-to-a-longer-folder-name"
-mkdir -p "$copy"
+mkdir "$copy"
 for entry in "$source"/*; do
     [ -f "$entry/CMakeCache.txt" ] && continue  # a build folder, this one among them
     cp -R "$entry" "$copy/"
@@ -30,14 +27,12 @@ build() {  # build SOURCE BINARY
 build "$source" "$work/first"
 build "$copy" "$work/second-build"
 
-status=0
 for file in LumaroInstUtils.dll libLumaroInstUtils.dll.a kit/LumaroInstUtils.lib kit/LumaroInstUtils.def lumaro-call.exe; do
     if cmp "$work/first/$file" "$work/second-build/$file"; then
         echo "identical ($toolchain): $file ($(wc -c <"$work/first/$file") bytes)"
     else
         cmp -l "$work/first/$file" "$work/second-build/$file" | head -20
-        status=1
+        fail "$file differs between the two builds"
     fi
 done
-[ "$status" = 0 ] && rm -rf "$work"
-exit $status
+lumaro_finish "reproducible ($toolchain): every file identical"

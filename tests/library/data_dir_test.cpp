@@ -41,7 +41,7 @@ TEST_F(DataDirLookup, LimitsAreInCharactersAndOtherTypesAreAnsiBytes)
     struct Case {
         std::string bytes;
         DWORD type;
-        LONG status;
+        DWORD status;
         std::wstring read;
     } const cases[] = {
         {std::string(258, 'a') + '\0', REG_SZ, ERROR_SUCCESS, std::wstring(258, L'a')},
@@ -107,7 +107,7 @@ TEST_F(DataDirLookup, AValueIsReadExactlyOrNotAtAll)
         const char* name;
         std::string bytes;
         DWORD type;
-        LONG status;
+        DWORD status;
         std::wstring read;
     } const cases[] = {
         {"259 and a zero", Utf16(std::string(259, 'a'), zero), REG_SZ, ERROR_SUCCESS, std::wstring(259, L'a')},

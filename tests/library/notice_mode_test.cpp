@@ -3,15 +3,17 @@
 #include <windows.h>
 
 #include <algorithm>
-#include <regex>
 #include <string>
 #include <vector>
 
 #include <gtest/gtest.h>
 
+#include "files.h"
 #include "lumaro_dll.h"
+#include "notice_log.h"
 #include "registry_fixture.h"
 #include "scratch_folder.h"
+#include "text_forms.h"
 #include "ui_driver.h"
 
 namespace {
@@ -35,66 +37,34 @@ int Register(const std::string& path)
     return LumaroFunction<PathExport>("Register")(path.c_str());
 }
 
-std::wstring Wide(const std::string& text)
+// The lines of a log that must be there and hold only well-formed lines: any other line, or
+// no log at all, fails the test and is left out.
+std::vector<LoggedNotice> WellFormed(const std::vector<LoggedNotice>& notices)
 {
-    std::wstring wide(text.size(), L'\0');  // one ANSI byte gives at most one UTF-16 unit
-    int length = MultiByteToWideChar(CP_ACP, 0, text.data(), static_cast<int>(text.size()), &wide[0],
-                                     static_cast<int>(wide.size()));
-    wide.resize(length);
-    return wide;
-}
-
-std::string ReadFile(const std::wstring& path)
-{
-    HANDLE file = CreateFileW(path.c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE, NULL, OPEN_EXISTING, 0,
-                              NULL);
-    if (file == INVALID_HANDLE_VALUE)
-        return "<missing>";
-    std::string content;
-    char chunk[4096];
-    DWORD read;
-    while (::ReadFile(file, chunk, sizeof chunk, &read, NULL) && read > 0)
-        content.append(chunk, read);
-    CloseHandle(file);
-    return content;
-}
-
-struct LogLine {
-    std::string time, caption, text;
-};
-
-// Splits a log into its lines; every line must be "time<TAB>caption<TAB>text" and CRLF.
-std::vector<LogLine> ParseLog(const std::string& content)
-{
-    std::vector<LogLine> lines;
-    static const std::regex shape("(\\d{4}-\\d\\d-\\d\\d \\d\\d:\\d\\d:\\d\\d)\t([^\t\r\n]*)\t([^\t\r\n]*)");
-    size_t start = 0;
-    while (start < content.size()) {
-        size_t end = content.find("\r\n", start);
-        if (end == std::string::npos) {
-            ADD_FAILURE() << "line without CRLF: " << content.substr(start);
-            break;
-        }
-        std::string text = content.substr(start, end - start);
-        std::smatch match;
-        if (std::regex_match(text, match, shape))
-            lines.push_back({match[1], match[2], match[3]});
+    std::vector<LoggedNotice> lines;
+    for (const LoggedNotice& notice : notices) {
+        if (notice.caption == kMalformedLine || notice.caption == kMissingLog)
+            ADD_FAILURE() << notice.caption << " " << notice.text;
         else
-            ADD_FAILURE() << "malformed line: " << text;
-        start = end + 2;
+            lines.push_back(notice);
     }
     return lines;
 }
 
-std::vector<LogLine> ReadLog(const std::wstring& path)
+std::vector<LoggedNotice> ParseLog(const std::string& content)
 {
-    return ParseLog(ReadFile(path));
+    return WellFormed(ParseNoticeLog(content));
 }
 
-std::vector<std::string> Texts(const std::vector<LogLine>& lines)
+std::vector<LoggedNotice> ReadLog(const std::wstring& path)
+{
+    return WellFormed(ReadNoticeLog(path));
+}
+
+std::vector<std::string> Texts(const std::vector<LoggedNotice>& lines)
 {
     std::vector<std::string> texts;
-    for (const LogLine& line : lines)
+    for (const LoggedNotice& line : lines)
         texts.push_back(line.text);
     return texts;
 }
@@ -167,7 +137,7 @@ TEST_F(NoticeModeTest, SilentModeShowsNothingAndLogsEveryNoticeInOrder)
 
     EXPECT_TRUE(ui.notices.empty());
     EXPECT_EQ(ui.dialogsShown, 0);
-    std::vector<LogLine> lines = ReadLog(log);
+    std::vector<LoggedNotice> lines = ReadLog(log);
     ASSERT_EQ(lines.size(), 5u);
     EXPECT_EQ(lines[0].caption, "Error!");
     EXPECT_EQ(lines[0].text, missing + " Did Not Successfully Register ");
@@ -178,7 +148,7 @@ TEST_F(NoticeModeTest, SilentModeShowsNothingAndLogsEveryNoticeInOrder)
     EXPECT_NE(lines[3].text.find("unattended mode"), std::string::npos) << lines[3].text;
     EXPECT_NE(lines[3].text.find("TestDialog"), std::string::npos) << lines[3].text;
     EXPECT_NE(lines[4].text.find("UninstInitialize returns -1"), std::string::npos) << lines[4].text;
-    for (const LogLine& line : lines) {
+    for (const LoggedNotice& line : lines) {
         EXPECT_GE(line.time, before);
         EXPECT_LE(line.time, after);
     }
@@ -216,7 +186,7 @@ TEST_F(NoticeModeTest, ShownNoticesAreLoggedTooAndTheLogIsAppendedToNeverTruncat
     EXPECT_EQ(Register(missing), 0);
     EXPECT_EQ(ui.notices.size(), 1u);
 
-    std::string content = ReadFile(Wide(log));
+    std::string content = ReadFileText(Wide(log));
     ASSERT_EQ(content.compare(0, 6, "kept\r\n"), 0) << content;
     std::string expectedText = missing + " Did Not Successfully Register ";
     EXPECT_EQ(Texts(ParseLog(content.substr(6))), (std::vector<std::string>{expectedText, expectedText}));
@@ -229,7 +199,7 @@ TEST_F(NoticeModeTest, TextsAndPathsBeyondAsciiAreUtf8InTheLogAndNamesKeptAsGive
     ASSERT_EQ(SetNoticeMode(1, ansiLog.c_str()), 1);
     std::string missing = scratch / "L\xF6schen.dll";
     EXPECT_EQ(Register(missing), 0);
-    std::vector<LogLine> lines = ReadLog(Wide(scratch.Path()) + L"\\Pr\u00FCfung.log");
+    std::vector<LoggedNotice> lines = ReadLog(Wide(scratch.Path()) + L"\\Pr\u00FCfung.log");
     ASSERT_EQ(lines.size(), 1u);
     EXPECT_NE(lines[0].text.find("L\xC3\xB6schen.dll Did Not"), std::string::npos) << lines[0].text;
 

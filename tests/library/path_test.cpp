@@ -28,7 +28,7 @@ TEST(Path, RootsAreDriveRootsAndShares)
     }
 }
 
-TEST(Path, ATrailingBackslashIsDroppedOnlyBelowTheRoot)
+TEST(Path, ATrailingSeparatorIsDroppedAndAParentFoundOnlyBelowTheRoot)
 {
     struct Case {
         const wchar_t* path;
@@ -45,6 +45,13 @@ TEST(Path, ATrailingBackslashIsDroppedOnlyBelowTheRoot)
         {L"\\\\server\\share\\", L"\\\\server\\share\\", NULL},
         {L"Kestrane\\Lumaro", L"Kestrane\\Lumaro", NULL},
         {L"", L"", NULL},
+        // Windows takes either separator below the root.
+        {L"C:\\Kestrane/Lumaro", L"C:\\Kestrane/Lumaro", L"C:\\Kestrane"},
+        {L"C:\\Kestrane\\Lumaro/", L"C:\\Kestrane\\Lumaro", L"C:\\Kestrane"},
+        {L"C:\\Kestrane/Lumaro/", L"C:\\Kestrane/Lumaro", L"C:\\Kestrane"},
+        {L"C:\\Lumaro/", L"C:\\Lumaro", NULL},
+        {L"\\\\server\\share/Kestrane/Lumaro", L"\\\\server\\share/Kestrane/Lumaro", L"\\\\server\\share/Kestrane"},
+        {L"\\\\server\\share/Lumaro", L"\\\\server\\share/Lumaro", NULL},
     };
     for (const Case& c : cases) {
         std::wstring path = c.path;

@@ -9,11 +9,15 @@
 
 #include <gmock/gmock.h>
 
-#include "../nsis/installer_run.h"
+#include "files.h"
+#include "installer_run.h"
 #include "lumaro_dll.h"
 #include "msi_run.h"
+#include "notice_log.h"
+#include "notices.h"
 #include "registry_fixture.h"
 #include "resources/resource.h"
+#include "text_forms.h"
 #include "ui_driver.h"
 
 using ::testing::ElementsAre;
@@ -38,18 +42,6 @@ void PrintTo(const InstallerMessage& message, std::ostream* out)
     *out << message.kind << ": " << ::testing::PrintToString(message.text);
 }
 
-static std::wstring Widened(const std::string& text)
-{
-    return std::wstring(text.begin(), text.end());  // the tests' paths are ASCII
-}
-
-static std::wstring WideMessage(int id)
-{
-    const wchar_t* text = nullptr;
-    int length = LoadStringW(LumaroModule(), id, reinterpret_cast<wchar_t*>(&text), 0);
-    return std::wstring(text, length);
-}
-
 class CustomAction : public MsiFixture {
 protected:
     MSIHANDLE session = 0;
@@ -71,7 +63,7 @@ protected:
         MsiFixture::SetUp();
         MsiSetInternalUI(INSTALLUILEVEL_NONE, NULL);
         MsiSetExternalUIW(Receive, INSTALLLOGMODE_INFO | INSTALLLOGMODE_WARNING, this);
-        ASSERT_EQ(MsiOpenPackageW(Widened(PackagePath()).c_str(), &session), 0u);
+        ASSERT_EQ(MsiOpenPackageW(Wide(PackagePath()).c_str(), &session), 0u);
     }
 
     void TearDown() override
@@ -128,7 +120,7 @@ TEST_P(RefusedData, FailsTheActionAndChangesNothing)
     std::wstring data = c.data;
     size_t at = data.find(L"{scratch}");
     if (at != std::wstring::npos)
-        data.replace(at, 9, Widened(scratch.Path().substr(2)));
+        data.replace(at, 9, Wide(scratch.Path().substr(2)));
     std::vector<std::string> before = scratch.List();
     char current[MAX_PATH];
     GetCurrentDirectoryA(MAX_PATH, current);
@@ -141,10 +133,10 @@ TEST_P(RefusedData, FailsTheActionAndChangesNothing)
     EXPECT_EQ(result, static_cast<UINT>(ERROR_INSTALL_FAILURE));
     ASSERT_EQ(messages.size(), 1u);
     EXPECT_STREQ(messages[0].kind, "info");
-    EXPECT_EQ(messages[0].text.rfind(Widened(c.entry) + L": CustomActionData " + c.why, 0), 0u) << messages[0].text;
+    EXPECT_EQ(messages[0].text.rfind(Wide(c.entry) + L": CustomActionData " + c.why, 0), 0u) << messages[0].text;
     EXPECT_NE(messages[0].text.find(L". Nothing was done."), std::wstring::npos) << messages[0].text;
     EXPECT_EQ(scratch.List(), before);
-    EXPECT_EQ(ReadFileText(calls), "<missing>");
+    EXPECT_EQ(ReadFileTextA(calls), "<missing>");
     EXPECT_THAT(ui.notices, IsEmpty());
 }
 
@@ -182,12 +174,12 @@ TEST_F(CustomAction, RemovalNoticesGoToTheInstallerOnlyWhileTheActionRuns)
     MakeDataTrees();
     RemoveDataDirValue(HKEY_LOCAL_MACHINE);
     std::string noticeLog = scratch / "notices.log";
-    ASSERT_EQ(LumaroFunction<NoticeModeExport>("SetNoticeModeW")(0, Widened(noticeLog).c_str()), 1);
+    ASSERT_EQ(LumaroFunction<NoticeModeExport>("SetNoticeModeW")(0, Wide(noticeLog).c_str()), 1);
     UiDriver ui;
 
     EXPECT_EQ(Run("RemoveDataAction", L"1"), static_cast<UINT>(ERROR_SUCCESS));
 
-    EXPECT_THAT(messages, ElementsAre(InstallerMessage{"warning", WideMessage(IDS_DATA_FOLDER_NOT_FOUND)}));
+    EXPECT_THAT(messages, ElementsAre(InstallerMessage{"warning", StringTableMessage(IDS_DATA_FOLDER_NOT_FOUND).text}));
     EXPECT_THAT(ui.notices, IsEmpty());
     std::vector<std::string> entries = scratch.List();
     EXPECT_THAT(DataLeft(entries, "user"), IsEmpty());
@@ -198,9 +190,9 @@ TEST_F(CustomAction, RemovalNoticesGoToTheInstallerOnlyWhileTheActionRuns)
     RemoveDataDirValue(HKEY_CURRENT_USER);  // its folder is gone: only the machine hive's notice again
     EXPECT_EQ(LumaroFunction<ChoicesExport>("UninstRemoveData")(1), 0);
     EXPECT_THAT(messages, IsEmpty());
-    EXPECT_THAT(ui.NoticeTexts(), ElementsAre(AnsiMessage(IDS_DATA_FOLDER_NOT_FOUND)));
-    EXPECT_THAT(ReadNoticeLog(noticeLog), ElementsAre(LoggedNotice{"Error", LoggedMessage(IDS_DATA_FOLDER_NOT_FOUND)},
-                                                      LoggedNotice{"Error", LoggedMessage(IDS_DATA_FOLDER_NOT_FOUND)}));
+    EXPECT_THAT(ui.NoticeTexts(), ElementsAre(ShownTextA(StringTableMessage(IDS_DATA_FOLDER_NOT_FOUND))));
+    const LoggedNotice logged = Logged(StringTableMessage(IDS_DATA_FOLDER_NOT_FOUND));
+    EXPECT_THAT(ReadNoticeLogA(noticeLog), ElementsAre(logged, logged));
     LumaroFunction<NoticeModeExport>("SetNoticeModeW")(0, NULL);
 }
 
@@ -210,15 +202,15 @@ TEST_F(CustomAction, RegistrationNoticesKeepTheirPathsWhole)
 {
     std::string missing = scratch / "odd [name] {x}\\gone.dll";
     std::string list = MakeList("odd [name] {x}", missing);
-    std::wstring viewer = Widened(scratch / "odd [name] {x}\\LumaroViewer.dll");
+    std::wstring viewer = Wide(scratch / "odd [name] {x}\\LumaroViewer.dll");
     UiDriver ui;
 
-    EXPECT_EQ(Run("RegisterAllAction", Widened(list)), static_cast<UINT>(ERROR_SUCCESS));
-    EXPECT_THAT(messages, ElementsAre(InstallerMessage{"info", viewer + L" Successfully Registered!\n"},
-                                      InstallerMessage{"warning", Widened(missing) + L" Did Not Successfully Register\n"}));
+    EXPECT_EQ(Run("RegisterAllAction", Wide(list)), static_cast<UINT>(ERROR_SUCCESS));
+    EXPECT_THAT(messages, ElementsAre(InstallerMessage{"info", Registered(viewer).text},
+                                      InstallerMessage{"warning", RegistrationFailed(Wide(missing)).text}));
 
-    EXPECT_EQ(Run("UnRegisterAllAction", Widened(list)), static_cast<UINT>(ERROR_SUCCESS));
-    EXPECT_THAT(messages, ElementsAre(InstallerMessage{"warning", Widened(missing) + L" Did Not Successfully Register\n"}));
+    EXPECT_EQ(Run("UnRegisterAllAction", Wide(list)), static_cast<UINT>(ERROR_SUCCESS));
+    EXPECT_THAT(messages, ElementsAre(InstallerMessage{"warning", RegistrationFailed(Wide(missing)).text}));
 
     EXPECT_EQ(CallLog("LumaroViewer.dll"), "DllRegisterServer\nDllUnregisterServer\n");
     EXPECT_THAT(ui.notices, IsEmpty());

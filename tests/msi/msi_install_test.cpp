@@ -4,9 +4,12 @@
 // verbose log must hold every notice.
 #include <windows.h>
 
-#include "../nsis/installer_run.h"
+#include "files.h"
+#include "installer_run.h"
 #include "msi_run.h"
+#include "notices.h"
 #include "registry_fixture.h"
+#include "text_forms.h"
 
 // Windows Installer's result for a failed install or uninstall.
 const DWORD kInstallFailure = 1603;
@@ -45,9 +48,9 @@ TEST_F(MsiPackage, InstallRegistersTheCompanionsAndLogsEveryNotice)
     EXPECT_EQ(CallLog("LumaroViewer.dll"), "DllRegisterServer\n");
     EXPECT_EQ(CallLog("LumaroFilter.dll"), "DllRegisterServer\n");
     // Deferred actions are logged twice, scheduled and run (Wine); the notices only once, when run.
-    std::string log = ReadFileText(installLog);
-    EXPECT_EQ(Occurrences(log, installFolder + "\\LumaroViewer.dll Successfully Registered!\n"), 1) << log;
-    EXPECT_EQ(Occurrences(log, installFolder + "\\LumaroFilter.dll Did Not Successfully Register\n"), 1) << log;
+    std::string log = ReadFileTextA(installLog);
+    EXPECT_EQ(Occurrences(log, ShownTextA(Registered(Wide(installFolder + "\\LumaroViewer.dll")))), 1) << log;
+    EXPECT_EQ(Occurrences(log, ShownTextA(RegistrationFailed(Wide(installFolder + "\\LumaroFilter.dll")))), 1) << log;
     // The package wrote the user's DataDir, which the removal reads back on uninstall.
     char dataDir[MAX_PATH] = "";
     DWORD size = sizeof dataDir;
@@ -62,7 +65,7 @@ TEST_P(MsiUninstall, RemovesOnlyTheDataAskedForAndUnregisters)
 {
     const SilentUninstallCase& c = GetParam();
     UnattendedRun install = Install();
-    ASSERT_TRUE(install.finished && install.exitCode == 0) << ReadFileText(installLog);
+    ASSERT_TRUE(install.finished && install.exitCode == 0) << ReadFileTextA(installLog);
     MakeDataTrees();
     if (!c.machineDataDir)
         RemoveDataDirValue(HKEY_LOCAL_MACHINE);
@@ -71,13 +74,13 @@ TEST_P(MsiUninstall, RemovesOnlyTheDataAskedForAndUnregisters)
     UnattendedRun run = RunUnattended(Msiexec("/x", uninstallLog, options));
 
     ASSERT_TRUE(run.finished) << "msiexec /x /qn did not end within 60 s: a window is waiting for nobody";
-    std::string log = ReadFileText(uninstallLog);
+    std::string log = ReadFileTextA(uninstallLog);
     std::vector<std::string> entries = scratch.List();
     EXPECT_EQ(DataLeft(entries, "user"), c.userDataLeft);
     EXPECT_EQ(DataLeft(entries, "machine"), c.machineDataLeft);
     ExpectSentinelsKept();
     for (int id : c.messages)
-        EXPECT_EQ(Occurrences(log, AnsiMessage(id)), 1) << log;
+        EXPECT_EQ(Occurrences(log, ShownTextA(StringTableMessage(id))), 1) << log;
     if (std::string(c.removeDataResult) == "-1") {
         // Refused before anything was done: the uninstall fails and the product stays.
         // The whole result; a Unix shell sees only its low byte (67) as msiexec's exit status.
@@ -110,8 +113,8 @@ TEST_F(MsiPackage, UninstallOfAPackageNotInstalledTouchesNothing)
 
     ASSERT_TRUE(run.finished) << "msiexec /x /qn did not end within 60 s: a window is waiting for nobody";
     std::vector<std::string> after = scratch.List();
-    EXPECT_EQ(DataLeft(after, "user"), DataLeft(before, "user")) << ReadFileText(uninstallLog);
+    EXPECT_EQ(DataLeft(after, "user"), DataLeft(before, "user")) << ReadFileTextA(uninstallLog);
     EXPECT_EQ(DataLeft(after, "machine"), DataLeft(before, "machine"));
     ExpectSentinelsKept();
-    EXPECT_EQ(ReadFileText(calls), "<missing>");
+    EXPECT_EQ(ReadFileTextA(calls), "<missing>");
 }

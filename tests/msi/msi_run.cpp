@@ -1,7 +1,6 @@
 #include "msi_run.h"
 
-
-#include "../nsis/installer_run.h"
+#include "installer_run.h"
 #include "lumaro_dll.h"
 #include "registry_fixture.h"
 
@@ -19,13 +18,6 @@ int Occurrences(const std::string& text, const std::string& part)
     for (size_t at = text.find(part); at != std::string::npos; at = text.find(part, at + part.size()))
         ++count;
     return count;
-}
-
-std::string AnsiMessage(int id)
-{
-    char text[1024];
-    int length = LoadStringA(LumaroModule(), id, text, sizeof text);
-    return std::string(text, length);
 }
 
 void MsiFixture::SetUp()

@@ -16,9 +16,6 @@ std::string PackagePath();
 // How often `part` occurs in `text`.
 int Occurrences(const std::string& text, const std::string& part);
 
-// A string-table text of the library in the ANSI code page, as the installer's log holds it.
-std::string AnsiMessage(int id);
-
 class MsiFixture : public ::testing::Test {
 protected:
     ScratchFolder scratch{"run"};

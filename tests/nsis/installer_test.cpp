@@ -5,27 +5,20 @@
 // result to a file; the fake companion libraries log the calls they received.
 #include <windows.h>
 
-
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include "files.h"
 #include "installer_run.h"
 #include "lumaro_dll.h"
+#include "notice_log.h"
+#include "notices.h"
 #include "registry_fixture.h"
 #include "resources/resource.h"
 #include "scratch_folder.h"
 #include "window_watcher.h"
 
-using ::testing::ElementsAre;
 using ::testing::ElementsAreArray;
-
-// A notice with no caption (the platform shows "Error"), no icon and only OK.
-static void ExpectPlainNotice(const Notice& notice)
-{
-    EXPECT_EQ(notice.caption, "Error") << notice.text;
-    EXPECT_FALSE(notice.hasIcon) << notice.text;
-    EXPECT_THAT(notice.buttons, ElementsAre(IDOK)) << notice.text;
-}
 
 class NsisInstaller : public ::testing::Test {
 protected:
@@ -96,13 +89,7 @@ protected:
     }
 
     // Installs and checks that it went through, for the uninstall tests.
-    void InstallSilently()
-    {
-        UnattendedRun run = RunUnattended(InstallLine("/S"));
-        ASSERT_TRUE(run.finished) << "the silent installer did not end within 60 s";
-        ASSERT_EQ(run.exitCode, 0u);
-        ASSERT_EQ(Result("Install", "RegisterAllW"), "0");
-    }
+    void InstallSilently() { InstallUnattended(InstallLine("/S"), results); }
 };
 
 TEST_F(NsisInstaller, InstallCallsEveryExportAndRegistersTheCompanions)
@@ -125,16 +112,18 @@ TEST_F(NsisInstaller, InstallCallsEveryExportAndRegistersTheCompanions)
     EXPECT_EQ(Result("Install", "UpdateShell"), "");  // no result; "error" when not called
 
     // One success notice per listed library, in list order; the SSL service registers
-    // without a word; the browser integration leaves its trace of four notices.
-    EXPECT_THAT(run.NoticeTexts(), ElementsAre(installFolder + "\\LumaroViewer.dll Successfully Registered!\n",
-                                               installFolder + "\\LumaroFilter.dll Successfully Registered!\n",
-                                               "Found", "before getproc", "before call proc", "before free lib"));
-    for (size_t i = 2; i < run.notices.size(); ++i)
-        ExpectPlainNotice(run.notices[i]);
+    // without a word; the browser integration leaves its trace of four notices, with no icon.
+    const std::vector<ExpectedNotice> expected = SetupNotices(installFolder);
+    std::vector<std::string> texts;
+    for (const ExpectedNotice& notice : expected)
+        texts.push_back(ShownTextA(notice));
+    EXPECT_THAT(run.NoticeTexts(), ElementsAreArray(texts));
+    for (size_t i = 2; i < run.notices.size() && i < expected.size(); ++i)
+        EXPECT_EQ(Describe(run.notices[i]), ShownA(expected[i]));
     EXPECT_EQ(run.dialogsShown, 0);
 
     ExpectCompanionsSetUp();
-    EXPECT_EQ(ReadFileText(noticeLog), "<missing>");
+    EXPECT_EQ(ReadFileTextA(noticeLog), "<missing>");
 }
 
 TEST_F(NsisInstaller, SilentInstallShowsNothingAndLogsEveryNotice)
@@ -152,7 +141,7 @@ TEST_F(NsisInstaller, SilentInstallShowsNothingAndLogsEveryNotice)
     EXPECT_EQ(Result("Install", "UpdateShell"), "");
 
     // What would have been a message box each, in order; line breaks logged as blanks.
-    EXPECT_THAT(ReadNoticeLog(noticeLog), ElementsAreArray(SetupNotices(installFolder)));
+    EXPECT_THAT(ReadNoticeLogA(noticeLog), ElementsAreArray(Logged(SetupNotices(installFolder))));
 
     ExpectCompanionsSetUp();
 }
@@ -168,13 +157,6 @@ struct UninstallCase {
 };
 
 class NsisUninstaller : public NsisInstaller, public ::testing::WithParamInterface<UninstallCase> {};
-
-static std::string Message(int id)
-{
-    char text[1024];
-    int length = LoadStringA(LumaroModule(), id, text, sizeof text);
-    return std::string(text, length);
-}
 
 TEST_P(NsisUninstaller, RunsTheOptionsDialogAndRemovesWhatWasChosen)
 {
@@ -204,12 +186,7 @@ TEST_P(NsisUninstaller, RunsTheOptionsDialogAndRemovesWhatWasChosen)
     EXPECT_EQ(Result("Uninstall", "UninstInitialize"), c.initializeResult);
     EXPECT_EQ(Result("Uninstall", "UninstUnInitialize"), "0");
 
-    std::vector<std::string> expected;
-    for (int id : c.messages)
-        expected.push_back(Message(id));
-    EXPECT_EQ(run.NoticeTexts(), expected);
-    for (const Notice& notice : run.notices)
-        ExpectPlainNotice(notice);
+    ExpectMessages(run.notices, c.messages);
 
     // The whole folder goes with its emptied parent "Kestrane".
     EXPECT_EQ(scratch.Exists("user\\Kestrane"), !c.userDataRemoved);
@@ -242,26 +219,14 @@ TEST_P(NsisSilentUninstall, ShowsNothingAndRemovesOnlyTheDataAskedFor)
 {
     const SilentUninstallCase& c = GetParam();
     ASSERT_NO_FATAL_FAILURE(InstallSilently());
-    size_t installNotices = ReadNoticeLog(noticeLog).size();
+    size_t installNotices = ReadNoticeLogA(noticeLog).size();
     scratch.Make(DataTreesOfBothHives());
     if (!c.machineDataDir)
         RemoveDataDirValue(HKEY_LOCAL_MACHINE);
 
     UnattendedRun run = RunUnattended(UninstallLine(std::string("/S ") + c.options));
 
-    ASSERT_TRUE(run.finished) << "the silent uninstaller did not end within 60 s: a window is waiting for nobody";
-    EXPECT_EQ(run.exitCode, 0u);
-    EXPECT_EQ(Result("Uninstall", "SetNoticeModeW"), "1");
-    EXPECT_EQ(Result("Uninstall", "UnRegisterAll"), "0");
-    EXPECT_EQ(Result("Uninstall", "UninstRemoveData"), c.removeDataResult);
-    EXPECT_EQ(Result("Uninstall", "UninstInitialize"), "<missing>");  // no dialog for nobody
-    EXPECT_EQ(Result("Uninstall", "UninstUnInitialize"), "0");
-
-    // The log goes on from the installer's lines; the uninstall adds only its failures.
-    std::vector<LoggedNotice> logged = ReadNoticeLog(noticeLog);
-    ASSERT_GE(logged.size(), installNotices);
-    EXPECT_THAT(std::vector<LoggedNotice>(logged.begin() + installNotices, logged.end()),
-                ElementsAreArray(LoggedMessages(c.messages)));
+    ASSERT_NO_FATAL_FAILURE(ExpectSilentUninstall(run, c, results, noticeLog, installNotices));
 
     EXPECT_EQ(CallLog("LumaroViewer.dll"), "DllRegisterServer\nDllUnregisterServer\n");
     EXPECT_EQ(CallLog("LumaroFilter.dll"), "DllRegisterServer\nDllUnregisterServer\n");

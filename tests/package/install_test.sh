@@ -6,18 +6,10 @@
 # Usage: install_test.sh SOURCE BUILD CMAKE CPACK VERSION WORK PLATFORM
 #   PLATFORM  win32 or win64: the tree's architecture, as the zip's name gives it
 set -eu
-source=$1
-build=$2
-cmake=$3
-cpack=$4
-version=$5
-work=$6
-platform=$7
+. "$(dirname "$0")/../rig/test-script.sh"
+lumaro_arguments source build cmake cpack version work platform -- "$@"
 unset MAKEFLAGS MFLAGS  # cpack's own build step runs its own make, not the caller's job server
-rm -rf "$work"
-mkdir -p "$work"
-failures=0
-fail() { echo "FAIL: $*"; failures=$((failures + 1)); }
+lumaro_fresh_work
 
 layout="README.md
 bin/LumaroInstUtils.dll
@@ -103,8 +95,4 @@ rules=$build/CMakeFiles/LumaroInstUtils.dir
 libraries=$(cat "$rules/link.txt" "$rules/linkLibs.rsp" 2>/dev/null | tr ' ' '\n' | grep '^-l' | tr '\n' ' ')
 [ "$libraries" = "-lkernel32 -luser32 -ladvapi32 -lshell32 -lole32 " ] || fail "the DLL links: $libraries"
 
-if [ "$failures" = 0 ]; then
-    echo "kit: all checks passed"
-    rm -rf "$work"
-fi
-[ "$failures" = 0 ]
+lumaro_finish "kit: all checks passed"

@@ -6,19 +6,13 @@
 # Usage: kit_zip_test.sh SOURCE BUILD CPACK VERSION PREFIX WORK [SUFFIX ARCH]
 #   SUFFIX: the zip's architecture suffix (win32), ARCH the callers' (i686)
 set -eu
-source=$1
-build=$2
-cpack=$3
-version=$4
-prefix=$5
-work=$6
+. "$(dirname "$0")/../rig/test-script.sh"
+lumaro_arguments source build cpack version prefix work -- "$@"
 suffix=${7:-win32}
 arch=${8:-i686}
 unset MAKEFLAGS MFLAGS  # cpack's own build step runs its own make, not the caller's job server
-rm -rf "$work"
-mkdir -p "$work/no-signed" "$work/unpacked"
-failures=0
-fail() { echo "FAIL: $*"; failures=$((failures + 1)); }
+lumaro_fresh_work
+mkdir "$work/no-signed" "$work/unpacked"
 
 LUMARO_SIGNED_DIR=$work/no-signed "$cpack" --config "$build/CPackConfig.cmake" -B "$work/dist" \
     >"$work/dist.log" 2>&1 || { cat "$work/dist.log"; echo "FAIL: cpack failed"; exit 1; }
@@ -61,8 +55,4 @@ makensis -V2 "-DLUMARO_DLL=$kit/bin/LumaroInstUtils.dll" "-DCOMPANIONS=$work/com
 sh "$source/tests/kit/msvc_caller.sh" "$source" "$kit/include" "$kit/bin/LumaroInstUtils.dll" \
     "$kit/lib/LumaroInstUtils.lib" "$prefix" "$work/msvc" "$arch" || fail "the MSVC-style callers fail with the kit"
 
-if [ "$failures" = 0 ]; then
-    echo "kit zip ($suffix): stands alone"
-    rm -rf "$work"
-fi
-[ "$failures" = 0 ]
+lumaro_finish "kit zip ($suffix): stands alone"

@@ -6,14 +6,10 @@
 # Usage: sign_test.sh SOURCE BUILD WORK EMULATOR...
 #   EMULATOR  the command that runs a Windows program of the build's architecture under Wine
 set -eu
-source=$1
-build=$2
-work=$3
+. "$(dirname "$0")/../rig/test-script.sh"
+lumaro_arguments source build work -- "$@"
 shift 3  # the emulator's words remain
-rm -rf "$work"
-mkdir -p "$work"
-failures=0
-fail() { echo "FAIL: $*"; failures=$((failures + 1)); }
+lumaro_fresh_work
 files="LumaroInstUtils.dll lumaro-call.exe"
 
 # A self-signed code-signing certificate in a password-protected PKCS#12 file, made by the
@@ -99,8 +95,4 @@ cp "$work/first/LumaroInstUtils.dll" "$work/first/lumaro-call.exe" "$run/"
 output=$("$@" "$run/lumaro-call.exe" StubUnRegisterServer a b c | tr -d '\r')
 [ "$output" = 1 ] || fail "the signed DLL did not run: '$output'"
 
-if [ "$failures" = 0 ]; then
-    echo "signing: all checks passed"
-    rm -rf "$work"
-fi
-[ "$failures" = 0 ]
+lumaro_finish "signing: all checks passed"

@@ -17,7 +17,7 @@ protected:
 TEST_F(BrowserIntegration, EachStepWaitsForItsTraceNotice)
 {
     const std::string library = scratch / "browser.dll";
-    PlantFake(Fake::BrowserIntegration, library);
+    PlantFakeA(Fake::BrowserIntegration, library);
     EXPECT_EQ(Run(library), 1);
     EXPECT_EQ(Record(), (std::vector<std::string>{"browser.dll load", "notice", "notice", "notice",
                                                   "browser.dll INSTALLBROWSERINTEGRATION", "notice",
@@ -28,7 +28,7 @@ TEST_F(BrowserIntegration, EachStepWaitsForItsTraceNotice)
 
 TEST_F(BrowserIntegration, ALibraryThatCannotServeIsReleasedAndWarnedAbout)
 {
-    PlantFake(Fake::WithoutEntries, scratch / "plain.dll");
+    PlantFakeA(Fake::WithoutEntries, scratch / "plain.dll");
     scratch.MakeFile("text.dll", "not a library");
     struct Case {
         std::string path;

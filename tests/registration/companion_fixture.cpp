@@ -36,26 +36,12 @@ static void MakeFoldersAbove(const std::string& path)
         CreateDirectoryA(path.substr(0, i).c_str(), NULL);
 }
 
-void PlantFake(Fake fake, const std::string& path, FakeBuild build)
+void PlantFakeA(Fake fake, const std::string& path, FakeBuild build)
 {
     MakeFoldersAbove(path);
     std::string built = TestProgramFolder() + "fakes\\" +
                         (build == FakeBuild::OtherArchitecture ? "other-architecture\\" : "") + FakeFileName(fake);
     ASSERT_TRUE(CopyFileA(built.c_str(), path.c_str(), FALSE)) << built << " -> " << path;
-}
-
-std::string Utf8(const std::wstring& text)
-{
-    char utf8[4096];
-    int length = WideCharToMultiByte(CP_UTF8, 0, text.c_str(), -1, utf8, sizeof utf8, NULL, NULL);
-    return std::string(utf8, length > 0 ? length - 1 : 0);
-}
-
-std::wstring Wide(const std::string& ansi)
-{
-    wchar_t wide[4096];
-    int length = MultiByteToWideChar(CP_ACP, 0, ansi.c_str(), -1, wide, 4096);
-    return std::wstring(wide, length > 0 ? length - 1 : 0);
 }
 
 void PlantFake(Fake fake, const std::wstring& path)
@@ -116,10 +102,7 @@ CompanionTest::CompanionTest()
       recordPath_(scratch / "record.txt")
 {
     SetEnvironmentVariableA("LUMARO_FAKE_RECORD", recordPath_.c_str());
-    ui.onNotice = [this](const Notice&) {
-        icons_.push_back(IconOfMessageBox());
-        std::ofstream(recordPath_, std::ios::app) << "notice\n";
-    };
+    ui.onNotice = [this](const Notice&) { std::ofstream(recordPath_, std::ios::app) << "notice\n"; };
 }
 
 CompanionTest::~CompanionTest()
@@ -144,13 +127,12 @@ void CompanionTest::ClearRecord()
 std::vector<std::string> CompanionTest::Notices() const
 {
     std::vector<std::string> described;
-    for (size_t i = 0; i < ui.notices.size(); ++i)
-        described.push_back(Describe(ui.notices[i], i < icons_.size() ? icons_[i] : "?"));
+    for (const Notice& notice : ui.notices)
+        described.push_back(Describe(notice));
     return described;
 }
 
 void CompanionTest::ClearNotices()
 {
     ui.notices.clear();
-    icons_.clear();
 }

@@ -11,6 +11,7 @@
 
 #include "notices.h"
 #include "scratch_folder.h"
+#include "text_forms.h"
 #include "ui_driver.h"
 
 enum class Fake {
@@ -29,13 +30,10 @@ enum class Fake {
 // and x64.
 enum class FakeBuild { Own, OtherArchitecture };
 
-// Copies the built fake to `path` (its folders are made as needed).
-void PlantFake(Fake fake, const std::string& path, FakeBuild build = FakeBuild::Own);
+// Copies the built fake to `path` (its folders are made as needed); the A form takes an ANSI
+// path and can plant the other architecture's build.
+void PlantFakeA(Fake fake, const std::string& path, FakeBuild build = FakeBuild::Own);
 void PlantFake(Fake fake, const std::wstring& path);
-
-// A text in UTF-8 (as the record names the fakes) and a path in UTF-16.
-std::string Utf8(const std::wstring& text);
-std::wstring Wide(const std::string& ansi);
 
 // The value the entries of the fake at `path` return ("<path without .dll>.result").
 void ChooseResult(const std::string& path, long result);
@@ -74,7 +72,7 @@ protected:
     std::vector<std::string> Record() const;
     void ClearRecord();
 
-    // Every notice so far, described.
+    // Every notice so far, described (see Describe).
     std::vector<std::string> Notices() const;
     void ClearNotices();
 
@@ -83,5 +81,4 @@ protected:
 
 private:
     std::string recordPath_;
-    std::vector<std::string> icons_;
 };

@@ -67,7 +67,7 @@ protected:
     std::string Plant(const Hook& hook, Fake fake)
     {
         const std::string library = folder + "\\" + hook.planted;
-        PlantFake(fake, library);
+        PlantFakeA(fake, library);
         scratch.MakeFile("list.ini", "[REGISTERED]\nFILE0=" + library + "\n");
         return library;
     }
@@ -94,7 +94,7 @@ protected:
 // happens to be that one.
 TEST_F(CompanionLoading, ALibraryWhoseDependencyLiesBesideItLoadsFromAnyFolder)
 {
-    PlantFake(Fake::Dependency, folder + "\\dependency.dll");
+    PlantFakeA(Fake::Dependency, folder + "\\dependency.dll");
     for (const Hook& hook : kHooks) {
         SCOPED_TRACE(hook.name);
         const std::string library = Plant(hook, Fake::WithDependency);
@@ -118,7 +118,7 @@ TEST_F(CompanionLoading, ALibraryWhoseDependencyLiesBesideItLoadsFromAnyFolder)
 // A relative path keeps the host's search order: found through the current folder, as before.
 TEST_F(CompanionLoading, ARelativePathIsLoadedWithTheHostsSearchOrder)
 {
-    PlantFake(Fake::SelfRegistering, folder + "\\plain.dll");
+    PlantFakeA(Fake::SelfRegistering, folder + "\\plain.dll");
     CurrentDirectory inScratch(scratch.Path());
     EXPECT_EQ(LumaroFunction<PathExport>("UnRegister")("Program\\plain.dll"), 1);
     EXPECT_EQ(EntryCalls("DllUnregisterServer"), (std::vector<std::string>{"plain.dll DllUnregisterServer"}));
@@ -160,7 +160,7 @@ TEST_F(CompanionLoading, EveryEntryRunsInCOMAndTheHostThreadKeepsItsOwnState)
 // path, and each export reports it as the library it cannot load.
 TEST_F(CompanionLoading, AnEmptyPathLoadsNothingFromTheCurrentDirectory)
 {
-    PlantFake(Fake::ComProbe, scratch / ".dll");  // serves every entry
+    PlantFakeA(Fake::ComProbe, scratch / ".dll");  // serves every entry
     CurrentDirectory inScratch(scratch.Path());
     const std::vector<std::string> failed = {RegistrationFailedNotice("")};
     const std::vector<std::string> notInstalled = {TraceNotice("Found"), kBrowserNotInstalledNotice};

@@ -71,7 +71,7 @@ protected:
     // Plants the fake with the IMAGE_FILE_DLL flag of its file header cleared.
     void PlantWithoutDllFlag(Fake fake, FakeBuild build)
     {
-        PlantFake(fake, library, build);
+        PlantFakeA(fake, library, build);
         std::fstream image(library, std::ios::in | std::ios::out | std::ios::binary);
         LONG peOffset = 0;
         image.seekg(0x3C).read(reinterpret_cast<char*>(&peOffset), sizeof peOffset);
@@ -103,9 +103,9 @@ TEST_F(LibraryArchitecture, AFileThatIsNoDllIsRefusedAndNeverLoaded)
              dos[0] = 'M', dos[1] = 'Z', dos[0x3C] = 64;  // the PE header would follow, but the file ends
              scratch.MakeFile("Program Files\\Lumaro Pro\\component.dll", dos);
          }},
-        {"an EXE exporting the entries", [&] { PlantFake(Fake::SelfRegisteringExe, library); }},
+        {"an EXE exporting the entries", [&] { PlantFakeA(Fake::SelfRegisteringExe, library); }},
         {"the other architecture's EXE exporting the entries",
-         [&] { PlantFake(Fake::SelfRegisteringExe, library, FakeBuild::OtherArchitecture); }},
+         [&] { PlantFakeA(Fake::SelfRegisteringExe, library, FakeBuild::OtherArchitecture); }},
         {"a DLL without the DLL flag", [&] { PlantWithoutDllFlag(Fake::SelfRegistering, FakeBuild::Own); }},
         {"the other architecture's DLL without the DLL flag",
          [&] { PlantWithoutDllFlag(Fake::SelfRegistering, FakeBuild::OtherArchitecture); }},
@@ -134,7 +134,7 @@ TEST_F(LibraryArchitecture, TheOtherArchitectureRegistersAsThisOneOnA64BitWindow
     } const results[] = {{S_OK, true}, {static_cast<long>(E_FAIL), false}};
     WriteList();
     for (FakeBuild build : {FakeBuild::Own, FakeBuild::OtherArchitecture}) {
-        PlantFake(Fake::SelfRegistering, library, build);
+        PlantFakeA(Fake::SelfRegistering, library, build);
         const bool runs = build == FakeBuild::Own || OnWindows64();
         for (const Result& result : results) {
             ChooseResult(library, result.status);
@@ -169,7 +169,7 @@ TEST_F(LibraryArchitecture, ARelativePathReachesTheOtherArchitecturesToolWhole)
 {
     if (!OnWindows64())
         GTEST_SKIP() << "no WoW64: a library of the other architecture cannot register here";
-    PlantFake(Fake::SelfRegistering, library, FakeBuild::OtherArchitecture);
+    PlantFakeA(Fake::SelfRegistering, library, FakeBuild::OtherArchitecture);
     CurrentDirectory inScratch(scratch / "Program Files");
     EXPECT_EQ(LumaroFunction<PathExport>("UnRegister")("Lumaro Pro\\component.dll"), 1);
     EXPECT_EQ(Record(), (std::vector<std::string>{"component.dll load", "component.dll DllUnregisterServer",
@@ -184,7 +184,7 @@ TEST_F(LibraryArchitecture, AHungRegistrationFailsAfterTheWaitAndItsProcessEnds)
         GTEST_SKIP() << "no WoW64: a library of the other architecture cannot register here";
     const int waitMs = 2000;
     SetEnvironmentVariableA("LUMARO_TEST_REGISTRATION_WAIT_MS", std::to_string(waitMs).c_str());
-    PlantFake(Fake::Hanging, library, FakeBuild::OtherArchitecture);
+    PlantFakeA(Fake::Hanging, library, FakeBuild::OtherArchitecture);
     for (const Call& call : {kCalls[0], kCalls[3]}) {
         SCOPED_TRACE(call.name);
         Clear();
@@ -234,7 +234,7 @@ TEST_F(LibraryArchitecture, ANameFoundByTheLoadersSearchMustBeADllToo)
     scratch.MakeFolder("elsewhere");
     CurrentDirectory elsewhere(scratch / "elsewhere");
     for (const Case& c : cases) {
-        PlantFake(c.fake, onPath + "\\lumaro_searched.dll");
+        PlantFakeA(c.fake, onPath + "\\lumaro_searched.dll");
         Clear();
         EXPECT_EQ(LumaroFunction<PathExport>("Register")("lumaro_searched.dll"), c.registered);
         EXPECT_EQ(Record(), c.record);

@@ -1,5 +1,6 @@
 // Notices that name a path are composed in a fixed area; a long path is cut to fit.
-#include <cstring>
+#include <algorithm>
+#include <iterator>
 #include <string>
 
 #include <gtest/gtest.h>
@@ -8,43 +9,43 @@
 
 TEST(NoticeText, AWholeTextOrAPathCutWithAMarkAndNothingPastTheArea)
 {
-    const char kMarker = '\xcf';
+    const wchar_t kMarker = 0xcfcf;
     struct Case {
         int areaSize;
-        const char* before;
-        const char* path;
-        const char* after;
+        const wchar_t* before;
+        const wchar_t* path;
+        const wchar_t* after;
         bool whole;
-        const char* text;
+        const wchar_t* text;
     } const cases[] = {
-        {16, "<", "C:\\a.dll", ">", true, "<C:\\a.dll>"},
-        {11, "<", "C:\\a.dll", ">", true, "<C:\\a.dll>"},      // exactly: ten and the zero
-        {10, "<", "C:\\a.dll", ">", false, "<C:\\a...>"},      // one short: the path is cut
-        {7, "<", "C:\\a.dll", ">", false, "<C...>"},
-        {6, "<", "C:\\a.dll", ">", false, "<...>"},            // nothing of the path is left
-        {5, "<", "C:\\a.dll", ">", false, ""},                 // not even the frame fits
-        {8, "", "", " failed", true, " failed"},
-        {1, "", "", "", true, ""},
-        {0, "", "", "", false, nullptr},                       // no area: nothing written
+        {16, L"<", L"C:\\a.dll", L">", true, L"<C:\\a.dll>"},
+        {11, L"<", L"C:\\a.dll", L">", true, L"<C:\\a.dll>"},      // exactly: ten and the zero
+        {10, L"<", L"C:\\a.dll", L">", false, L"<C:\\a...>"},      // one short: the path is cut
+        {7, L"<", L"C:\\a.dll", L">", false, L"<C...>"},
+        {6, L"<", L"C:\\a.dll", L">", false, L"<...>"},            // nothing of the path is left
+        {5, L"<", L"C:\\a.dll", L">", false, L""},                 // not even the frame fits
+        {8, L"", L"", L" failed", true, L" failed"},
+        {1, L"", L"", L"", true, L""},
+        {0, L"", L"", L"", false, nullptr},                        // no area: nothing written
     };
     for (const Case& c : cases) {
-        char area[32];
-        std::memset(area, kMarker, sizeof area);
+        wchar_t area[32];
+        std::fill(std::begin(area), std::end(area), kMarker);
         EXPECT_EQ(ComposeNotice(area, c.areaSize, c.before, c.path, c.after), c.whole) << c.areaSize;
         if (c.text)
             EXPECT_STREQ(area, c.text) << c.areaSize;
-        for (int i = c.areaSize; i < static_cast<int>(sizeof area); ++i)
-            EXPECT_EQ(area[i], kMarker) << "byte " << i << " written past an area of " << c.areaSize;
+        for (int i = c.areaSize; i < static_cast<int>(sizeof area / sizeof area[0]); ++i)
+            EXPECT_EQ(area[i], kMarker) << "unit " << i << " written past an area of " << c.areaSize;
     }
 }
 
 TEST(NoticeText, APathLongerThanTheFormattersLimitStillFits)
 {
-    const std::string path(5000, 'p');
-    const std::string after = " Did Not Successfully Register\n";
-    char area[360];
-    EXPECT_FALSE(ComposeNotice(area, sizeof area, "", path.c_str(), after.c_str()));
-    EXPECT_EQ(std::string(area), std::string(359 - 3 - after.size(), 'p') + "..." + after);
+    const std::wstring path(5000, L'p');
+    const std::wstring after = L" Did Not Successfully Register\n";
+    wchar_t area[360];
+    EXPECT_FALSE(ComposeNotice(area, 360, L"", path.c_str(), after.c_str()));
+    EXPECT_EQ(std::wstring(area), std::wstring(359 - 3 - after.size(), L'p') + L"..." + after);
 }
 
 // A cut falls between whole characters: never after the high half of a surrogate pair.

@@ -5,6 +5,7 @@
 #include <string>
 
 #include "companion_fixture.h"
+#include "files.h"
 #include "lumaro_dll.h"
 
 namespace {
@@ -26,7 +27,7 @@ protected:
     std::string Component(const std::string& name, long status = 0)
     {
         std::string path = scratch / (name + ".dll");
-        PlantFake(Fake::SelfRegistering, path);
+        PlantFakeA(Fake::SelfRegistering, path);
         ChooseResult(path, status);
         return path;
     }
@@ -78,11 +79,11 @@ TEST_F(RegistrationList, BadEntriesAreReportedAndTheWalkGoesOn)
     const std::string deep = scratch.Path() + "\\" + std::string(259 - scratch.Path().size() - 1 - tail.size(), 'd');
     const std::string longest = deep + tail;
     ASSERT_EQ(longest.size(), 259u);
-    PlantFake(Fake::SelfRegistering, longest);
+    PlantFakeA(Fake::SelfRegistering, longest);
     const std::string tooLong = longest + "x";  // one character too many: refused, never loaded cut
 
     const std::string good = Component("good"), failing = Component("failing", static_cast<long>(0x80004005));
-    PlantFake(Fake::WithoutEntries, scratch / "plain.dll");
+    PlantFakeA(Fake::WithoutEntries, scratch / "plain.dll");
     scratch.MakeFile("text.dll", "not a library at all");
     const std::string values[] = {good, failing, scratch / "missing.dll", scratch / "text.dll", scratch / "plain.dll",
                                   "", longest, tooLong};
@@ -155,22 +156,6 @@ TEST_F(RegistrationList, TheWalkEndsAtTheFirstMissingKey)
     }
 }
 
-// Dates a file an hour back. Wine's profile code re-reads a file on every lookup while its
-// last write is only moments old (one written just before the walk) and keeps it cached
-// otherwise; a list shipped with an installer is old.
-static void DateBack(const std::string& path)
-{
-    HANDLE file = CreateFileA(path.c_str(), FILE_WRITE_ATTRIBUTES, 0, NULL, OPEN_EXISTING, 0, NULL);
-    ASSERT_NE(file, INVALID_HANDLE_VALUE) << path;
-    FILETIME now;
-    GetSystemTimeAsFileTime(&now);
-    ULARGE_INTEGER time = {{now.dwLowDateTime, now.dwHighDateTime}};
-    time.QuadPart -= 3600ULL * 10000000ULL;
-    FILETIME earlier = {time.LowPart, time.HighPart};
-    EXPECT_TRUE(SetFileTime(file, NULL, NULL, &earlier));
-    CloseHandle(file);
-}
-
 // The whole list is read one key at a time; the time per entry must not grow with the list.
 TEST_F(RegistrationList, ALongListTakesTimeInProportionToItsLength)
 {
@@ -181,7 +166,7 @@ TEST_F(RegistrationList, ALongListTakesTimeInProportionToItsLength)
             list += "FILE" + std::to_string(n) + "=" + component + "\n";
         const std::string name = "list" + std::to_string(entries) + ".ini";
         scratch.MakeFile(name, list);
-        DateBack(scratch / name);
+        EXPECT_TRUE(DateBack(scratch / name)) << name;  // as a list shipped with an installer is
         ClearRecord();
         auto start = std::chrono::steady_clock::now();
         EXPECT_EQ(UnRegisterAll(scratch / name), 0);

@@ -37,7 +37,7 @@ TEST_F(SelfRegistration, ResultFollowsTheSignOfTheEntrysStatusCode)
         {0, 1}, {1, 1}, {0x7FFFFFFF, 1}, {-1, 0}, {static_cast<long>(0x80004005), 0}, {static_cast<long>(0x80000000), 0},
     };
     const std::string library = scratch / "component.dll";
-    PlantFake(Fake::SelfRegistering, library);
+    PlantFakeA(Fake::SelfRegistering, library);
     for (const Case& c : cases) {
         ChooseResult(library, c.status);
         ClearRecord();
@@ -64,7 +64,7 @@ TEST_F(SelfRegistration, LibrariesThatCannotRegisterAreReleasedAndReported)
     const std::string withoutEntries = scratch / "plain.dll";
     const std::string notALibrary = scratch / "text.dll";
     const std::string missing = scratch / "missing.dll";
-    PlantFake(Fake::WithoutEntries, withoutEntries);
+    PlantFakeA(Fake::WithoutEntries, withoutEntries);
     scratch.MakeFile("text.dll", "not a library at all");
 
     for (const std::string& path : {withoutEntries, notALibrary, missing}) {

@@ -33,19 +33,11 @@ protected:
     std::string secagent;
 };
 
-// Message 1 of the string table, shown when the machine hive has no DataDir.
-std::string DataFolderSslNotFoundNotice()
-{
-    char text[MAX_PATH];
-    LoadStringA(LumaroModule(), IDS_DATA_FOLDER_NOT_FOUND, text, sizeof text);
-    return std::string("Error | none | OK | ") + text;
-}
-
 }  // namespace
 
 TEST_F(SslService, TheEntryGetsTheSettingsFileAndTheProgramDirectory)
 {
-    PlantFake(Fake::SslService, secagent);
+    PlantFakeA(Fake::SslService, secagent);
     winIni.Set(programDirectory);
     const std::string dataDir = "C:\\Data\\Lumaro";
     SetDataDir(HKEY_LOCAL_MACHINE, dataDir);
@@ -68,7 +60,7 @@ TEST_F(SslService, TheEntryGetsTheSettingsFileAndTheProgramDirectory)
 // nothing of an earlier call's folder is left in the area.
 TEST_F(SslService, WithoutAMachineDataFolderTheSettingsPathIsTheSuffixAlone)
 {
-    PlantFake(Fake::SslService, secagent);
+    PlantFakeA(Fake::SslService, secagent);
     winIni.Set(programDirectory);
     SetDataDir(HKEY_LOCAL_MACHINE, "C:\\Earlier\\Data");
     EXPECT_EQ(Run(), 0);
@@ -85,7 +77,8 @@ TEST_F(SslService, WithoutAMachineDataFolderTheSettingsPathIsTheSuffixAlone)
         EXPECT_EQ(Record(), (std::vector<std::string>{"secagent.dll load", "notice", Called(kSuffix),
                                                       "secagent.dll unload"}))
             << keyExists;
-        EXPECT_EQ(Notices(), (std::vector<std::string>{DataFolderSslNotFoundNotice()})) << keyExists;
+        EXPECT_EQ(Notices(), (std::vector<std::string>{ShownA(StringTableMessage(IDS_DATA_FOLDER_NOT_FOUND))}))
+            << keyExists;
     }
 }
 
@@ -93,7 +86,7 @@ TEST_F(SslService, WithoutAMachineDataFolderTheSettingsPathIsTheSuffixAlone)
 // value longer than the read takes (259, 300) is no missing one: refused, the entry not called.
 TEST_F(SslService, ADataFolderTooLongForTheSettingsPathIsRefused)
 {
-    PlantFake(Fake::SslService, secagent);
+    PlantFakeA(Fake::SslService, secagent);
     winIni.Set(programDirectory);
     const size_t longest = MAX_PATH - 1 - (sizeof kSuffix - 1);
     const size_t longestRead = MAX_PATH - 2;  // the read's own limit, with the zero stored
@@ -130,8 +123,8 @@ TEST_F(SslService, WithoutAnAbsoluteProgramDirectoryNothingIsLoadedFromTheCurren
         {"\\Program", "\\Program\\secagent.dll"},
         {"", "\\secagent.dll"},
     };
-    PlantFake(Fake::SslService, scratch / "Error!\\secagent.dll");
-    PlantFake(Fake::SslService, scratch / "Program\\secagent.dll");
+    PlantFakeA(Fake::SslService, scratch / "Error!\\secagent.dll");
+    PlantFakeA(Fake::SslService, scratch / "Program\\secagent.dll");
     SetDataDir(HKEY_LOCAL_MACHINE, "C:\\Data");
     CurrentDirectory inScratch(scratch.Path());
     for (const Case& c : cases) {
@@ -162,7 +155,7 @@ TEST_F(SslService, ALibraryThatCannotServeIsReleasedAndReported)
     // Without the entry: released, and silent.
     ClearRecord();
     ClearNotices();
-    PlantFake(Fake::WithoutEntries, secagent);
+    PlantFakeA(Fake::WithoutEntries, secagent);
     EXPECT_EQ(Run(), 0);
     EXPECT_EQ(Record(), (std::vector<std::string>{"secagent.dll load", "secagent.dll unload"}));
     EXPECT_TRUE(Notices().empty());

@@ -17,7 +17,7 @@ class WideTwins : public CompanionTest {
 protected:
     std::wstring Folder(const std::wstring& name) const { return Wide(scratch.Path()) + L"\\" + name; }
 
-    // Every notice so far as "caption | text", read as wide text.
+    // Every notice so far as "caption | text", read as wide text (as Shown gives it).
     std::vector<std::wstring> WideNotices() const
     {
         std::vector<std::wstring> notices;
@@ -44,21 +44,6 @@ protected:
     }
 };
 
-std::wstring Registered(const std::wstring& path)
-{
-    return L"Lumaro Pro | " + path + L" Successfully Registered!\n";
-}
-
-std::wstring Failed(const std::wstring& path)
-{
-    return L"Error! | " + path + L" Did Not Successfully Register\n";
-}
-
-std::wstring Trace(const wchar_t* text)
-{
-    return std::wstring(L"Error | ") + text;
-}
-
 }  // namespace
 
 TEST_F(WideTwins, PathsOutsideTheAnsiCodePageRegisterWithTheNoticesOfTheAnsiForms)
@@ -81,17 +66,16 @@ TEST_F(WideTwins, PathsOutsideTheAnsiCodePageRegisterWithTheNoticesOfTheAnsiForm
                                                       libraryName + " unload", "notice", libraryName + " load",
                                                       libraryName + " DllUnregisterServer", libraryName + " unload",
                                                       "notice", "notice"}));
-        EXPECT_EQ(WideNotices(), (std::vector<std::wstring>{Registered(library), Failed(missing), Failed(missing)}));
+        EXPECT_EQ(WideNotices(), (std::vector<std::wstring>{Shown(Registered(library)), Shown(RegistrationFailed(missing)),
+                                                            Shown(RegistrationFailed(missing))}));
 
         Clear();
         EXPECT_EQ(LumaroFunction<WidePathExport>("InstallBrowserIntegrationW")(browser.c_str()), 1);
         EXPECT_EQ(LumaroFunction<WidePathExport>("InstallBrowserIntegrationW")(missing.c_str()), 0);
-        EXPECT_EQ(WideNotices(),
-                  (std::vector<std::wstring>{
-                      Trace(L"Found"), Trace(L"before getproc"), Trace(L"before call proc"), Trace(L"before free lib"),
-                      Trace(L"Found"),
-                      L"WARNING | The Lumaro Pro install was unable to install browser integration.  Some Lumaro Pro "
-                      L"features may not function properly!."}));
+        EXPECT_EQ(WideNotices(), (std::vector<std::wstring>{Shown(Trace(L"Found")), Shown(Trace(L"before getproc")),
+                                                            Shown(Trace(L"before call proc")),
+                                                            Shown(Trace(L"before free lib")), Shown(Trace(L"Found")),
+                                                            Shown(BrowserNotInstalled())}));
     }
 }
 
@@ -108,7 +92,7 @@ TEST_F(WideTwins, AUtf16ListNamingNonAnsiPathsWorksThroughBothWalks)
     const std::wstring wideList = Folder(kFolders[0]) + L"\\\x0441\x043f\x0438\x0441\x043e\x043a.ini";
     WriteUtf16List(wideList, list);
     WriteUtf16List(Wide(scratch / "list.ini"), list);
-    const std::vector<std::wstring> registered = {Registered(libraries[0]), Registered(libraries[1])};
+    const std::vector<std::wstring> registered = {Shown(Registered(libraries[0])), Shown(Registered(libraries[1]))};
 
     Clear();
     EXPECT_EQ(LumaroFunction<WidePathExport>("RegisterAllW")(wideList.c_str()), 0);
@@ -128,7 +112,8 @@ TEST_F(WideTwins, AUtf16ListNamingNonAnsiPathsWorksThroughBothWalks)
     EXPECT_TRUE(WideNotices().empty());
 }
 
-// The notice area holds 360 characters for the twins, as 360 bytes for the ANSI forms.
+// The notice area holds 360 characters, for the twins as for the ANSI forms: a letter outside
+// ASCII counts once.
 TEST_F(WideTwins, ALongPathIsCutToFitTheNoticeCountingCharacters)
 {
     const std::wstring after = L" Did Not Successfully Register\n";
@@ -144,6 +129,6 @@ TEST_F(WideTwins, ALongPathIsCutToFitTheNoticeCountingCharacters)
         Clear();
         const std::wstring path(c.length, L'\x0436');
         EXPECT_EQ(LumaroFunction<WidePathExport>("RegisterW")(path.c_str()), 0) << c.length;
-        EXPECT_EQ(WideNotices(), (std::vector<std::wstring>{L"Error! | " + c.shown + after})) << c.length;
+        EXPECT_EQ(WideNotices(), (std::vector<std::wstring>{Shown(RegistrationFailed(c.shown))})) << c.length;
     }
 }

@@ -1,5 +1,6 @@
 # Wine's environment for every prefix the project makes (tests, bench, screenshot): sourced,
-# then `lumaro_wine_env PREFIX`. Quiet, no Mono or Gecko prompt, and nothing written outside
+# then `lumaro_wine_env PREFIX`, or `lumaro_wine_headless PREFIX` for a run with no display
+# (every run but the screenshot's). Quiet, no Mono or Gecko prompt, and nothing written outside
 # the build tree: HOME (and the XDG folders) lie beside the prefix, so Wine finds no host
 # folder to link to, and whatever winemenubuilder writes (menu entries, file types) stays there.
 # winemenubuilder itself is off while a prefix is made (LUMARO_WINE_SETUP=1), when it would
@@ -18,4 +19,9 @@ lumaro_wine_env() {
     export HOME="$1-home"
     export XDG_CONFIG_HOME="$HOME/.config" XDG_DATA_HOME="$HOME/.local/share" XDG_CACHE_HOME="$HOME/.cache"
     mkdir -p "$HOME"
+}
+
+lumaro_wine_headless() {
+    lumaro_wine_env "$1"
+    unset DISPLAY
 }

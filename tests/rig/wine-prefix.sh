@@ -22,8 +22,7 @@ win64) boot="/usr/lib/wine/wine64 wineboot" ;;
 esac
 prefix=$1
 scratch=${2:-}
-LUMARO_WINE_SETUP=1 lumaro_wine_env "$prefix"
-unset DISPLAY
+LUMARO_WINE_SETUP=1 lumaro_wine_headless "$prefix"
 
 # The marker is written last: a prefix without it was cut off while being made, and is made
 # anew rather than trusted; so is a prefix of the other architecture.

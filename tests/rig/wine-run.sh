@@ -9,7 +9,6 @@ if [ "${1:-}" = --wine64 ]; then
     shift
 fi
 . "$(dirname "$0")/wine-env.sh"
-lumaro_wine_env "$1"
+lumaro_wine_headless "$1"
 shift
-unset DISPLAY
 exec $loader "$@"

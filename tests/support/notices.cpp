@@ -2,65 +2,149 @@
 
 #include <windows.h>
 
-static BOOL CALLBACK FindMessageBox(HWND window, LPARAM found)
+#include <gtest/gtest.h>
+
+#include "lumaro_dll.h"
+#include "text_forms.h"
+
+std::string ShownA(const ExpectedNotice& notice)
 {
-    if (GetDlgItem(window, kMessageBoxTextId) == NULL)
-        return TRUE;
-    *reinterpret_cast<HWND*>(found) = window;
-    return FALSE;
+    return Ansi(notice.caption) + " | " + notice.icon + " | OK | " + Ansi(notice.text);
 }
 
-// The system's shared icons come back as the same handle from every LoadIcon, so the box's
-// icon can be matched against them.
-std::string IconOfMessageBox()
+std::string ShownTextA(const ExpectedNotice& notice)
 {
-    HWND box = NULL;
-    EnumThreadWindows(GetCurrentThreadId(), FindMessageBox, reinterpret_cast<LPARAM>(&box));
-    if (box == NULL)
-        return "no box";
-    HICON shown = NULL;
-    for (HWND child = GetWindow(box, GW_CHILD); child && !shown; child = GetWindow(child, GW_HWNDNEXT)) {
-        LONG style = GetWindowLongA(child, GWL_STYLE);
-        if ((style & WS_VISIBLE) && (style & SS_TYPEMASK) == SS_ICON)
-            shown = reinterpret_cast<HICON>(SendMessageA(child, STM_GETICON, 0, 0));
+    return Ansi(notice.text);
+}
+
+std::wstring Shown(const ExpectedNotice& notice)
+{
+    return notice.caption + L" | " + notice.text;
+}
+
+// The log keeps a notice on one line of three fields.
+static std::string LoggedField(const std::wstring& field)
+{
+    std::wstring line;
+    for (size_t i = 0; i < field.size(); ++i) {
+        if (field[i] == L'\r' && i + 1 < field.size() && field[i + 1] == L'\n')
+            ++i;
+        wchar_t unit = field[i];
+        line += unit == L'\r' || unit == L'\n' || unit == L'\t' ? L' ' : unit;
     }
-    if (shown == NULL)
-        return "none";
-    if (shown == LoadIconA(NULL, IDI_WARNING))
-        return "warning";
-    if (shown == LoadIconA(NULL, IDI_INFORMATION))
-        return "information";
-    return "other";
+    return Utf8(line);
 }
 
-std::string Describe(const Notice& notice, const std::string& icon)
+LoggedNotice Logged(const ExpectedNotice& notice)
+{
+    return {LoggedField(notice.caption), LoggedField(notice.text), ""};
+}
+
+std::vector<LoggedNotice> Logged(const std::vector<ExpectedNotice>& notices)
+{
+    std::vector<LoggedNotice> logged;
+    for (const ExpectedNotice& notice : notices)
+        logged.push_back(Logged(notice));
+    return logged;
+}
+
+std::string Describe(const Notice& notice)
 {
     std::string buttons = notice.buttons == std::vector<int>{IDOK} ? "OK" : "other buttons";
-    return notice.caption + " | " + icon + " | " + buttons + " | " + notice.text;
+    return notice.caption + " | " + notice.icon + " | " + buttons + " | " + notice.text;
+}
+
+ExpectedNotice Registered(const std::wstring& path)
+{
+    return {L"Lumaro Pro", "information", path + L" Successfully Registered!\n"};
+}
+
+ExpectedNotice RegistrationFailed(const std::wstring& path)
+{
+    return {L"Error!", "warning", path + L" Did Not Successfully Register\n"};
+}
+
+ExpectedNotice Trace(const std::wstring& text)
+{
+    return {L"Error", "none", text};
+}
+
+ExpectedNotice BrowserNotInstalled()
+{
+    return {L"WARNING", "warning",
+            L"The Lumaro Pro install was unable to install browser integration.  Some Lumaro Pro features may not "
+            L"function properly!."};
+}
+
+ExpectedNotice SslNotFound(const std::wstring& path)
+{
+    return {L"Error!", "warning", L"SSL Service Did Not Successfully Register\n(Couldn't find " + path + L")"};
+}
+
+ExpectedNotice SslRegistrationFailed()
+{
+    return {L"Error", "warning", L"SSL Service Did Not Successfully Register."};
+}
+
+ExpectedNotice StringTableMessage(int id)
+{
+    const wchar_t* text = nullptr;
+    int length = LoadStringW(LumaroModule(), id, reinterpret_cast<wchar_t*>(&text), 0);
+    return {L"Error", "none", std::wstring(text != nullptr ? text : L"", length > 0 ? length : 0)};
+}
+
+std::vector<ExpectedNotice> StringTableMessages(const std::vector<int>& ids)
+{
+    std::vector<ExpectedNotice> messages;
+    for (int id : ids)
+        messages.push_back(StringTableMessage(id));
+    return messages;
+}
+
+std::vector<ExpectedNotice> SetupNotices(const std::string& installFolder)
+{
+    return {Registered(Wide(installFolder + "\\LumaroViewer.dll")),
+            Registered(Wide(installFolder + "\\LumaroFilter.dll")),
+            Trace(L"Found"),
+            Trace(L"before getproc"),
+            Trace(L"before call proc"),
+            Trace(L"before free lib")};
+}
+
+void ExpectMessages(const std::vector<Notice>& notices, const std::vector<int>& ids)
+{
+    std::vector<std::string> shown, expected;
+    for (const Notice& notice : notices)
+        shown.push_back(Describe(notice));
+    for (const ExpectedNotice& message : StringTableMessages(ids))
+        expected.push_back(ShownA(message));
+    EXPECT_EQ(shown, expected);
+}
+
+void ExpectMessages(const UiDriver& ui, const std::vector<int>& ids)
+{
+    ExpectMessages(ui.notices, ids);
 }
 
 std::string RegistrationFailedNotice(const std::string& path)
 {
-    return "Error! | warning | OK | " + path + " Did Not Successfully Register\n";
+    return ShownA(RegistrationFailed(Wide(path)));
 }
 
 std::string RegisteredNotice(const std::string& path)
 {
-    return "Lumaro Pro | information | OK | " + path + " Successfully Registered!\n";
+    return ShownA(Registered(Wide(path)));
 }
 
 std::string TraceNotice(const std::string& text)
 {
-    return "Error | none | OK | " + text;
+    return ShownA(Trace(Wide(text)));
 }
-
-const std::string kBrowserNotInstalledNotice =
-    "WARNING | warning | OK | The Lumaro Pro install was unable to install browser integration.  "
-    "Some Lumaro Pro features may not function properly!.";
 
 std::string SslNotFoundNotice(const std::string& path)
 {
-    return "Error! | warning | OK | SSL Service Did Not Successfully Register\n(Couldn't find " + path + ")";
+    return ShownA(SslNotFound(Wide(path)));
 }
 
-const std::string kSslRegistrationFailedNotice = "Error | warning | OK | SSL Service Did Not Successfully Register.";
+const std::string kBrowserNotInstalledNotice = ShownA(BrowserNotInstalled());
+const std::string kSslRegistrationFailedNotice = ShownA(SslRegistrationFailed());

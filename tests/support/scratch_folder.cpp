@@ -11,6 +11,7 @@
 #include <gtest/gtest.h>
 
 #include "lumaro_dll.h"
+#include "text_forms.h"
 
 std::string ScratchRoot()
 {
@@ -44,16 +45,7 @@ static bool IsBelowScratchRoot(const std::string& path)
 // used through the wide calls with the "\\?\" prefix, which have no such limit.
 static std::wstring LongPath(const std::string& path)
 {
-    wchar_t wide[4096];
-    int length = MultiByteToWideChar(CP_ACP, 0, path.c_str(), -1, wide, 4096);
-    return L"\\\\?\\" + std::wstring(wide, length > 0 ? length - 1 : 0);
-}
-
-static std::string Narrow(const wchar_t* wide)
-{
-    char text[1024];
-    int length = WideCharToMultiByte(CP_ACP, 0, wide, -1, text, sizeof text, NULL, NULL);
-    return std::string(text, length > 0 ? length - 1 : 0);
+    return L"\\\\?\\" + Wide(path);
 }
 
 static DWORD Attributes(const std::string& path)
@@ -70,7 +62,7 @@ static void ForEachEntry(const std::string& folder, Visit visit)
     if (search == INVALID_HANDLE_VALUE)
         return;
     do {
-        std::string name = Narrow(entry.cFileName);
+        std::string name = Ansi(entry.cFileName);
         if (name != "." && name != "..")
             visit(name, (entry.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) != 0);
     } while (FindNextFileW(search, &entry));
@@ -123,7 +115,7 @@ static std::string SandboxProblem()
             continue;
         DWORD attributes = GetFileAttributesW(folder);
         if (attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_REPARSE_POINT))
-            return "shell folder " + Narrow(folder) + " is a link";
+            return "shell folder " + Ansi(folder) + " is a link";
     }
     return "";
 }
@@ -223,9 +215,7 @@ static std::string UnixPath(const std::string& windowsPath)
         reinterpret_cast<void*>(GetProcAddress(GetModuleHandleA("kernel32.dll"), "wine_get_unix_file_name")));
     if (toUnix == NULL)
         return "";
-    wchar_t wide[MAX_PATH];
-    MultiByteToWideChar(CP_ACP, 0, windowsPath.c_str(), -1, wide, MAX_PATH);
-    char* unixPath = toUnix(wide);
+    char* unixPath = toUnix(Wide(windowsPath).c_str());
     std::string result = unixPath ? unixPath : "";
     HeapFree(GetProcessHeap(), 0, unixPath);
     return result;

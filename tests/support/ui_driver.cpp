@@ -2,7 +2,6 @@
 
 #include <algorithm>
 
-#include "notices.h"
 #include "resources/resource.h"
 
 static UiDriver* activeDriver;
@@ -62,6 +61,20 @@ std::string ClassName(HWND window)
     return std::string(name, length > 0 ? length : 0);
 }
 
+// The system's shared icons come back as the same handle from every LoadIcon in a process, so
+// a box's icon can be matched against them; in another process's box they need not match
+// ("other"), but "none" holds there too.
+static std::string IconName(HICON icon)
+{
+    if (icon == NULL)
+        return "none";
+    if (icon == LoadIconA(NULL, IDI_WARNING))
+        return "warning";
+    if (icon == LoadIconA(NULL, IDI_INFORMATION))
+        return "information";
+    return "other";
+}
+
 // Texts come by WM_GETTEXT, which, unlike GetWindowTextA, also reaches the windows of other
 // processes, so one reader serves the test's own notices and an installer's.
 Notice ReadNotice(HWND box)
@@ -77,18 +90,20 @@ Notice ReadNotice(HWND box)
     notice.wideCaption.assign(wide, length > 0 ? length : 0);
     length = GetDlgItemTextW(box, kMessageBoxTextId, wide, 2048);
     notice.wideText.assign(wide, length > 0 ? length : 0);
+    HICON icon = NULL;
     for (HWND child = GetWindow(box, GW_CHILD); child; child = GetWindow(child, GW_HWNDNEXT)) {
         // The box itself is not visible yet when it activates: read the children's own style.
         LONG style = GetWindowLongA(child, GWL_STYLE);
         if (!(style & WS_VISIBLE))
             continue;
         std::string kind = ClassName(child);
-        if (_stricmp(kind.c_str(), "Static") == 0 && (style & SS_TYPEMASK) == SS_ICON &&
-            SendMessageA(child, STM_GETICON, 0, 0) != 0)
-            notice.hasIcon = true;
+        if (_stricmp(kind.c_str(), "Static") == 0 && (style & SS_TYPEMASK) == SS_ICON && icon == NULL)
+            icon = reinterpret_cast<HICON>(SendMessageA(child, STM_GETICON, 0, 0));
         if (_stricmp(kind.c_str(), "Button") == 0)
             notice.buttons.push_back(GetDlgCtrlID(child));
     }
+    notice.icon = IconName(icon);
+    notice.hasIcon = icon != NULL;
     return notice;
 }
 

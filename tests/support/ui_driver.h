@@ -14,7 +14,8 @@ struct Notice {
     std::string caption;
     std::wstring wideText;  // the same, whole, for texts outside the ANSI code page
     std::wstring wideCaption;
-    bool hasIcon = false;
+    std::string icon;  // "warning", "information", "none", or "other" (any other icon)
+    bool hasIcon = false;  // icon != "none"
     std::vector<int> buttons;  // ids of the visible buttons, in child order
 };
 
@@ -46,6 +47,9 @@ private:
     HHOOK hook_;
     std::vector<HWND> seen_;
 };
+
+// Wine and Windows give a message box's text the control id 0xFFFF.
+const int kMessageBoxTextId = 0xFFFF;
 
 // Reads a message box (of this process or another): text, caption, icon, visible buttons.
 Notice ReadNotice(HWND box);

@@ -24,17 +24,19 @@ std::vector<std::string> TreeWithout(const std::vector<std::string>& tree, const
 
 class DataFolderCleanup : public UninstallTest {
 protected:
-    // Makes the product tree in a user and a machine data folder, named in both hives, runs
-    // `remove` and checks that it returned 0, showed no notice and took exactly `gone` from each.
-    void ExpectBothFoldersLose(const std::vector<std::string>& gone, const std::function<int()>& remove)
+    // Makes the product tree in a user and a machine data folder, named `dataDir` in both hives,
+    // runs `remove` and checks that it returned 0, showed no notice and took exactly `gone` from
+    // each.
+    void ExpectBothFoldersLose(const std::vector<std::string>& gone, const std::function<int()>& remove,
+                               const char* dataDir = "Kestrane\\Lumaro")
     {
         ScratchFolder user("user");
         ScratchFolder machine("machine");
         user.Make(ProductTree());
         machine.Make(ProductTree());
         const std::vector<std::string> tree = user.List();
-        SetDataDir(HKEY_CURRENT_USER, user / "Kestrane\\Lumaro");
-        SetDataDir(HKEY_LOCAL_MACHINE, machine / "Kestrane\\Lumaro");
+        SetDataDir(HKEY_CURRENT_USER, user / dataDir);
+        SetDataDir(HKEY_LOCAL_MACHINE, machine / dataDir);
         ui.notices.clear();
 
         EXPECT_EQ(remove(), 0);
@@ -65,6 +67,9 @@ TEST_F(DataFolderCleanup, EachChoiceRemovesItsPartsFromBothFolders)
         SCOPED_TRACE(c.name);
         ExpectBothFoldersLose(c.gone, [&] { return RunDialog(ui, ClickThen(c.clicks, IDOK)); });
     }
+    SCOPED_TRACE("whole folder named with a slash below the root, and its empty parent");
+    ExpectBothFoldersLose({"Kestrane\\"}, [&] { return RunDialog(ui, ClickThen({IDC_REMOVE_ALL}, IDOK)); },
+                          "Kestrane/Lumaro");
 }
 
 TEST_F(DataFolderCleanup, FailedStepsShowTheirMessagesAndTheNextStepStillRuns)

@@ -22,6 +22,8 @@ TEST(DataFolderPath, OnlyFoldersBelowARootMayBeDeleted)
         {L"C:\\", false},
         {L"C:\\\\", false},
         {L"C:/", false},
+        {L"C:/Lumaro", false},  // a root is read with backslashes only
+        {L"//server/share/Lumaro", false},
         {L"C:Lumaro", false},  // relative to the drive's current folder
         {L"Lumaro", false},
         {L"\\Lumaro", false},
@@ -64,6 +66,7 @@ TEST(DataFolderPath, EveryStepTakesTheValueInOneForm)
         {L"C:\\Kestrane\\Lumaro\\", L"C:\\Kestrane\\Lumaro"},
         {L"C:\\Kestrane/Lumaro/", L"C:\\Kestrane\\Lumaro"},
         {L"\\\\server\\share\\Lumaro\\", L"\\\\server\\share\\Lumaro"},
+        {L"\\\\server\\share/Kestrane/Lumaro/", L"\\\\server\\share\\Kestrane\\Lumaro"},
         {L"C:\\Kestrane\\Lumaro\\\\", NULL},
         {L"C:\\Kestrane\\Lumaro\\/", NULL},
         {L"C:\\", NULL},

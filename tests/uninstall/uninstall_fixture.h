@@ -1,5 +1,6 @@
 // Shared by the uninstall tests: a product data tree, DataDir fixtures in both hives, the
-// options dialog run by a script, and checks on the string-table notices it shows.
+// options dialog run by a script; the string-table notices it shows are checked with
+// ExpectMessages (tests/support/notices.h).
 #pragma once
 #include <windows.h>
 
@@ -9,6 +10,7 @@
 #include <gtest/gtest.h>
 
 #include "lumaro_dll.h"
+#include "notices.h"
 #include "registry_fixture.h"
 #include "resources/resource.h"
 #include "scratch_folder.h"
@@ -43,27 +45,10 @@ inline int RunDialog(UiDriver& ui, std::function<void(HWND)> script, const char*
     return LumaroFunction<WindowExport>(entry)(NULL);
 }
 
-// A string-table message as the DLL holds it.
+// A string-table message's text as an ANSI host shows it.
 inline std::string Message(int id)
 {
-    char text[1024];
-    int length = LoadStringA(LumaroModule(), id, text, sizeof text);
-    return std::string(text, length);
-}
-
-// Every notice was a string-table message shown with no caption (the platform's "Error"),
-// no icon and only OK; their ids, in order, are `ids`.
-inline void ExpectMessages(const UiDriver& ui, const std::vector<int>& ids)
-{
-    std::vector<std::string> expected;
-    for (int id : ids)
-        expected.push_back(Message(id));
-    EXPECT_EQ(ui.NoticeTexts(), expected);
-    for (const Notice& notice : ui.notices) {
-        EXPECT_EQ(notice.caption, "Error") << notice.text;
-        EXPECT_FALSE(notice.hasIcon) << notice.text;
-        EXPECT_EQ(notice.buttons, std::vector<int>{IDOK}) << notice.text;
-    }
+    return ShownTextA(StringTableMessage(id));
 }
 
 // Starts every test with neither hive naming a data folder, and leaves it so.

@@ -4,8 +4,6 @@
 
 #include "resources/resource.h"
 
-// Wine and Windows give a message box's text the control id 0xFFFF.
-static const int kMessageBoxTextId = 0xFFFF;
 static const DWORD kPollMilliseconds = 20;
 
 std::vector<std::string> WatchedRun::NoticeTexts() const

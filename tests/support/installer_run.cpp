@@ -3,7 +3,13 @@
 #include <ostream>
 #include <sstream>
 
-#include "lumaro_dll.h"
+#include <gtest/gtest.h>
+
+#include <gmock/gmock.h>
+
+#include "files.h"
+#include "notice_log.h"
+#include "notices.h"
 #include "resources/resource.h"
 
 UnattendedRun RunUnattended(const std::string& commandLine, DWORD timeoutMilliseconds)
@@ -42,25 +48,18 @@ UnattendedRun RunUnattended(const std::string& commandLine, DWORD timeoutMillise
     return run;
 }
 
-std::string ReadFileText(const std::string& path)
+void InstallUnattended(const std::string& commandLine, const std::string& results)
 {
-    std::string text;
-    HANDLE file = CreateFileA(path.c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE, NULL, OPEN_EXISTING,
-                              0, NULL);
-    if (file == INVALID_HANDLE_VALUE)
-        return "<missing>";
-    char chunk[4096];
-    DWORD got;
-    while (ReadFile(file, chunk, sizeof chunk, &got, NULL) && got > 0)
-        text.append(chunk, got);
-    CloseHandle(file);
-    return text;
+    UnattendedRun run = RunUnattended(commandLine);
+    ASSERT_TRUE(run.finished) << "setup did not end within 60 s: " << commandLine;
+    ASSERT_EQ(run.exitCode, 0u) << commandLine;
+    ASSERT_EQ(ReadIni(results, "Install", "RegisterAllW"), "0") << commandLine;
 }
 
 std::string CompanionCallLog(const std::string& calls, const std::string& library)
 {
     std::string log;
-    std::istringstream record(ReadFileText(calls));
+    std::istringstream record(ReadFileTextA(calls));
     const std::string prefix = library + " ";
     for (std::string line; std::getline(record, line);)
         if (line.compare(0, prefix.size(), prefix) == 0 && line != prefix + "load" && line != prefix + "unload")
@@ -78,46 +77,6 @@ std::string ReadIni(const std::string& file, const char* section, const char* ke
 void RemoveLumaroFromWinIni()
 {
     WritePrivateProfileStringA("Lumaro", NULL, NULL, "win.ini");
-}
-
-void PrintTo(const LoggedNotice& notice, std::ostream* out)
-{
-    *out << "{\"" << notice.caption << "\", \"" << notice.text << "\"}";
-}
-
-// "YYYY-MM-DD hh:mm:ss": digits where the digits go, the separators where they go.
-static bool IsTimeStamp(const std::string& text)
-{
-    static const char kShape[] = "0000-00-00 00:00:00";
-    if (text.size() != sizeof kShape - 1)
-        return false;
-    for (size_t i = 0; i < text.size(); ++i) {
-        bool digit = text[i] >= '0' && text[i] <= '9';
-        if (kShape[i] == '0' ? !digit : text[i] != kShape[i])
-            return false;
-    }
-    return true;
-}
-
-std::vector<LoggedNotice> ReadNoticeLog(const std::string& path)
-{
-    std::vector<LoggedNotice> notices;
-    std::string text = ReadFileText(path);
-    if (text == "<missing>")
-        return notices;
-    size_t start = 0;
-    while (start < text.size()) {
-        size_t end = text.find("\r\n", start);
-        std::string line = text.substr(start, end == std::string::npos ? std::string::npos : end - start);
-        start = end == std::string::npos ? text.size() : end + 2;
-        size_t tab1 = line.find('\t');
-        size_t tab2 = tab1 == std::string::npos ? tab1 : line.find('\t', tab1 + 1);
-        if (end == std::string::npos || tab2 == std::string::npos || !IsTimeStamp(line.substr(0, tab1)))
-            notices.push_back({"<malformed>", line});
-        else
-            notices.push_back({line.substr(tab1 + 1, tab2 - tab1 - 1), line.substr(tab2 + 1)});
-    }
-    return notices;
 }
 
 bool WaitUntilGone(const std::string& path, DWORD timeoutMilliseconds)
@@ -157,6 +116,23 @@ void PrintTo(const SilentUninstallCase& c, std::ostream* out)
     *out << c.name;
 }
 
+void ExpectSilentUninstall(const UnattendedRun& run, const SilentUninstallCase& c, const std::string& results,
+                           const std::string& noticeLog, size_t linesBefore)
+{
+    ASSERT_TRUE(run.finished) << "the uninstaller did not end within 60 s: a window is waiting for nobody";
+    EXPECT_EQ(run.exitCode, 0u);
+    EXPECT_EQ(ReadIni(results, "Uninstall", "SetNoticeModeW"), "1");
+    EXPECT_EQ(ReadIni(results, "Uninstall", "UnRegisterAll"), "0");
+    EXPECT_EQ(ReadIni(results, "Uninstall", "UninstRemoveData"), c.removeDataResult);
+    EXPECT_EQ(ReadIni(results, "Uninstall", "UninstInitialize"), "<missing>");
+    EXPECT_EQ(ReadIni(results, "Uninstall", "UninstUnInitialize"), "0");
+
+    std::vector<LoggedNotice> logged = ReadNoticeLogA(noticeLog);
+    ASSERT_GE(logged.size(), linesBefore);
+    EXPECT_THAT(std::vector<LoggedNotice>(logged.begin() + linesBefore, logged.end()),
+                ::testing::ElementsAreArray(Logged(StringTableMessages(c.messages))));
+}
+
 std::vector<std::string> DataLeft(const std::vector<std::string>& scratchList, const std::string& hive)
 {
     std::vector<std::string> left;
@@ -167,15 +143,6 @@ std::vector<std::string> DataLeft(const std::vector<std::string>& scratchList, c
     return left;
 }
 
-std::string LoggedMessage(int id)
-{
-    const wchar_t* text = nullptr;
-    int length = LoadStringW(LumaroModule(), id, reinterpret_cast<wchar_t*>(&text), 0);
-    char utf8[2048];
-    int bytes = WideCharToMultiByte(CP_UTF8, 0, text, length, utf8, sizeof utf8, NULL, NULL);
-    return std::string(utf8, bytes > 0 ? bytes : 0);
-}
-
 std::vector<std::string> DataTreesOfBothHives()
 {
     std::vector<std::string> entries;
@@ -183,22 +150,4 @@ std::vector<std::string> DataTreesOfBothHives()
         for (const std::string& entry : kDataTree)
             entries.push_back(hive + entry);
     return entries;
-}
-
-std::vector<LoggedNotice> LoggedMessages(const std::vector<int>& ids)
-{
-    std::vector<LoggedNotice> notices;
-    for (int id : ids)
-        notices.push_back({"Error", LoggedMessage(id)});
-    return notices;
-}
-
-std::vector<LoggedNotice> SetupNotices(const std::string& installFolder)
-{
-    return {{"Lumaro Pro", installFolder + "\\LumaroViewer.dll Successfully Registered! "},
-            {"Lumaro Pro", installFolder + "\\LumaroFilter.dll Successfully Registered! "},
-            {"Error", "Found"},
-            {"Error", "before getproc"},
-            {"Error", "before call proc"},
-            {"Error", "before free lib"}};
 }

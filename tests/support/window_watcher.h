@@ -1,7 +1,8 @@
 // Runs a program as its own process in the test's Wine prefix and acts as its user: every
 // message box it shows is recorded and answered with OK, and the uninstall-options dialog is
-// handed to the test's script; the program's own window is left alone. The windows are found from outside, with EnumWindows, read
-// with GetDlgItemTextA and pressed with PostMessageA, as a user's clicks would arrive.
+// handed to the test's script; the program's own window is left alone. The windows are found
+// from outside, with EnumWindows, read with ReadNotice and pressed with PostMessageA, as a
+// user's clicks would arrive.
 #pragma once
 #include <windows.h>
 
