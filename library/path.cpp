@@ -44,6 +44,18 @@ bool IsAbsolutePath(const wchar_t* path)
     return PathRootLength(path) > 0 || IsDevicePath(path);
 }
 
+bool LongPathForm(const wchar_t* path, wchar_t* area, int areaSize)
+{
+    bool share = path[0] == L'\\';
+    if (PathRootLength(path) == 0 || !CopyText(area, areaSize, share ? L"\\\\?\\UNC" : L"\\\\?\\") ||
+        !AppendText(area, areaSize, share ? path + 1 : path))  // a share keeps one of its two backslashes
+        return false;
+    for (wchar_t* c = area; *c; ++c)
+        if (IsPathSeparator(*c))
+            *c = L'\\';
+    return true;
+}
+
 // Length of `path` without one trailing separator that follows more than `root` characters.
 static int LengthBelowTrailingSeparator(const wchar_t* path, int root)
 {

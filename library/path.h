@@ -28,6 +28,12 @@ bool IsAbsolutePath(const wchar_t* path);
 // trailing separator: StripLastComponent stands on it too.
 int StripTrailingSeparator(wchar_t* path);
 
+// Writes into `area` (`areaSize` characters) the long form of `path`, which the Win32 calls
+// take past MAX_PATH: "\\?\X:\..." or "\\?\UNC\server\share\...", every separator a
+// backslash (the prefix turns off the conversion of "/"). False when `path` has no root or the
+// result does not fit; `area` then holds no usable path.
+bool LongPathForm(const wchar_t* path, wchar_t* area, int areaSize);
+
 // Writes into `area` (`areaSize` characters) the folder the Win32 calls resolve `path` to, as
 // text: the device forms "\\?\", "\\.\" and "\??\" dropped ("\\?\UNC\server" is
 // "\\server"), "/" written "\", empty and "." steps dropped, ".." climbing one step (never

@@ -3,18 +3,8 @@
 #include <ole2.h>
 
 #include "library/path.h"
+#include "library/wow64.h"
 #include "registration/library_image.h"
-
-// A 32-bit process on a 64-bit Windows runs under WoW64; a 64-bit one runs on nothing else.
-static bool OnWindows64()
-{
-#ifdef _WIN64
-    return true;
-#else
-    BOOL wow64 = FALSE;
-    return IsWow64Process(GetCurrentProcess(), &wow64) && wow64;
-#endif
-}
 
 static HMODULE Load(const wchar_t* path)
 {

@@ -3,10 +3,6 @@
 #pragma once
 #include <windows.h>
 
-// The ANSI exports convert a path into an area of this many characters: more than the
-// loader takes and than a notice shows.
-const int kAnsiPathChars = 1024;
-
 // How a companion library can run, decided from its file's PE header before anything loads it.
 enum class CompanionRoad {
     Refused,            // no path, no such file, no DLL (an EXE, a text), or one this system cannot run

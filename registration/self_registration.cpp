@@ -3,6 +3,7 @@
 // their path with the system's code page and share it.
 #include "library/exports.h"
 #include "library/notice.h"
+#include "library/path.h"
 #include "library/text.h"
 #include "registration/companion_library.h"
 #include "registration/notice_text.h"
@@ -70,8 +71,8 @@ int SelfRegister(const wchar_t* libraryPath, bool pathIsWhole, SelfRegistrationS
 // An ANSI path too long for the area is never loaded cut; its beginning is still shown.
 static int SelfRegisterAnsi(const char* libraryPath, SelfRegistrationStep step)
 {
-    wchar_t widePath[kAnsiPathChars];
-    bool whole = WidenText(widePath, kAnsiPathChars, libraryPath ? libraryPath : "");
+    wchar_t widePath[kPathAreaChars];
+    bool whole = WidenText(widePath, kPathAreaChars, libraryPath ? libraryPath : "");
     return SelfRegister(widePath, whole, step);
 }
 

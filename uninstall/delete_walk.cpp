@@ -68,29 +68,15 @@ static const ULONG kNameBytes = sizeof(UNICODE_STRING) + kLongPathChars * sizeof
 alignas(8) static BYTE folderName[kNameBytes];
 alignas(8) static BYTE entryName[kNameBytes];
 
-// Makes walkPath the long form of `path`: "\\?\X:\..." or "\\?\UNC\server\share\...", with
-// every separator a backslash (the prefix turns off the conversion of "/"). Returns the
-// length, or 0 when `path` has no root or does not fit.
+// Makes walkPath the long form of `path`, without a trailing backslash. Returns the length,
+// or 0 when `path` has no root or does not fit.
 static int SetWalkPath(const wchar_t* path)
 {
-    int root = PathRootLength(path);
-    if (root == 0)
+    if (!LongPathForm(path, walkPath, kLongPathChars))
         return 0;
-    const wchar_t* prefix = path[0] == L'\\' ? L"\\\\?\\UNC" : L"\\\\?\\";
-    int length = 0;
-    while (prefix[length]) {
-        walkPath[length] = prefix[length];
-        ++length;
-    }
-    for (int i = path[0] == L'\\' ? 1 : 0; path[i]; ++i) {  // a share keeps one of its two backslashes
-        if (length >= kLongPathChars - 1)
-            return 0;
-        walkPath[length++] = IsPathSeparator(path[i]) ? L'\\' : path[i];
-    }
-    walkPath[length] = 0;
-    length = StripTrailingSeparator(walkPath);  // one trailing backslash names the same folder
-    walkRoot = path[0] == L'\\' ? 7 + root - 1 : 4 + root;
-    return length;
+    int root = PathRootLength(path);
+    walkRoot = path[0] == L'\\' ? 7 + root - 1 : 4 + root;  // "\\?\UNC" stands for one backslash
+    return StripTrailingSeparator(walkPath);  // one trailing backslash names the same folder
 }
 
 static bool IsDotEntry(const NtDirectoryEntry* entry)
@@ -110,14 +96,15 @@ static bool IsReparsePoint(ULONG attributes)
     return (attributes & FILE_ATTRIBUTE_REPARSE_POINT) != 0;
 }
 
-// The folder whose name folderName holds; forgotten when its handle closes, since the value
-// may then be given to another handle.
-static HANDLE namedFolder = INVALID_HANDLE_VALUE;
+// The folder whose name folderName holds, NULL for none (no open handle is NULL); forgotten
+// when its handle closes, since the value may then be given to another handle. Zero at load,
+// like every other area of the walk: the DLL carries no initialised writable data.
+static HANDLE namedFolder;
 
 static void CloseWalkHandle(HANDLE handle)
 {
     if (handle == namedFolder)
-        namedFolder = INVALID_HANDLE_VALUE;
+        namedFolder = NULL;
     CloseHandle(handle);
 }
 

@@ -21,18 +21,10 @@ static bool SameText(const wchar_t* first, const wchar_t* second)
     return length == TextLength(second) && SameNameText(first, second, length);
 }
 
-// A resolved path in its long form, so that the length limit of the Win32 form is not met.
-static bool LongForm(const wchar_t* resolved, wchar_t* area)
-{
-    bool share = resolved[0] == L'\\';
-    return CopyText(area, kPathChars, share ? L"\\\\?\\UNC" : L"\\\\?\\") &&
-           AppendText(area, kPathChars, share ? resolved + 1 : resolved);
-}
-
 static HANDLE OpenResolved(const wchar_t* resolved)
 {
     wchar_t longForm[kPathChars];
-    if (!LongForm(resolved, longForm))
+    if (!LongPathForm(resolved, longForm, kPathChars))
         return INVALID_HANDLE_VALUE;
     // Backup semantics open a folder; no reparse flag: the folder a caller of the path reaches.
     return CreateFileW(longForm, FILE_READ_ATTRIBUTES, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, NULL,

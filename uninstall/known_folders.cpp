@@ -5,6 +5,7 @@
 
 #include "library/path.h"
 #include "library/text.h"
+#include "library/wow64.h"
 #include "uninstall/folder_identity.h"
 
 // Folders with a CSIDL; CSIDL_FLAG_DONT_VERIFY gives the path whether or not it exists yet.
@@ -41,18 +42,6 @@ static const wchar_t kWindowsVersionKey[] = L"Software\\Microsoft\\Windows\\Curr
 static const wchar_t* const kNativeProgramValues[] = {L"ProgramFilesDir", L"CommonFilesDir"};
 
 typedef HRESULT(STDAPICALLTYPE* KnownFolderPathCall)(REFKNOWNFOLDERID, DWORD, HANDLE, PWSTR*);
-
-// True in a 32-bit process on a 64-bit Windows: there System32 opens SysWOW64, and the native
-// System32 is reached only as "Sysnative".
-static bool RunsUnderWow64()
-{
-#ifdef _WIN64
-    return false;
-#else
-    BOOL wow64 = FALSE;
-    return IsWow64Process(GetCurrentProcess(), &wow64) && wow64;
-#endif
-}
 
 // True when `outer` is `inner` or one of the folders above it; both normalised, so that their
 // separators are backslashes.

@@ -30,9 +30,10 @@ void RecordEvent(const char* const* pieces, int count)
     if (length == 0 || length >= sizeof recordPath)
         return;
     // The own name in UTF-8, whole whatever its letters; the pieces as the caller gave them.
+    // The frame stays below one page: the fakes are built without stack probes.
     wchar_t own[1024];
     OwnPath(own, 1024);
-    char name[1024 * 3];
+    char name[256 * 3];  // a file name has at most 255 units, each at most 3 bytes of UTF-8
     if (WideCharToMultiByte(CP_UTF8, 0, FileNameOf(own), -1, name, sizeof name, NULL, NULL) == 0)
         name[0] = 0;
 

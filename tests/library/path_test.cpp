@@ -108,3 +108,28 @@ TEST(Path, StepsAreResolvedAsTheWin32CallsResolveThem)
     EXPECT_TRUE(ResolvePathSteps(L"C:\\abcdefg", small, 11));
     EXPECT_FALSE(ResolvePathSteps(L"C:\\abcdefgh", small, 11));
 }
+
+TEST(Path, TheLongFormKeepsTheRootAndWritesEverySeparatorAsABackslash)
+{
+    struct Case {
+        const wchar_t* path;
+        const wchar_t* longForm;  // NULL: refused
+    } const cases[] = {
+        {L"C:\\Kestrane/Lumaro\\", L"\\\\?\\C:\\Kestrane\\Lumaro\\"},
+        {L"\\\\server\\share/Lumaro", L"\\\\?\\UNC\\server\\share\\Lumaro"},  // one of the share's two backslashes
+        {L"Lumaro\\x", NULL},
+        {L"C:/Lumaro", NULL},  // no root: "/" counts only below one
+        {L"\\\\?\\C:\\x", NULL},
+    };
+    for (const Case& c : cases) {
+        wchar_t area[64];
+        bool made = LongPathForm(c.path, area, 64);
+        EXPECT_EQ(made, c.longForm != NULL) << std::wstring(c.path).size();
+        if (made && c.longForm)
+            EXPECT_EQ(std::wstring(area), c.longForm);
+    }
+    // Bounded by the area, the zero included: "\\?\C:\ab" is 9 characters.
+    wchar_t small[10];
+    EXPECT_TRUE(LongPathForm(L"C:\\ab", small, 10));
+    EXPECT_FALSE(LongPathForm(L"C:\\abc", small, 10));
+}
