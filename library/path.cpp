@@ -7,21 +7,18 @@ bool IsPathSeparator(wchar_t c)
     return c == L'\\' || c == L'/';
 }
 
-template <class Char>
-static bool IsDriveLetter(Char c)
+static bool IsDriveLetter(wchar_t c)
 {
     return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z');
 }
 
 // "\\?\..." and "\\.\...": taken as they are, though they have no root to act below.
-template <class Char>
-static bool IsDevicePath(const Char* path)
+static bool IsDevicePath(const wchar_t* path)
 {
     return path[0] == '\\' && path[1] == '\\' && (path[2] == '?' || path[2] == '.') && path[3] == '\\';
 }
 
-template <class Char>
-static int RootLength(const Char* path)
+int PathRootLength(const wchar_t* path)
 {
     if (IsDriveLetter(path[0]) && path[1] == ':' && path[2] == '\\')
         return 3;
@@ -42,24 +39,9 @@ static int RootLength(const Char* path)
     return path[i] ? i + 1 : i;
 }
 
-int PathRootLengthA(const char* path)
-{
-    return RootLength(path);
-}
-
-int PathRootLength(const wchar_t* path)
-{
-    return RootLength(path);
-}
-
-bool IsAbsolutePathA(const char* path)
-{
-    return RootLength(path) > 0 || IsDevicePath(path);
-}
-
 bool IsAbsolutePath(const wchar_t* path)
 {
-    return RootLength(path) > 0 || IsDevicePath(path);
+    return PathRootLength(path) > 0 || IsDevicePath(path);
 }
 
 // Length of `path` without one trailing separator that follows more than `root` characters.
@@ -73,14 +55,14 @@ static int LengthBelowTrailingSeparator(const wchar_t* path, int root)
 
 int StripTrailingSeparator(wchar_t* path)
 {
-    int length = LengthBelowTrailingSeparator(path, RootLength(path));
+    int length = LengthBelowTrailingSeparator(path, PathRootLength(path));
     path[length] = 0;
     return length;
 }
 
 bool StripLastComponent(wchar_t* path)
 {
-    int root = RootLength(path);
+    int root = PathRootLength(path);
     if (root == 0)
         return false;
     int last = LengthBelowTrailingSeparator(path, root);  // "X:\a\b\" has the parent "X:\a" too
@@ -130,7 +112,7 @@ bool ResolvePathSteps(const wchar_t* path, wchar_t* area, int areaSize)
         area[length++] = IsPathSeparator(*rest) ? L'\\' : *rest;
     }
     area[length] = 0;
-    int root = RootLength(area);
+    int root = PathRootLength(area);
     if (root == 0) {
         area[0] = 0;
         return false;

@@ -1,7 +1,6 @@
 // What a root is, and the separator rules every path test of the library stands on: the
 // data-folder checks, the removal of an emptied parent and the program-directory test.
-// Pure text functions: they read no file, folder or setting. PathRootLength and
-// IsAbsolutePath come for ANSI texts too (the A forms); the others take wide texts only.
+// Pure text functions on wide texts: they read no file, folder or setting.
 #pragma once
 #include <wchar.h>
 
@@ -18,12 +17,10 @@ bool IsPathSeparator(wchar_t c);
 // its length, with the separator after it when there is one. 0 when `path` does not start
 // with a root: relative paths, "X:" alone (the drive's current folder), "\\server" without a
 // share, device paths ("\\?\", "\\.\").
-int PathRootLengthA(const char* path);
 int PathRootLength(const wchar_t* path);
 
 // True for a path that starts with a root, or a device path ("\\?\", "\\.\"): the loader
 // and the shell take it as it is, never resolved against the current drive or folder.
-bool IsAbsolutePathA(const char* path);
 bool IsAbsolutePath(const wchar_t* path);
 
 // Drops one trailing separator that follows more than the root, so that "X:\a\", "X:\a/" and

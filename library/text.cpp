@@ -2,7 +2,8 @@
 
 #include <windows.h>
 
-// One implementation for both widths; the exported helpers below pick it by type.
+// One implementation of appending for both widths: the ANSI form serves the texts handed to
+// the SSL library, which takes ANSI paths.
 template <class Unit>
 static int LengthOf(const Unit* text)
 {
@@ -24,43 +25,17 @@ static bool Append(Unit* area, int areaSize, const Unit* source)
     return true;
 }
 
-template <class Unit>
-static bool Copy(Unit* area, int areaSize, const Unit* source)
-{
-    if (areaSize <= 0)
-        return false;
-    area[0] = 0;
-    return Append(area, areaSize, source);
-}
-
-template <class Unit>
-static bool Equal(const Unit* first, const Unit* second)
-{
-    while (*first && *first == *second) {
-        ++first;
-        ++second;
-    }
-    return *first == *second;
-}
-
-int TextLengthA(const char* text)
-{
-    return lstrlenA(text);
-}
-
 int TextLength(const wchar_t* text)
 {
     return lstrlenW(text);
 }
 
-bool CopyTextA(char* area, int areaSize, const char* source)
-{
-    return Copy(area, areaSize, source);
-}
-
 bool CopyText(wchar_t* area, int areaSize, const wchar_t* source)
 {
-    return Copy(area, areaSize, source);
+    if (areaSize <= 0)
+        return false;
+    area[0] = 0;
+    return Append(area, areaSize, source);
 }
 
 bool AppendTextA(char* area, int areaSize, const char* source)
@@ -73,14 +48,13 @@ bool AppendText(wchar_t* area, int areaSize, const wchar_t* source)
     return Append(area, areaSize, source);
 }
 
-bool TextsEqualA(const char* first, const char* second)
-{
-    return Equal(first, second);
-}
-
 bool TextsEqual(const wchar_t* first, const wchar_t* second)
 {
-    return Equal(first, second);
+    while (*first && *first == *second) {
+        ++first;
+        ++second;
+    }
+    return *first == *second;
 }
 
 bool WidenText(wchar_t* area, int areaSize, const char* source)

@@ -4,21 +4,19 @@
 #pragma once
 
 // Length of a zero-terminated text.
-int TextLengthA(const char* text);
 int TextLength(const wchar_t* text);
 
 // Copies `source` into `area`. False when it does not fit with its terminating zero;
 // `area` then holds the empty text.
-bool CopyTextA(char* area, int areaSize, const char* source);
 bool CopyText(wchar_t* area, int areaSize, const wchar_t* source);
 
 // Appends `source` to the text in `area`. False when the result would not fit with its
-// terminating zero; `area` is then left as it was.
+// terminating zero; `area` is then left as it was. The ANSI form is for texts handed on as
+// ANSI (the SSL library's paths).
 bool AppendTextA(char* area, int areaSize, const char* source);
 bool AppendText(wchar_t* area, int areaSize, const wchar_t* source);
 
 // True when both texts are equal unit for unit.
-bool TextsEqualA(const char* first, const char* second);
 bool TextsEqual(const wchar_t* first, const wchar_t* second);
 
 // True when the first `length` characters of both texts are the same but for case, as the

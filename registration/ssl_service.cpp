@@ -13,7 +13,8 @@ typedef int(__cdecl* RegisterSslEntry)(const char* settingsPath, const char* pro
 
 // The lookup's default: Win.ini records no program directory.
 static const char kNoProgramDirectory[] = "Error!";
-static const char kLibraryName[] = "\\secagent.dll";
+static const wchar_t kNoProgramDirectoryText[] = L"Error!";
+static const wchar_t kLibraryName[] = L"\\secagent.dll";
 static const char kSettingsSuffix[] = "\\Kestrane\\Lumaro\\SSL\\lumarossl.ini";
 
 // The not-found notice's room: a long path is cut to fit.
@@ -61,21 +62,19 @@ int __cdecl StubRegisterSSL()
     GetPrivateProfileStringA("Lumaro", "Dir", kNoProgramDirectory, programDirectory, sizeof programDirectory,
                              "Win.ini");
 
-    // At most MAX_PATH - 1 bytes of directory and the name: always fits.
-    char libraryPath[MAX_PATH + sizeof kLibraryName];
-    CopyTextA(libraryPath, sizeof libraryPath, programDirectory);
-    AppendTextA(libraryPath, sizeof libraryPath, kLibraryName);
-    wchar_t wideLibraryPath[sizeof libraryPath];  // one ANSI byte gives at most one unit: fits
-    bool whole = WidenText(wideLibraryPath, sizeof libraryPath, libraryPath);
+    // At most MAX_PATH - 1 units of directory (one ANSI byte gives at most one unit) and the
+    // name: always fits.
+    wchar_t libraryPath[MAX_PATH + ARRAYSIZE(kLibraryName)];
+    bool whole = WidenText(libraryPath, MAX_PATH, programDirectory);
 
     // Without a recorded directory the path is "Error!\secagent.dll", which the loader would
     // resolve from the current directory, as it would any other relative directory: a library
     // planted there must not run. Only an absolute program directory is loaded from.
-    HMODULE library = NULL;
-    if (whole && !TextsEqualA(programDirectory, kNoProgramDirectory) && IsAbsolutePathA(programDirectory))
-        library = LoadCompanionLibrary(wideLibraryPath);
+    bool loadable = whole && !TextsEqual(libraryPath, kNoProgramDirectoryText) && IsAbsolutePath(libraryPath);
+    AppendText(libraryPath, ARRAYSIZE(libraryPath), kLibraryName);
+    HMODULE library = loadable ? LoadCompanionLibrary(libraryPath) : NULL;
     if (library == NULL) {
-        ShowLibraryNotFound(wideLibraryPath);
+        ShowLibraryNotFound(libraryPath);
         return 0;
     }
 

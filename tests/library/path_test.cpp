@@ -20,10 +20,8 @@ TEST(Path, RootsAreDriveRootsAndShares)
     };
     for (const Case& c : cases) {
         std::wstring wide(c.path, c.path + std::char_traits<char>::length(c.path));
-        EXPECT_EQ(PathRootLengthA(c.path), c.root) << '"' << c.path << '"';
         EXPECT_EQ(PathRootLength(wide.c_str()), c.root) << '"' << c.path << '"';
         bool device = c.path[0] == '\\' && c.path[1] == '\\' && (c.path[2] == '?' || c.path[2] == '.');
-        EXPECT_EQ(IsAbsolutePathA(c.path), c.root > 0 || device) << '"' << c.path << '"';
         EXPECT_EQ(IsAbsolutePath(wide.c_str()), c.root > 0 || device) << '"' << c.path << '"';
     }
 }

@@ -9,11 +9,11 @@
 
 namespace {
 
-const char kMarker = '\xcf';  // shows which bytes a helper wrote
+const wchar_t kMarker = L'\xcfcf';  // shows which units a helper wrote
 
 struct CopyCase {
     int areaSize;
-    const char* source;
+    const wchar_t* source;
     bool fits;
 };
 
@@ -22,40 +22,50 @@ struct CopyCase {
 TEST(Text, CopyFitsOnlyWithItsZeroAndNeverWritesPastTheArea)
 {
     const CopyCase cases[] = {
-        {1, "", true}, {1, "a", false}, {4, "abc", true}, {4, "abcd", false}, {3, "abcdef", false},
+        {1, L"", true}, {1, L"a", false}, {4, L"abc", true}, {4, L"abcd", false}, {3, L"abcdef", false},
     };
     for (const CopyCase& c : cases) {
-        char area[16];
-        std::memset(area, kMarker, sizeof area);
-        EXPECT_EQ(CopyTextA(area, c.areaSize, c.source), c.fits) << c.areaSize << " " << c.source;
-        EXPECT_STREQ(area, c.fits ? c.source : "");
+        wchar_t area[16];
+        std::fill(area, area + 16, kMarker);
+        EXPECT_EQ(CopyText(area, c.areaSize, c.source), c.fits) << c.areaSize;
+        EXPECT_EQ(std::wstring(area), c.fits ? c.source : L"");
         for (int i = c.areaSize; i < 16; ++i)
-            EXPECT_EQ(area[i], kMarker) << "byte " << i << " written past an area of " << c.areaSize;
+            EXPECT_EQ(area[i], kMarker) << "unit " << i << " written past an area of " << c.areaSize;
     }
-    char none[1] = {kMarker};
-    EXPECT_FALSE(CopyTextA(none, 0, ""));
+    wchar_t none[1] = {kMarker};
+    EXPECT_FALSE(CopyText(none, 0, L""));
     EXPECT_EQ(none[0], kMarker);
 }
 
+// Both widths append through one implementation; the ANSI form for the SSL library's paths.
 TEST(Text, AppendLeavesTheAreaAsItWasWhenTheResultWouldNotFit)
 {
-    char area[8];
-    std::memset(area, kMarker, sizeof area);
-    ASSERT_TRUE(CopyTextA(area, 6, "ab"));
-    EXPECT_TRUE(AppendTextA(area, 6, "cde"));  // 5 characters and the zero: exactly 6
-    EXPECT_STREQ(area, "abcde");
-    EXPECT_FALSE(AppendTextA(area, 6, "f"));
-    EXPECT_STREQ(area, "abcde");
+    wchar_t area[8];
+    std::fill(area, area + 8, kMarker);
+    ASSERT_TRUE(CopyText(area, 6, L"ab"));
+    EXPECT_TRUE(AppendText(area, 6, L"cde"));  // 5 characters and the zero: exactly 6
+    EXPECT_EQ(std::wstring(area), L"abcde");
+    EXPECT_FALSE(AppendText(area, 6, L"f"));
+    EXPECT_EQ(std::wstring(area), L"abcde");
     EXPECT_EQ(area[6], kMarker);
+
+    char bytes[8];
+    std::memset(bytes, '\xcf', sizeof bytes);
+    bytes[0] = 0;
+    EXPECT_TRUE(AppendTextA(bytes, 6, "abcde"));
+    EXPECT_STREQ(bytes, "abcde");
+    EXPECT_FALSE(AppendTextA(bytes, 6, "f"));
+    EXPECT_STREQ(bytes, "abcde");
+    EXPECT_EQ(bytes[6], '\xcf');
 }
 
-TEST(Text, EqualityIsByteForByte)
+TEST(Text, EqualityIsUnitForUnit)
 {
-    EXPECT_TRUE(TextsEqualA("Error!", "Error!"));
-    EXPECT_FALSE(TextsEqualA("Error!", "error!"));
-    EXPECT_FALSE(TextsEqualA("Error!", "Error"));
-    EXPECT_FALSE(TextsEqualA("", "x"));
-    EXPECT_TRUE(TextsEqualA("", ""));
+    EXPECT_TRUE(TextsEqual(L"Error!", L"Error!"));
+    EXPECT_FALSE(TextsEqual(L"Error!", L"error!"));
+    EXPECT_FALSE(TextsEqual(L"Error!", L"Error"));
+    EXPECT_FALSE(TextsEqual(L"", L"x"));
+    EXPECT_TRUE(TextsEqual(L"", L""));
 }
 
 // ANSI texts reach the wide implementation whole, or are refused: a text too long is never
