@@ -302,12 +302,15 @@ static bool IsFilterWildcard(wchar_t ch)
     return ch == L'*' || ch == L'?' || ch == L'<' || ch == L'>' || ch == L'"';
 }
 
-// Opens the item walkPath names: its parent by path (following what leads there), then the item
-// as an entry of the parent's listing, opened relative to it and checked. ERROR_SUCCESS when
-// `top` holds the item; otherwise nothing stays open.
-static DWORD OpenTop(int length, TopEntry& top)
+// Sets walkPath to `path` and opens the item it names: its parent by path (following what
+// leads there), then the item as an entry of the parent's listing, opened relative to it and
+// checked. ERROR_SUCCESS when `top` holds the item; otherwise nothing stays open.
+static DWORD OpenTop(const wchar_t* path, TopEntry& top)
 {
     top.parent = top.item = INVALID_HANDLE_VALUE;
+    int length = SetWalkPath(path);
+    if (length == 0)
+        return kPathRefused;
     if (!NtFileCallsReady())
         return ERROR_PROC_NOT_FOUND;
     int root = walkRoot;
@@ -365,11 +368,8 @@ static bool WalkPathGone()
 
 DWORD DeleteItem(const wchar_t* path, bool foldersOnly)
 {
-    int length = SetWalkPath(path);
-    if (length == 0)
-        return kPathRefused;
     TopEntry top;
-    DWORD opened = OpenTop(length, top);
+    DWORD opened = OpenTop(path, top);
     if (opened != ERROR_SUCCESS)
         return opened;
     bool folder = IsFolder(top.found.fileAttributes);
@@ -403,11 +403,8 @@ static bool HasIniExtension(const NtDirectoryEntry* entry)
 
 DWORD DeleteIniFiles(const wchar_t* folder)
 {
-    int length = SetWalkPath(folder);
-    if (length == 0)
-        return kPathRefused;
     TopEntry top;
-    DWORD opened = OpenTop(length, top);
+    DWORD opened = OpenTop(folder, top);
     if (opened != ERROR_SUCCESS)
         return opened;
     bool isFolder = IsFolder(top.found.fileAttributes);
@@ -449,11 +446,8 @@ bool IsFolderLink(const wchar_t* path)
 
 void RemoveEmptyFolder(const wchar_t* path)
 {
-    int length = SetWalkPath(path);
-    if (length == 0)
-        return;
     TopEntry top;
-    if (OpenTop(length, top) != ERROR_SUCCESS)
+    if (OpenTop(path, top) != ERROR_SUCCESS)
         return;
     // A link is left alone: under Wine its delete would reach the target.
     bool removed = IsFolder(top.found.fileAttributes) && !IsReparsePoint(top.found.fileAttributes) &&
