@@ -3,7 +3,9 @@
 # suites under Wine, `make bench` runs the benchmark for both and `make stress`
 # the link-swapping stress run of the 32-bit DLL (neither is part of the tests),
 # `make sign` signs each tree's DLL and lumaro-call.exe into its signed/ folder, `make dist`
-# zips each tree's kit into its dist/ folder (one zip per architecture).
+# zips each tree's kit into its dist/ folder (one zip per architecture). The trees are built as
+# shipped (MinSizeRel, CMakeLists.txt's default); CMAKE_FLAGS=-DCMAKE_BUILD_TYPE=Debug with
+# another BUILD_DIR gives a build for a debugger.
 BUILD_DIR ?= build
 X64_BUILD_DIR ?= $(BUILD_DIR)/x64
 CMAKE_FLAGS ?=
@@ -19,7 +21,7 @@ deps:
 
 # configure_tree DIR TOOLCHAIN
 configure_tree = test -f $(1)/CMakeCache.txt || \
-	    cmake -S . -B $(1) -DCMAKE_TOOLCHAIN_FILE=cmake/$(2) -DCMAKE_BUILD_TYPE=MinSizeRel $(CMAKE_FLAGS)
+	    cmake -S . -B $(1) -DCMAKE_TOOLCHAIN_FILE=cmake/$(2) $(CMAKE_FLAGS)
 
 configure: deps
 	@$(call configure_tree,$(BUILD_DIR),toolchain-i686-mingw32.cmake)

@@ -11,9 +11,16 @@ function(lumaro_no_runtime target)
         set(unwind_tables -fasynchronous-unwind-tables)
     else()
         set(entry _DllMain@12)
-        # i686 unwinds by frame chains: the .eh_frame tables would only cost bytes, since
-        # without exceptions nothing reads them.
+        # No .eh_frame tables: on i686 nothing reads them. Without C++ exceptions there is no
+        # DWARF unwinder, and Windows' own exceptions (SEH) on x86 unwind through the chain of
+        # handler records at FS:[0], which never looks at a function's frame.
         set(unwind_tables -fno-asynchronous-unwind-tables)
+        # For the same reason no frame needs EBP as a frame pointer (GCC keeps it by default
+        # for this target), which frees a register in every function; the builds for a
+        # debugger (Debug, RelWithDebInfo) keep it, for stack walks without the symbols.
+        # Windows on x86 promises a 4-byte aligned stack, and that is all the code asks for.
+        set(frame_options $<$<NOT:$<CONFIG:Debug,RelWithDebInfo>>:-fomit-frame-pointer>
+            -mpreferred-stack-boundary=2)
     endif()
     target_compile_options(${target} PRIVATE $<$<COMPILE_LANGUAGE:CXX>:
         # No exceptions: throwing needs libgcc's unwinder and libstdc++.
@@ -21,11 +28,14 @@ function(lumaro_no_runtime target)
         # No type information: typeinfo objects come from libstdc++.
         -fno-rtti
         ${unwind_tables}
+        ${frame_options}
         # No stack guard: its __stack_chk_fail and guard value live in the runtime.
         -fno-stack-protector
         # No __chkstk/___chkstk_ms calls for large frames: they live in libgcc. Frames are
-        # therefore kept below one page (4 KiB); larger work areas are library-wide.
+        # therefore kept below one page (4 KiB), which the warning checks; larger work areas are
+        # library-wide.
         -mno-stack-arg-probe
+        -Wframe-larger-than=4096
         # No memset/memcpy calls made up from plain loops; the two the compiler still emits for
         # zero-filled areas and structure copies come from library/compiler_support.cpp.
         -fno-tree-loop-distribute-patterns>)
@@ -35,8 +45,8 @@ function(lumaro_no_runtime target)
         # DllMain itself is the image's entry (on i686 stdcall with 12 bytes of arguments),
         # since there is no runtime start-up code to call it.
         -e ${entry}
-        # No symbol table: a smaller image.
-        -s
+        # No symbol table in the stripped builds: a smaller image. The debugger's builds keep it.
+        $<$<NOT:$<CONFIG:Debug,RelWithDebInfo>>:-s>
         # No link time in the PE header: the same sources give the same bytes.
         -Wl,--no-insert-timestamp
         # Lets .def files name stdcall functions without their @N suffix.

@@ -11,8 +11,6 @@
 #include "msi/installer_session.h"
 #include "registration/notice_text.h"
 
-// The same room the ANSI exports give a path.
-static const int kActionDataChars = 1024;
 // A refusal names the action and quotes its data, cut when long.
 static const int kRefusalChars = 512;
 
@@ -42,16 +40,16 @@ static UINT RunAction(MSIHANDLE handle, const wchar_t* action, const wchar_t* ex
 {
     if (!BeginInstallerSession(handle))
         return ERROR_INSTALL_FAILURE;  // not an installer's call: nothing can even be logged
-    wchar_t data[kActionDataChars];
+    wchar_t data[kPathAreaChars];  // a path, or the choices number
     UINT result = ERROR_INSTALL_FAILURE;
-    switch (ReadActionData(data, kActionDataChars)) {
-    case kActionDataMissing:
+    switch (ReadActionData(data, kPathAreaChars)) {
+    case ActionDataStatus::Missing:
         LogRefusal(action, L"is missing", NULL, expected);
         break;
-    case kActionDataTooLong:
+    case ActionDataStatus::TooLong:
         LogRefusal(action, L"is too long", NULL, expected);
         break;
-    case kActionDataRead:
+    case ActionDataStatus::Read:
         if (road(data))
             result = ERROR_SUCCESS;
         else

@@ -82,11 +82,11 @@ ActionDataStatus ReadActionData(wchar_t* area, DWORD areaChars)
     UINT status = session.getProperty(session.handle, L"CustomActionData", area, &chars);
     if (status == ERROR_MORE_DATA) {
         area[0] = 0;
-        return kActionDataTooLong;
+        return ActionDataStatus::TooLong;
     }
     if (status != ERROR_SUCCESS || area[0] == 0)
-        return kActionDataMissing;
-    return kActionDataRead;
+        return ActionDataStatus::Missing;
+    return ActionDataStatus::Read;
 }
 
 void LogToInstaller(const wchar_t* text)

@@ -13,10 +13,10 @@
 bool BeginInstallerSession(MSIHANDLE session);
 void EndInstallerSession();
 
-enum ActionDataStatus {
-    kActionDataRead,
-    kActionDataMissing,  // not set, or set to the empty text
-    kActionDataTooLong,  // longer than the area: never used cut
+enum class ActionDataStatus {
+    Read,
+    Missing,  // not set, or set to the empty text
+    TooLong,  // longer than the area: never used cut
 };
 
 // Reads CustomActionData, all that a deferred action sees of the installer's properties.

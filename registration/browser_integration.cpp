@@ -3,6 +3,7 @@
 // on wide text; the ANSI export converts its path with the system's code page.
 #include "library/exports.h"
 #include "library/notice.h"
+#include "library/path.h"
 #include "library/text.h"
 #include "registration/companion_library.h"
 
@@ -49,8 +50,8 @@ static int InstallFrom(const wchar_t* libraryPath, bool pathIsWhole)
 
 int __cdecl InstallBrowserIntegration(const char* libraryPath)
 {
-    wchar_t widePath[kAnsiPathChars];
-    bool whole = libraryPath != NULL && WidenText(widePath, kAnsiPathChars, libraryPath);
+    wchar_t widePath[kPathAreaChars];
+    bool whole = libraryPath != NULL && WidenText(widePath, kPathAreaChars, libraryPath);
     return InstallFrom(whole ? widePath : L"", whole);
 }
 

@@ -20,10 +20,9 @@ static HMODULE Load(const wchar_t* path)
 {
     // Without the flag, the imports of a library given by absolute path are looked for beside
     // the host, in the system folders, the current folder and PATH, but not beside the
-    // library itself (seen on Wine). The flag is defined for absolute paths only.
-    if (IsAbsolutePath(path))
-        return LoadLibraryExW(path, NULL, LOAD_WITH_ALTERED_SEARCH_PATH);
-    return LoadLibraryW(path);
+    // library itself (seen on Wine). The flag is defined for absolute paths only; without
+    // flags LoadLibraryExW is LoadLibraryW.
+    return LoadLibraryExW(path, NULL, IsAbsolutePath(path) ? LOAD_WITH_ALTERED_SEARCH_PATH : 0);
 }
 
 // A relative name the current folder does not hold: the loader's search finds it, if anything.

@@ -3,6 +3,7 @@
 // profile API, so a list saved as UTF-16 (with its byte-order mark) may name any path; an
 // ANSI list is read in the system's code page, as before.
 #include "library/exports.h"
+#include "library/path.h"
 #include "library/text.h"
 #include "registration/companion_library.h"
 #include "registration/self_registration.h"
@@ -22,8 +23,8 @@ static void WalkRegistrationList(const wchar_t* listPath, SelfRegistrationStep s
         // Read into more room than a library path takes, so that a value too long to load is
         // seen as such: it is refused with what was read in its notice, never loaded cut
         // (its first MAX_PATH - 1 characters would name another file).
-        wchar_t value[kAnsiPathChars] = {0};
-        DWORD length = GetPrivateProfileStringW(L"REGISTERED", key, kEndOfList, value, kAnsiPathChars, listPath);
+        wchar_t value[kPathAreaChars];  // always terminated by the call
+        DWORD length = GetPrivateProfileStringW(L"REGISTERED", key, kEndOfList, value, kPathAreaChars, listPath);
         if (TextsEqual(value, kEndOfList))
             break;
         SelfRegister(value, length < MAX_PATH, step);
@@ -39,8 +40,8 @@ static void WalkAnsiRegistrationList(const char* listPath, SelfRegistrationStep 
         WalkRegistrationList(NULL, step);
         return;
     }
-    wchar_t wideListPath[kAnsiPathChars];
-    if (WidenText(wideListPath, kAnsiPathChars, listPath))
+    wchar_t wideListPath[kPathAreaChars];
+    if (WidenText(wideListPath, kPathAreaChars, listPath))
         WalkRegistrationList(wideListPath, step);
 }
 

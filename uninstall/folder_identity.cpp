@@ -2,6 +2,7 @@
 
 #include "library/path.h"
 #include "library/text.h"
+#include "uninstall/nt_file.h"
 
 // Room for a resolved path of up to MAX_PATH - 1 characters, or a real location somewhat
 // longer, with the "\\?\UNC" prefix.
@@ -76,21 +77,15 @@ struct ObjectName {
     wchar_t* text;
 };
 
-typedef LONG(NTAPI* QueryObject)(HANDLE, int, void*, ULONG, ULONG*);
-static const int kObjectNameInformation = 1;
-
 // The object's name, where it is a drive path: Wine answers "\??\C:\..." at any length;
 // Windows answers with a device name ("\Device\HarddiskVolume2\..."), which is not taken.
 static bool NameOfObject(HANDLE handle, wchar_t* resolved)
 {
-    QueryObject query = reinterpret_cast<QueryObject>(
-        reinterpret_cast<void*>(GetProcAddress(GetModuleHandleW(L"ntdll.dll"), "NtQueryObject")));
     union {
         ObjectName name;
         wchar_t text[kPathChars + 8];
     } area;
-    ULONG written = 0;
-    if (query == NULL || query(handle, kObjectNameInformation, &area, sizeof area - sizeof(wchar_t), &written) < 0)
+    if (!NtFileCallsReady() || !NT_SUCCESS(NtQueryName(handle, &area, sizeof area - sizeof(wchar_t))))
         return false;
     wchar_t* text = area.name.text;
     int chars = area.name.length / sizeof(wchar_t);

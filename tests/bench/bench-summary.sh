@@ -1,7 +1,7 @@
 #!/bin/sh
-# Puts the ratios of the two trees' benchmark runs side by side: every line of a run that
-# gives a ratio (and each depth's time of the folder chains), under its figure's letter, with
-# the 32-bit and the 64-bit DLL's value and the goal when the line names one.
+# Puts the figures of the two trees' benchmark runs side by side: the DLL's size, every line of
+# a run that gives a ratio and each depth's time of the folder chains, under its figure's
+# letter, with the 32-bit and the 64-bit DLL's value and the goal when the line names one.
 # Usage: bench-summary.sh BENCH_LOG_32 BENCH_LOG_64
 set -eu
 awk '
@@ -10,6 +10,15 @@ awk '
     {
         line = $0
         sub(/^ +/, "", line)
+        # The DLL gives its size in bytes.
+        if (line ~ /^\(a\) DLL size +[0-9]+ bytes/) {
+            match(line, /[0-9]+ bytes/)
+            key = "(a) DLL size, bytes"
+            if (!(key in seen)) { seen[key] = 1; order[++rows] = key }
+            ratio[key, tree] = substr(line, RSTART, RLENGTH - 6)
+            if (match(line, /\(goal[^)]*\)/)) goals[key] = substr(line, RSTART + 1, RLENGTH - 2)
+            next
+        }
         # The chains of folders give a time a depth instead of a ratio.
         if (line ~ /^depth +[0-9]+ /) {
             match(line, /[0-9]+\.[0-9]+/)
@@ -38,7 +47,7 @@ awk '
         if (goal != "") goals[key] = goal
     }
     END {
-        printf "%-66s %9s %9s  %s\n", "ratios and times", "32-bit", "64-bit", ""
+        printf "%-66s %9s %9s  %s\n", "sizes, ratios and times", "32-bit", "64-bit", ""
         for (i = 1; i <= rows; i++) {
             key = order[i]
             printf "%-66s %9s %9s  %s\n", substr(key, 1, 66), \

@@ -18,7 +18,9 @@ bool BenchDllSize()
         printf("(a) cannot read %s\n", LumaroDllPath().c_str());
         return false;
     }
-    printf("(a) DLL size                                             %8lu bytes\n", attributes.nFileSizeLow);
+    printf("(a) DLL size                                             %8lu bytes   (goal for the 32-bit DLL: "
+           "at most 24,576 bytes)\n",
+           attributes.nFileSizeLow);
     return true;
 }
 
