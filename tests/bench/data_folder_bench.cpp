@@ -23,6 +23,7 @@
 #include "registry_fixture.h"
 #include "resources/resource.h"
 #include "scratch_folder.h"
+#include "text_forms.h"
 #include "ui_driver.h"
 
 namespace {
@@ -81,9 +82,7 @@ std::string HostPath(const std::string& path)
     typedef char*(__cdecl * UnixFileName)(const wchar_t*);
     UnixFileName toUnix = reinterpret_cast<UnixFileName>(
         reinterpret_cast<void*>(GetProcAddress(GetModuleHandleA("kernel32.dll"), "wine_get_unix_file_name")));
-    wchar_t wide[MAX_PATH];
-    MultiByteToWideChar(CP_ACP, 0, path.c_str(), -1, wide, MAX_PATH);
-    char* unixPath = toUnix ? toUnix(wide) : NULL;
+    char* unixPath = toUnix ? toUnix(Wide(path).c_str()) : NULL;
     std::string result = unixPath ? unixPath : "";
     HeapFree(GetProcessHeap(), 0, unixPath);
     return result;
@@ -125,7 +124,7 @@ bool BenchDataFolderRemoval(int runs)
         if (data.empty())
             return -1;
         ClearBothHives();
-        SetDataDir(HKEY_CURRENT_USER, data);
+        SetDataDirA(HKEY_CURRENT_USER, data);
 
         double pressed = 0, noticed = 0;
         UiDriver ui;  // a fresh one each run remembers no window of an earlier run
@@ -209,7 +208,7 @@ bool BenchFolderChain(int runs)
             CreateDirectoryA(maker.c_str(), NULL);
             CreateDirectoryA(data.c_str(), NULL);
             ClearBothHives();
-            SetDataDir(HKEY_CURRENT_USER, data);
+            SetDataDirA(HKEY_CURRENT_USER, data);
             ok = MakeFolderChain(data, depth);
             double start = Now();
             ok = ok && LumaroFunction<RemoveDataExport>("UninstRemoveData")(1) == 0;

@@ -36,8 +36,8 @@ protected:
         ClearBothHives();
         RemoveLumaroFromWinIni();
         RegDeleteKeyA(HKEY_LOCAL_MACHINE, kUninstallKey);
-        SetDataDir(HKEY_CURRENT_USER, userData);
-        SetDataDir(HKEY_LOCAL_MACHINE, machineData);
+        SetDataDirA(HKEY_CURRENT_USER, userData);
+        SetDataDirA(HKEY_LOCAL_MACHINE, machineData);
         scratch.MakeFolder("temp");
         // Inherited by setup and uninstaller: where they unpack and log, where the fakes record.
         SetEnvironmentVariableA("TEMP", temp.c_str());

@@ -24,7 +24,7 @@ TEST_F(DataDirLookup, ReadsAnyNameAndGivesAnAnsiFormOnlyWhenItIsExact)
     };
     for (HKEY hive : {HKEY_CURRENT_USER, HKEY_LOCAL_MACHINE}) {
         for (const Case& c : cases) {
-            SetDataDirW(hive, c.value);
+            SetDataDir(hive, c.value);
             wchar_t wide[MAX_PATH];
             EXPECT_EQ(ReadDataDir(hive, wide), ERROR_SUCCESS);
             EXPECT_EQ(std::wstring(wide), c.value);

@@ -18,23 +18,19 @@
 
 namespace {
 
-typedef int(__cdecl* SetNoticeModeExport)(int, const char*);
-typedef int(__cdecl* SetNoticeModeWExport)(int, const wchar_t*);
-typedef int(__cdecl* PathExport)(const char*);
-
 int SetNoticeMode(int mode, const char* logPath)
 {
-    return LumaroFunction<SetNoticeModeExport>("SetNoticeMode")(mode, logPath);
+    return LumaroFunction<NoticeModeExportA>("SetNoticeMode")(mode, logPath);
 }
 
 int SetNoticeModeW(int mode, const wchar_t* logPath)
 {
-    return LumaroFunction<SetNoticeModeWExport>("SetNoticeModeW")(mode, logPath);
+    return LumaroFunction<NoticeModeExport>("SetNoticeModeW")(mode, logPath);
 }
 
 int Register(const std::string& path)
 {
-    return LumaroFunction<PathExport>("Register")(path.c_str());
+    return LumaroFunction<PathExportA>("Register")(path.c_str());
 }
 
 // The lines of a log that must be there and hold only well-formed lines: any other line, or
@@ -130,7 +126,7 @@ TEST_F(NoticeModeTest, SilentModeShowsNothingAndLogsEveryNoticeInOrder)
     // whose traces have no caption, and the two dialogs, which are not shown at all.
     std::string missing = scratch / "missing.dll";
     EXPECT_EQ(Register(missing), 0);
-    EXPECT_EQ(LumaroFunction<PathExport>("InstallBrowserIntegration")(""), 0);
+    EXPECT_EQ(LumaroFunction<PathExportA>("InstallBrowserIntegration")(""), 0);
     EXPECT_EQ(LumaroFunction<WindowExport>("TestDialog")(NULL), 0);
     EXPECT_EQ(LumaroFunction<WindowExport>("UninstInitialize")(NULL), -1);
     std::string after = LocalTimeNow();
@@ -157,8 +153,8 @@ TEST_F(NoticeModeTest, SilentModeShowsNothingAndLogsEveryNoticeInOrder)
 TEST_F(NoticeModeTest, SilentUninstallReadsAndRemovesNothing)
 {
     scratch.Make({"Kestrane\\Lumaro\\settings.ini", "Kestrane\\Lumaro\\GateScripts\\s.gs"});
-    SetDataDir(HKEY_CURRENT_USER, scratch.Path());
-    SetDataDir(HKEY_LOCAL_MACHINE, scratch.Path());
+    SetDataDirA(HKEY_CURRENT_USER, scratch.Path());
+    SetDataDirA(HKEY_LOCAL_MACHINE, scratch.Path());
     ASSERT_EQ(SetNoticeMode(1, NULL), 1);  // silent without a log
 
     EXPECT_EQ(LumaroFunction<WindowExport>("UninstInitialize")(NULL), -1);

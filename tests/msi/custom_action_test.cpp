@@ -24,8 +24,6 @@ using ::testing::ElementsAre;
 using ::testing::IsEmpty;
 
 typedef UINT(WINAPI* CustomActionEntry)(MSIHANDLE);
-typedef int(__cdecl* ChoicesExport)(int);
-typedef int(__cdecl* NoticeModeExport)(int, const wchar_t*);
 
 // One message the installer received from the action, as its user interface gets it.
 struct InstallerMessage {
@@ -114,7 +112,7 @@ class RefusedData : public CustomAction, public ::testing::WithParamInterface<Re
 TEST_P(RefusedData, FailsTheActionAndChangesNothing)
 {
     const RefusedCase& c = GetParam();
-    SetDataDir(HKEY_CURRENT_USER, userData);
+    SetDataDirA(HKEY_CURRENT_USER, userData);
     MakeDataTrees();
     MakeList("lists", scratch / "lists\\gone.dll");
     std::wstring data = c.data;
@@ -170,7 +168,7 @@ INSTANTIATE_TEST_SUITE_P(
 // shown. After the action the export shows its message box again and tells the installer nothing.
 TEST_F(CustomAction, RemovalNoticesGoToTheInstallerOnlyWhileTheActionRuns)
 {
-    SetDataDir(HKEY_CURRENT_USER, userData);
+    SetDataDirA(HKEY_CURRENT_USER, userData);
     MakeDataTrees();
     RemoveDataDirValue(HKEY_LOCAL_MACHINE);
     std::string noticeLog = scratch / "notices.log";

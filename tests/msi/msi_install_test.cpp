@@ -105,7 +105,7 @@ INSTANTIATE_TEST_SUITE_P(Choices, MsiUninstall, ::testing::ValuesIn(kSilentUnins
 // 1605): nothing of it may act, however the command line asks.
 TEST_F(MsiPackage, UninstallOfAPackageNotInstalledTouchesNothing)
 {
-    SetDataDir(HKEY_CURRENT_USER, userData);
+    SetDataDirA(HKEY_CURRENT_USER, userData);
     MakeDataTrees();
     std::vector<std::string> before = scratch.List();
 

@@ -37,7 +37,7 @@ void MsiFixture::MakeDataTrees() const
 {
     scratch.Make(DataTreesOfBothHives());
     scratch.Make(kSentinels);
-    SetDataDir(HKEY_LOCAL_MACHINE, machineData);
+    SetDataDirA(HKEY_LOCAL_MACHINE, machineData);
 }
 
 void MsiFixture::ExpectSentinelsKept() const

@@ -37,8 +37,8 @@ protected:
         SetEnvironmentVariableA("LUMARO_FAKE_RECORD", calls.c_str());
         ClearBothHives();
         RemoveLumaroFromWinIni();
-        SetDataDir(HKEY_CURRENT_USER, userData);
-        SetDataDir(HKEY_LOCAL_MACHINE, machineData);
+        SetDataDirA(HKEY_CURRENT_USER, userData);
+        SetDataDirA(HKEY_LOCAL_MACHINE, machineData);
         scratch.MakeFolder("temp");
         SetEnvironmentVariableA("TEMP", temp.c_str());  // inherited by installer and uninstaller
         SetEnvironmentVariableA("TMP", temp.c_str());

@@ -9,7 +9,7 @@ namespace {
 
 class BrowserIntegration : public CompanionTest {
 protected:
-    int Run(const std::string& path) { return LumaroFunction<PathExport>("InstallBrowserIntegration")(path.c_str()); }
+    int Run(const std::string& path) { return LumaroFunction<PathExportA>("InstallBrowserIntegration")(path.c_str()); }
 };
 
 }  // namespace

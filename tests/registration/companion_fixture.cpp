@@ -3,6 +3,7 @@
 #include <fstream>
 #include <sstream>
 
+#include "installer_run.h"
 #include "lumaro_dll.h"
 
 static const char* FakeFileName(Fake fake)
@@ -58,12 +59,9 @@ void ChooseResult(const std::string& path, long result)
 }
 
 ProgramDirectoryInWinIni::ProgramDirectoryInWinIni()
+    : previous_(ReadIni("Win.ini", "Lumaro", "Dir"))
 {
-    char value[1024];
-    const char* absent = "(absent)";
-    GetPrivateProfileStringA("Lumaro", "Dir", absent, value, sizeof value, "Win.ini");
-    hadValue_ = std::string(value) != absent;
-    previous_ = value;
+    hadValue_ = previous_ != "<missing>";
 }
 
 ProgramDirectoryInWinIni::~ProgramDirectoryInWinIni()
@@ -71,7 +69,7 @@ ProgramDirectoryInWinIni::~ProgramDirectoryInWinIni()
     if (hadValue_)
         Set(previous_);
     else
-        WritePrivateProfileStringA("Lumaro", NULL, NULL, "Win.ini");
+        RemoveLumaroFromWinIni();
 }
 
 void ProgramDirectoryInWinIni::Set(const std::string& directory)

@@ -23,21 +23,25 @@ struct Hook {
 
 const Hook kHooks[] = {
     {"Register", "DllRegisterServer", "component.dll",
-     [](const std::string& library, const std::string&) { return LumaroFunction<PathExport>("Register")(library.c_str()); },
+     [](const std::string& library, const std::string&) {
+         return LumaroFunction<PathExportA>("Register")(library.c_str());
+     },
      1},
     {"UnRegister", "DllUnregisterServer", "component.dll",
      [](const std::string& library, const std::string&) {
-         return LumaroFunction<PathExport>("UnRegister")(library.c_str());
+         return LumaroFunction<PathExportA>("UnRegister")(library.c_str());
      },
      1},
     {"RegisterAll", "DllRegisterServer", "component.dll",
-     [](const std::string&, const std::string& list) { return LumaroFunction<PathExport>("RegisterAll")(list.c_str()); },
+     [](const std::string&, const std::string& list) {
+         return LumaroFunction<PathExportA>("RegisterAll")(list.c_str());
+     },
      0},
     {"StubRegisterSSL", "DLLRegisterSSL", "secagent.dll",
      [](const std::string&, const std::string&) { return LumaroFunction<NoArgumentExport>("StubRegisterSSL")(); }, 0},
     {"InstallBrowserIntegration", "INSTALLBROWSERINTEGRATION", "component.dll",
      [](const std::string& library, const std::string&) {
-         return LumaroFunction<PathExport>("InstallBrowserIntegration")(library.c_str());
+         return LumaroFunction<PathExportA>("InstallBrowserIntegration")(library.c_str());
      },
      1},
 };
@@ -58,7 +62,7 @@ protected:
     CompanionLoading()
     {
         ClearBothHives();
-        SetDataDir(HKEY_LOCAL_MACHINE, "C:\\Data");
+        SetDataDirA(HKEY_LOCAL_MACHINE, "C:\\Data");
         winIni.Set(folder);
     }
     ~CompanionLoading() override { ClearBothHives(); }
@@ -111,7 +115,7 @@ TEST_F(CompanionLoading, ALibraryWhoseDependencyLiesBesideItLoadsFromAnyFolder)
     // The same library without its dependency does not load at all: the fake truly needs it.
     RemoveTree(folder + "\\dependency.dll");
     ClearRecord();
-    EXPECT_EQ(LumaroFunction<PathExport>("Register")((folder + "\\component.dll").c_str()), 0);
+    EXPECT_EQ(LumaroFunction<PathExportA>("Register")((folder + "\\component.dll").c_str()), 0);
     EXPECT_TRUE(Record().empty() || Record() == std::vector<std::string>{"notice"});
 }
 
@@ -120,7 +124,7 @@ TEST_F(CompanionLoading, ARelativePathIsLoadedWithTheHostsSearchOrder)
 {
     PlantFakeA(Fake::SelfRegistering, folder + "\\plain.dll");
     CurrentDirectory inScratch(scratch.Path());
-    EXPECT_EQ(LumaroFunction<PathExport>("UnRegister")("Program\\plain.dll"), 1);
+    EXPECT_EQ(LumaroFunction<PathExportA>("UnRegister")("Program\\plain.dll"), 1);
     EXPECT_EQ(EntryCalls("DllUnregisterServer"), (std::vector<std::string>{"plain.dll DllUnregisterServer"}));
 }
 
@@ -169,14 +173,14 @@ TEST_F(CompanionLoading, AnEmptyPathLoadsNothingFromTheCurrentDirectory)
         std::function<int()> run;
         std::vector<std::string> notices;
     } const cases[] = {
-        {"Register", [] { return LumaroFunction<PathExport>("Register")(""); }, failed},
-        {"UnRegister", [] { return LumaroFunction<PathExport>("UnRegister")(""); }, failed},
-        {"InstallBrowserIntegration", [] { return LumaroFunction<PathExport>("InstallBrowserIntegration")(""); },
+        {"Register", [] { return LumaroFunction<PathExportA>("Register")(""); }, failed},
+        {"UnRegister", [] { return LumaroFunction<PathExportA>("UnRegister")(""); }, failed},
+        {"InstallBrowserIntegration", [] { return LumaroFunction<PathExportA>("InstallBrowserIntegration")(""); },
          notInstalled},
-        {"RegisterW", [] { return LumaroFunction<WidePathExport>("RegisterW")(L""); }, failed},
-        {"UnRegisterW", [] { return LumaroFunction<WidePathExport>("UnRegisterW")(L""); }, failed},
+        {"RegisterW", [] { return LumaroFunction<PathExport>("RegisterW")(L""); }, failed},
+        {"UnRegisterW", [] { return LumaroFunction<PathExport>("UnRegisterW")(L""); }, failed},
         {"InstallBrowserIntegrationW",
-         [] { return LumaroFunction<WidePathExport>("InstallBrowserIntegrationW")(L""); }, notInstalled},
+         [] { return LumaroFunction<PathExport>("InstallBrowserIntegrationW")(L""); }, notInstalled},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);

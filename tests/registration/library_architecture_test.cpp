@@ -24,28 +24,28 @@ struct Call {
 
 const Call kCalls[] = {
     {"Register", true, true, [](const std::string& library, const std::string&) {
-         return LumaroFunction<PathExport>("Register")(library.c_str());
+         return LumaroFunction<PathExportA>("Register")(library.c_str());
      }},
     {"UnRegister", false, true, [](const std::string& library, const std::string&) {
-         return LumaroFunction<PathExport>("UnRegister")(library.c_str());
+         return LumaroFunction<PathExportA>("UnRegister")(library.c_str());
      }},
     {"RegisterW", true, true, [](const std::string& library, const std::string&) {
-         return LumaroFunction<WidePathExport>("RegisterW")(Wide(library).c_str());
+         return LumaroFunction<PathExport>("RegisterW")(Wide(library).c_str());
      }},
     {"UnRegisterW", false, true, [](const std::string& library, const std::string&) {
-         return LumaroFunction<WidePathExport>("UnRegisterW")(Wide(library).c_str());
+         return LumaroFunction<PathExport>("UnRegisterW")(Wide(library).c_str());
      }},
     {"RegisterAll", true, false, [](const std::string&, const std::string& list) {
-         return LumaroFunction<PathExport>("RegisterAll")(list.c_str());
+         return LumaroFunction<PathExportA>("RegisterAll")(list.c_str());
      }},
     {"UnRegisterAll", false, false, [](const std::string&, const std::string& list) {
-         return LumaroFunction<PathExport>("UnRegisterAll")(list.c_str());
+         return LumaroFunction<PathExportA>("UnRegisterAll")(list.c_str());
      }},
     {"RegisterAllW", true, false, [](const std::string&, const std::string& list) {
-         return LumaroFunction<WidePathExport>("RegisterAllW")(Wide(list).c_str());
+         return LumaroFunction<PathExport>("RegisterAllW")(Wide(list).c_str());
      }},
     {"UnRegisterAllW", false, false, [](const std::string&, const std::string& list) {
-         return LumaroFunction<WidePathExport>("UnRegisterAllW")(Wide(list).c_str());
+         return LumaroFunction<PathExport>("UnRegisterAllW")(Wide(list).c_str());
      }},
 };
 
@@ -171,7 +171,7 @@ TEST_F(LibraryArchitecture, ARelativePathReachesTheOtherArchitecturesToolWhole)
         GTEST_SKIP() << "no WoW64: a library of the other architecture cannot register here";
     PlantFakeA(Fake::SelfRegistering, library, FakeBuild::OtherArchitecture);
     CurrentDirectory inScratch(scratch / "Program Files");
-    EXPECT_EQ(LumaroFunction<PathExport>("UnRegister")("Lumaro Pro\\component.dll"), 1);
+    EXPECT_EQ(LumaroFunction<PathExportA>("UnRegister")("Lumaro Pro\\component.dll"), 1);
     EXPECT_EQ(Record(), (std::vector<std::string>{"component.dll load", "component.dll DllUnregisterServer",
                                                   "component.dll unload"}));
 }
@@ -236,7 +236,7 @@ TEST_F(LibraryArchitecture, ANameFoundByTheLoadersSearchMustBeADllToo)
     for (const Case& c : cases) {
         PlantFakeA(c.fake, onPath + "\\lumaro_searched.dll");
         Clear();
-        EXPECT_EQ(LumaroFunction<PathExport>("Register")("lumaro_searched.dll"), c.registered);
+        EXPECT_EQ(LumaroFunction<PathExportA>("Register")("lumaro_searched.dll"), c.registered);
         EXPECT_EQ(Record(), c.record);
     }
     SetEnvironmentVariableA("PATH", previousPath.c_str());

@@ -13,12 +13,12 @@ namespace {
 
 int RegisterAll(const std::string& list)
 {
-    return LumaroFunction<PathExport>("RegisterAll")(list.c_str());
+    return LumaroFunction<PathExportA>("RegisterAll")(list.c_str());
 }
 
 int UnRegisterAll(const std::string& list)
 {
-    return LumaroFunction<PathExport>("UnRegisterAll")(list.c_str());
+    return LumaroFunction<PathExportA>("UnRegisterAll")(list.c_str());
 }
 
 class RegistrationList : public CompanionTest {
@@ -144,7 +144,8 @@ TEST_F(RegistrationList, TheWalkEndsAtTheFirstMissingKey)
         const std::string list = scratch / (std::string(c.name) + ".ini");
         if (!c.content.empty())
             scratch.MakeFile(std::string(c.name) + ".ini", c.content);
-        for (PathExport walk : {LumaroFunction<PathExport>("RegisterAll"), LumaroFunction<PathExport>("UnRegisterAll")}) {
+        for (PathExportA walk :
+             {LumaroFunction<PathExportA>("RegisterAll"), LumaroFunction<PathExportA>("UnRegisterAll")}) {
             ClearRecord();
             EXPECT_EQ(walk(list.c_str()), 0) << c.name;
             std::vector<std::string> loaded;

@@ -42,8 +42,8 @@ TEST_F(SelfRegistration, ResultFollowsTheSignOfTheEntrysStatusCode)
         ChooseResult(library, c.status);
         ClearRecord();
         ClearNotices();
-        EXPECT_EQ(LumaroFunction<PathExport>("Register")(library.c_str()), c.ok) << c.status;
-        EXPECT_EQ(LumaroFunction<PathExport>("UnRegister")(library.c_str()), c.ok) << c.status;
+        EXPECT_EQ(LumaroFunction<PathExportA>("Register")(library.c_str()), c.ok) << c.status;
+        EXPECT_EQ(LumaroFunction<PathExportA>("UnRegister")(library.c_str()), c.ok) << c.status;
 
         // Each entry runs inside its own load, and the library is gone before the notice shows.
         std::vector<std::string> record = {"component.dll load", "component.dll DllRegisterServer",
@@ -68,8 +68,8 @@ TEST_F(SelfRegistration, LibrariesThatCannotRegisterAreReleasedAndReported)
     scratch.MakeFile("text.dll", "not a library at all");
 
     for (const std::string& path : {withoutEntries, notALibrary, missing}) {
-        EXPECT_EQ(LumaroFunction<PathExport>("Register")(path.c_str()), 0) << path;
-        EXPECT_EQ(LumaroFunction<PathExport>("UnRegister")(path.c_str()), 0) << path;
+        EXPECT_EQ(LumaroFunction<PathExportA>("Register")(path.c_str()), 0) << path;
+        EXPECT_EQ(LumaroFunction<PathExportA>("UnRegister")(path.c_str()), 0) << path;
     }
     EXPECT_EQ(Record(), (std::vector<std::string>{"plain.dll load", "plain.dll unload", "notice", "plain.dll load",
                                                   "plain.dll unload", "notice", "notice", "notice", "notice",
@@ -94,7 +94,7 @@ TEST_F(SelfRegistration, ALongPathIsCutToFitTheNotice)
     for (const Case& c : cases) {
         ClearNotices();
         const std::string path(c.length, 'x');
-        EXPECT_EQ(LumaroFunction<PathExport>("Register")(path.c_str()), 0) << c.length;
+        EXPECT_EQ(LumaroFunction<PathExportA>("Register")(path.c_str()), 0) << c.length;
         EXPECT_EQ(Notices(), (std::vector<std::string>{RegistrationFailedNotice(c.shown)})) << c.length;
     }
 }

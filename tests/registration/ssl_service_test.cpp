@@ -40,7 +40,7 @@ TEST_F(SslService, TheEntryGetsTheSettingsFileAndTheProgramDirectory)
     PlantFakeA(Fake::SslService, secagent);
     winIni.Set(programDirectory);
     const std::string dataDir = "C:\\Data\\Lumaro";
-    SetDataDir(HKEY_LOCAL_MACHINE, dataDir);
+    SetDataDirA(HKEY_LOCAL_MACHINE, dataDir);
 
     EXPECT_EQ(Run(), 0);  // success reports 0 as well
     EXPECT_EQ(Record(), (std::vector<std::string>{"secagent.dll load", Called(dataDir + kSuffix),
@@ -62,13 +62,13 @@ TEST_F(SslService, WithoutAMachineDataFolderTheSettingsPathIsTheSuffixAlone)
 {
     PlantFakeA(Fake::SslService, secagent);
     winIni.Set(programDirectory);
-    SetDataDir(HKEY_LOCAL_MACHINE, "C:\\Earlier\\Data");
+    SetDataDirA(HKEY_LOCAL_MACHINE, "C:\\Earlier\\Data");
     EXPECT_EQ(Run(), 0);
 
     for (bool keyExists : {false, true}) {
         ClearBothHives();
         if (keyExists) {
-            SetDataDir(HKEY_LOCAL_MACHINE, "C:\\Earlier\\Data");
+            SetDataDirA(HKEY_LOCAL_MACHINE, "C:\\Earlier\\Data");
             RemoveDataDirValue(HKEY_LOCAL_MACHINE);
         }
         ClearRecord();
@@ -92,7 +92,7 @@ TEST_F(SslService, ADataFolderTooLongForTheSettingsPathIsRefused)
     const size_t longestRead = MAX_PATH - 2;  // the read's own limit, with the zero stored
     for (size_t length : {longest, longest + 1, longestRead, longestRead + 1, size_t(300)}) {
         const std::string dataDir = "C:\\" + std::string(length - 3, 'd');
-        SetDataDir(HKEY_LOCAL_MACHINE, dataDir);
+        SetDataDirA(HKEY_LOCAL_MACHINE, dataDir);
         ClearRecord();
         ClearNotices();
         EXPECT_EQ(Run(), 0);
@@ -125,7 +125,7 @@ TEST_F(SslService, WithoutAnAbsoluteProgramDirectoryNothingIsLoadedFromTheCurren
     };
     PlantFakeA(Fake::SslService, scratch / "Error!\\secagent.dll");
     PlantFakeA(Fake::SslService, scratch / "Program\\secagent.dll");
-    SetDataDir(HKEY_LOCAL_MACHINE, "C:\\Data");
+    SetDataDirA(HKEY_LOCAL_MACHINE, "C:\\Data");
     CurrentDirectory inScratch(scratch.Path());
     for (const Case& c : cases) {
         SCOPED_TRACE(c.dir ? c.dir : "(none)");
@@ -143,7 +143,7 @@ TEST_F(SslService, WithoutAnAbsoluteProgramDirectoryNothingIsLoadedFromTheCurren
 
 TEST_F(SslService, ALibraryThatCannotServeIsReleasedAndReported)
 {
-    SetDataDir(HKEY_LOCAL_MACHINE, "C:\\Data");
+    SetDataDirA(HKEY_LOCAL_MACHINE, "C:\\Data");
     winIni.Set(programDirectory);
 
     // Missing, and not a library at all: the not-found notice.

@@ -58,10 +58,10 @@ TEST_F(WideTwins, PathsOutsideTheAnsiCodePageRegisterWithTheNoticesOfTheAnsiForm
         const std::string libraryName = Utf8(kLibraryName);
 
         Clear();
-        EXPECT_EQ(LumaroFunction<WidePathExport>("RegisterW")(library.c_str()), 1);
-        EXPECT_EQ(LumaroFunction<WidePathExport>("UnRegisterW")(library.c_str()), 1);
-        EXPECT_EQ(LumaroFunction<WidePathExport>("RegisterW")(missing.c_str()), 0);
-        EXPECT_EQ(LumaroFunction<WidePathExport>("UnRegisterW")(missing.c_str()), 0);
+        EXPECT_EQ(LumaroFunction<PathExport>("RegisterW")(library.c_str()), 1);
+        EXPECT_EQ(LumaroFunction<PathExport>("UnRegisterW")(library.c_str()), 1);
+        EXPECT_EQ(LumaroFunction<PathExport>("RegisterW")(missing.c_str()), 0);
+        EXPECT_EQ(LumaroFunction<PathExport>("UnRegisterW")(missing.c_str()), 0);
         EXPECT_EQ(Record(), (std::vector<std::string>{libraryName + " load", libraryName + " DllRegisterServer",
                                                       libraryName + " unload", "notice", libraryName + " load",
                                                       libraryName + " DllUnregisterServer", libraryName + " unload",
@@ -70,8 +70,8 @@ TEST_F(WideTwins, PathsOutsideTheAnsiCodePageRegisterWithTheNoticesOfTheAnsiForm
                                                             Shown(RegistrationFailed(missing))}));
 
         Clear();
-        EXPECT_EQ(LumaroFunction<WidePathExport>("InstallBrowserIntegrationW")(browser.c_str()), 1);
-        EXPECT_EQ(LumaroFunction<WidePathExport>("InstallBrowserIntegrationW")(missing.c_str()), 0);
+        EXPECT_EQ(LumaroFunction<PathExport>("InstallBrowserIntegrationW")(browser.c_str()), 1);
+        EXPECT_EQ(LumaroFunction<PathExport>("InstallBrowserIntegrationW")(missing.c_str()), 0);
         EXPECT_EQ(WideNotices(), (std::vector<std::wstring>{Shown(Trace(L"Found")), Shown(Trace(L"before getproc")),
                                                             Shown(Trace(L"before call proc")),
                                                             Shown(Trace(L"before free lib")), Shown(Trace(L"Found")),
@@ -95,15 +95,15 @@ TEST_F(WideTwins, AUtf16ListNamingNonAnsiPathsWorksThroughBothWalks)
     const std::vector<std::wstring> registered = {Shown(Registered(libraries[0])), Shown(Registered(libraries[1]))};
 
     Clear();
-    EXPECT_EQ(LumaroFunction<WidePathExport>("RegisterAllW")(wideList.c_str()), 0);
+    EXPECT_EQ(LumaroFunction<PathExport>("RegisterAllW")(wideList.c_str()), 0);
     EXPECT_EQ(WideNotices(), registered);
     Clear();
-    EXPECT_EQ(LumaroFunction<PathExport>("RegisterAll")((scratch / "list.ini").c_str()), 0);
+    EXPECT_EQ(LumaroFunction<PathExportA>("RegisterAll")((scratch / "list.ini").c_str()), 0);
     EXPECT_EQ(WideNotices(), registered);
 
     Clear();
-    EXPECT_EQ(LumaroFunction<WidePathExport>("UnRegisterAllW")(wideList.c_str()), 0);
-    EXPECT_EQ(LumaroFunction<PathExport>("UnRegisterAll")((scratch / "list.ini").c_str()), 0);
+    EXPECT_EQ(LumaroFunction<PathExport>("UnRegisterAllW")(wideList.c_str()), 0);
+    EXPECT_EQ(LumaroFunction<PathExportA>("UnRegisterAll")((scratch / "list.ini").c_str()), 0);
     std::vector<std::string> calls;
     for (const std::string& line : Record())
         if (line.find(" Dll") != std::string::npos)
@@ -128,7 +128,7 @@ TEST_F(WideTwins, ALongPathIsCutToFitTheNoticeCountingCharacters)
     for (const Case& c : cases) {
         Clear();
         const std::wstring path(c.length, L'\x0436');
-        EXPECT_EQ(LumaroFunction<WidePathExport>("RegisterW")(path.c_str()), 0) << c.length;
+        EXPECT_EQ(LumaroFunction<PathExport>("RegisterW")(path.c_str()), 0) << c.length;
         EXPECT_EQ(WideNotices(), (std::vector<std::wstring>{Shown(RegistrationFailed(c.shown))})) << c.length;
     }
 }

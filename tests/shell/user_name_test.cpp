@@ -9,6 +9,7 @@
 
 #include "import_patch.h"
 #include "lumaro_dll.h"
+#include "text_forms.h"
 
 namespace {
 
@@ -52,7 +53,7 @@ TEST(GetCurrentUserName, StoresThePlatformsNameZeroTerminatedAndNothingAfterIt)
 
     unsigned char area[MAX_PATH + 40];
     memset(area, kMarker, sizeof area);
-    EXPECT_EQ(LumaroFunction<TextAreaExport>("GetCurrentUserName")(reinterpret_cast<char*>(area)), 1);
+    EXPECT_EQ(LumaroFunction<TextAreaExportA>("GetCurrentUserName")(reinterpret_cast<char*>(area)), 1);
     ExpectStoredAlone(area, sizeof area, expected, strlen(expected), 1);
 }
 
@@ -65,7 +66,7 @@ TEST(GetCurrentUserName, TheWideTwinStoresThePlatformsWideName)
 
     unsigned char area[(MAX_PATH + 40) * sizeof(wchar_t)];
     memset(area, kMarker, sizeof area);
-    EXPECT_EQ(LumaroFunction<WideTextAreaExport>("GetCurrentUserNameW")(reinterpret_cast<wchar_t*>(area)), 1);
+    EXPECT_EQ(LumaroFunction<TextAreaExport>("GetCurrentUserNameW")(reinterpret_cast<wchar_t*>(area)), 1);
     ExpectStoredAlone(area, sizeof area, expected, wcslen(expected) * sizeof(wchar_t), sizeof(wchar_t));
 }
 
@@ -86,14 +87,12 @@ TEST(GetCurrentUserName, ANonAnsiNameIsWholeOnlyInTheWideTwin)
     ASSERT_TRUE(patch.Applied());
 
     wchar_t wide[MAX_PATH];
-    EXPECT_EQ(LumaroFunction<WideTextAreaExport>("GetCurrentUserNameW")(wide), 1);
+    EXPECT_EQ(LumaroFunction<TextAreaExport>("GetCurrentUserNameW")(wide), 1);
     EXPECT_EQ(std::wstring(wide), kName);
 
     char ansi[MAX_PATH];
-    char expected[MAX_PATH];
-    WideCharToMultiByte(CP_ACP, 0, kName, -1, expected, sizeof expected, NULL, NULL);
-    EXPECT_EQ(LumaroFunction<TextAreaExport>("GetCurrentUserName")(ansi), 1);
-    EXPECT_STREQ(ansi, expected);
+    EXPECT_EQ(LumaroFunction<TextAreaExportA>("GetCurrentUserName")(ansi), 1);
+    EXPECT_STREQ(ansi, Ansi(kName).c_str());
 }
 
 TEST(GetCurrentUserName, TellsThePlatformACapacityOf260AndReportsItsFailure)
@@ -111,11 +110,11 @@ TEST(GetCurrentUserName, TellsThePlatformACapacityOf260AndReportsItsFailure)
         // The capacity stays 260 whatever the caller's area is.
         capacityTold = 0;
         char small[16];
-        EXPECT_EQ(LumaroFunction<TextAreaExport>("GetCurrentUserName")(small), c.expected);
+        EXPECT_EQ(LumaroFunction<TextAreaExportA>("GetCurrentUserName")(small), c.expected);
         EXPECT_EQ(capacityTold, 260u);
         capacityTold = 0;
         wchar_t smallWide[16];
-        EXPECT_EQ(LumaroFunction<WideTextAreaExport>("GetCurrentUserNameW")(smallWide), c.expected);
+        EXPECT_EQ(LumaroFunction<TextAreaExport>("GetCurrentUserNameW")(smallWide), c.expected);
         EXPECT_EQ(capacityTold, 260u);
     }
 }
@@ -123,6 +122,6 @@ TEST(GetCurrentUserName, TellsThePlatformACapacityOf260AndReportsItsFailure)
 // No area is refused by both forms; the platform is never handed a NULL area to write into.
 TEST(GetCurrentUserName, NoAreaReturnsZero)
 {
-    EXPECT_EQ(LumaroFunction<TextAreaExport>("GetCurrentUserName")(NULL), 0);
-    EXPECT_EQ(LumaroFunction<WideTextAreaExport>("GetCurrentUserNameW")(NULL), 0);
+    EXPECT_EQ(LumaroFunction<TextAreaExportA>("GetCurrentUserName")(NULL), 0);
+    EXPECT_EQ(LumaroFunction<TextAreaExport>("GetCurrentUserNameW")(NULL), 0);
 }

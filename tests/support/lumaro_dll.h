@@ -31,11 +31,15 @@ constexpr char kStubUnRegisterServerName[] = "?StubUnRegisterServer@@YAHPEBD00@Z
 constexpr char kStubUnRegisterServerName[] = "?StubUnRegisterServer@@YAHPBD00@Z";
 #endif
 
-// The shapes of the exports, as a host calls them.
+// The shapes of the exports, as a host calls them: the A form for an ANSI export (Register),
+// the plain one for its wide twin (RegisterW).
 typedef int(__cdecl* WindowExport)(HWND);
 typedef int(__cdecl* NoArgumentExport)();
-typedef int(__cdecl* PathExport)(const char* path);
-typedef int(__cdecl* WidePathExport)(const wchar_t* path);
-typedef int(__cdecl* TextAreaExport)(char* area);
-typedef int(__cdecl* WideTextAreaExport)(wchar_t* area);
+typedef int(__cdecl* PathExportA)(const char* path);
+typedef int(__cdecl* PathExport)(const wchar_t* path);
+typedef int(__cdecl* TextAreaExportA)(char* area);
+typedef int(__cdecl* TextAreaExport)(wchar_t* area);
+typedef int(__cdecl* ChoicesExport)(int choices);
+typedef int(__cdecl* NoticeModeExportA)(int mode, const char* logPath);
+typedef int(__cdecl* NoticeModeExport)(int mode, const wchar_t* logPath);
 typedef int(__cdecl* StubExport)(const char*, const char*, const char*);

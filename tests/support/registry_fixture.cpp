@@ -14,7 +14,18 @@ void SetDataDirBytes(HKEY hive, const std::string& bytes, DWORD type)
     ASSERT_EQ(status, ERROR_SUCCESS);
 }
 
-void SetDataDir(HKEY hive, const std::string& value)
+void SetDataDir(HKEY hive, const std::wstring& value)
+{
+    HKEY key;
+    ASSERT_EQ(RegCreateKeyExW(hive, L"Software\\Kestrane\\Lumaro", 0, NULL, 0, KEY_SET_VALUE, NULL, &key, NULL),
+              ERROR_SUCCESS);
+    LONG status = RegSetValueExW(key, L"DataDir", 0, REG_SZ, reinterpret_cast<const BYTE*>(value.c_str()),
+                                 static_cast<DWORD>((value.size() + 1) * sizeof(wchar_t)));
+    RegCloseKey(key);
+    ASSERT_EQ(status, ERROR_SUCCESS);
+}
+
+void SetDataDirA(HKEY hive, const std::string& value)
 {
     SetDataDirBytes(hive, std::string(value.c_str(), value.size() + 1), REG_SZ);
 }
@@ -76,15 +87,4 @@ void ClearBothHives()
     RemoveProductKey(HKEY_LOCAL_MACHINE);
     if (OnWindows64())
         RemoveProductKeyInOtherView(HKEY_LOCAL_MACHINE);
-}
-
-void SetDataDirW(HKEY hive, const std::wstring& value)
-{
-    HKEY key;
-    ASSERT_EQ(RegCreateKeyExW(hive, L"Software\\Kestrane\\Lumaro", 0, NULL, 0, KEY_SET_VALUE, NULL, &key, NULL),
-              ERROR_SUCCESS);
-    LONG status = RegSetValueExW(key, L"DataDir", 0, REG_SZ, reinterpret_cast<const BYTE*>(value.c_str()),
-                                 static_cast<DWORD>((value.size() + 1) * sizeof(wchar_t)));
-    RegCloseKey(key);
-    ASSERT_EQ(status, ERROR_SUCCESS);
 }

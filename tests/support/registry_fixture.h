@@ -10,11 +10,10 @@
 
 extern const char kProductKeyPath[];  // Software\Kestrane\Lumaro
 
-// Stores DataDir as REG_SZ (the text and its zero), creating the key as needed.
-void SetDataDir(HKEY hive, const std::string& value);
-
-// Stores DataDir as wide REG_SZ text, for names outside the ANSI code page.
-void SetDataDirW(HKEY hive, const std::wstring& value);
+// Stores DataDir as REG_SZ (the text and its zero), creating the key as needed. The wide form
+// reaches names outside the ANSI code page; the A form stores the ANSI text's bytes.
+void SetDataDir(HKEY hive, const std::wstring& value);
+void SetDataDirA(HKEY hive, const std::string& value);
 
 // Stores DataDir with exactly these bytes and this type (no zero is added).
 void SetDataDirBytes(HKEY hive, const std::string& bytes, DWORD type);

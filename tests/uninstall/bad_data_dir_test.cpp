@@ -78,7 +78,7 @@ TEST_F(BadDataDir, EveryLengthThatIsReadIsRemovedEvenBeyondMaxPath)
         SCOPED_TRACE(c.length);
         ScratchFolder scratch("long");
         LongDataFolder data(scratch, c.length, deep);
-        SetDataDir(HKEY_CURRENT_USER, data.path);
+        SetDataDirA(HKEY_CURRENT_USER, data.path);
         ui.notices.clear();
 
         EXPECT_EQ(RunDialog(ui, ClickThen(c.boxes, IDOK)), 0);
@@ -91,8 +91,8 @@ TEST_F(BadDataDir, AValueTooLongToReadCountsAsMissing)
 {
     ScratchFolder scratch("too-long");
     LongDataFolder data(scratch, 260, kAllItems);  // with its zero 261 characters: one more than is read
-    SetDataDir(HKEY_CURRENT_USER, data.path);
-    SetDataDir(HKEY_LOCAL_MACHINE, data.path);
+    SetDataDirA(HKEY_CURRENT_USER, data.path);
+    SetDataDirA(HKEY_LOCAL_MACHINE, data.path);
 
     EXPECT_EQ(RunDialog(ui, ClickThen({IDC_REMOVE_ALL}, IDOK)), 0);
     ExpectMessages(ui, {IDS_DATA_FOLDER_NOT_FOUND});  // silent for the user hive, once for the machine
@@ -130,8 +130,8 @@ TEST_F(BadDataDir, OneRuleForSeparatorsAtTheEndInEveryStep)
         SCOPED_TRACE(std::string("DataDir T") + c.ending);
         ScratchFolder scratch("ending");
         scratch.Make({"T\\x.ini", "T\\Sites\\s.txt", "T\\GateScripts\\g.gs", "T\\keep.txt"});
-        SetDataDir(HKEY_CURRENT_USER, scratch / "T" + c.ending);
-        SetDataDir(HKEY_LOCAL_MACHINE, scratch / "T" + c.ending);
+        SetDataDirA(HKEY_CURRENT_USER, scratch / "T" + c.ending);
+        SetDataDirA(HKEY_LOCAL_MACHINE, scratch / "T" + c.ending);
         if (c.removed) {
             ui.notices.clear();
             EXPECT_EQ(RunDialog(ui, ClickThen({IDC_REMOVE_INI, IDC_REMOVE_SCRIPTS}, IDOK)), 0);
@@ -162,7 +162,7 @@ TEST_F(BadDataDir, DataWithoutAZeroEndsWhereTheRegistrySaysItEnds)
     ui.notices.clear();
     ScratchFolder scratch("binary-short");
     scratch.Make({"data\\GateScripts\\g.gs", "dataXYZ\\GateScripts\\g.gs"});
-    SetDataDir(HKEY_CURRENT_USER, scratch / "dataXYZ");
+    SetDataDirA(HKEY_CURRENT_USER, scratch / "dataXYZ");
     SetDataDirBytes(HKEY_LOCAL_MACHINE, scratch / "data", REG_BINARY);
     EXPECT_EQ(RunDialog(ui, ClickThen({IDC_REMOVE_SCRIPTS}, IDOK)), 0);
     ExpectMessages(ui, {});
@@ -200,8 +200,8 @@ TEST_F(BadDataDir, RootsRelativePathsAndWildcardsAreNeverDeleted)
     };
     for (const char* value : values) {
         SCOPED_TRACE(std::string("DataDir \"") + value + "\"");
-        SetDataDir(HKEY_CURRENT_USER, value);
-        SetDataDir(HKEY_LOCAL_MACHINE, value);
+        SetDataDirA(HKEY_CURRENT_USER, value);
+        SetDataDirA(HKEY_LOCAL_MACHINE, value);
         plant();
         ExpectEveryStepRefused();
         for (const std::string& s : sentinels)

@@ -35,8 +35,8 @@ protected:
         user.Make(ProductTree());
         machine.Make(ProductTree());
         const std::vector<std::string> tree = user.List();
-        SetDataDir(HKEY_CURRENT_USER, user / dataDir);
-        SetDataDir(HKEY_LOCAL_MACHINE, machine / dataDir);
+        SetDataDirA(HKEY_CURRENT_USER, user / dataDir);
+        SetDataDirA(HKEY_LOCAL_MACHINE, machine / dataDir);
         ui.notices.clear();
 
         EXPECT_EQ(remove(), 0);
@@ -76,8 +76,8 @@ TEST_F(DataFolderCleanup, FailedStepsShowTheirMessagesAndTheNextStepStillRuns)
 {
     ScratchFolder user("user");
     user.Make({"Kestrane\\Lumaro\\settings.ini", "Kestrane\\Lumaro\\keep.txt"});  // no Sites, no GateScripts
-    SetDataDir(HKEY_CURRENT_USER, user / "Kestrane\\Lumaro");
-    SetDataDir(HKEY_LOCAL_MACHINE, user / "Kestrane\\Missing");
+    SetDataDirA(HKEY_CURRENT_USER, user / "Kestrane\\Lumaro");
+    SetDataDirA(HKEY_LOCAL_MACHINE, user / "Kestrane\\Missing");
 
     EXPECT_EQ(RunDialog(ui, ClickThen({IDC_REMOVE_INI, IDC_REMOVE_SCRIPTS}, IDOK)), 0);
     // Sites and GateScripts fail in both folders; the *.ini step between them still runs. It
@@ -99,8 +99,8 @@ TEST_F(DataFolderCleanup, BothHivesNamingOneFolderWorkOnWhatTheFirstPassLeft)
     for (const Case& c : cases) {
         ScratchFolder data("same");
         data.Make(ProductTree());
-        SetDataDir(HKEY_CURRENT_USER, data / "Kestrane\\Lumaro");
-        SetDataDir(HKEY_LOCAL_MACHINE, data / "Kestrane\\Lumaro");
+        SetDataDirA(HKEY_CURRENT_USER, data / "Kestrane\\Lumaro");
+        SetDataDirA(HKEY_LOCAL_MACHINE, data / "Kestrane\\Lumaro");
         ui.notices.clear();
         EXPECT_EQ(RunDialog(ui, ClickThen(c.clicks, IDOK)), 0);
         ExpectMessages(ui, c.messages);
@@ -113,8 +113,8 @@ TEST_F(DataFolderCleanup, AParentWithOtherContentStays)
     ScratchFolder data("parent");
     data.Make(ProductTree());
     data.Make({"Kestrane\\Other\\x.txt"});
-    SetDataDir(HKEY_CURRENT_USER, data / "Kestrane\\Lumaro");
-    SetDataDir(HKEY_LOCAL_MACHINE, data / "Kestrane\\Lumaro");  // the second delete fails: message 7 once
+    SetDataDirA(HKEY_CURRENT_USER, data / "Kestrane\\Lumaro");
+    SetDataDirA(HKEY_LOCAL_MACHINE, data / "Kestrane\\Lumaro");  // the second delete fails: message 7 once
 
     EXPECT_EQ(RunDialog(ui, ClickThen({IDC_REMOVE_ALL}, IDOK)), 0);
     ExpectMessages(ui, {IDS_DATA_FOLDER_NOT_DELETED});
@@ -144,11 +144,11 @@ TEST_F(DataFolderCleanup, AMissingKeyOrValueIsSilentForTheUserAndOneNoticeForThe
         user.Make({"Kestrane\\Lumaro\\GateScripts\\s.gs"});
         machine.Make({"Kestrane\\Lumaro\\GateScripts\\s.gs"});
         if (c.userKey)
-            SetDataDir(HKEY_CURRENT_USER, user / "Kestrane\\Lumaro");
+            SetDataDirA(HKEY_CURRENT_USER, user / "Kestrane\\Lumaro");
         if (c.userKey && !c.userValue)
             RemoveDataDirValue(HKEY_CURRENT_USER);
         if (c.machineKey)
-            SetDataDir(HKEY_LOCAL_MACHINE, machine / "Kestrane\\Lumaro");
+            SetDataDirA(HKEY_LOCAL_MACHINE, machine / "Kestrane\\Lumaro");
         if (c.machineKey && !c.machineValue)
             RemoveDataDirValue(HKEY_LOCAL_MACHINE);
         ui.notices.clear();
@@ -159,8 +159,6 @@ TEST_F(DataFolderCleanup, AMissingKeyOrValueIsSilentForTheUserAndOneNoticeForThe
         EXPECT_EQ(machine.Exists("Kestrane\\Lumaro\\GateScripts"), !c.machineCleaned);
     }
 }
-
-typedef int(__cdecl* RemoveDataExport)(int);
 
 TEST_F(DataFolderCleanup, UninstRemoveDataRemovesWhatTheMatchingBoxesRemove)
 {
@@ -176,7 +174,7 @@ TEST_F(DataFolderCleanup, UninstRemoveDataRemovesWhatTheMatchingBoxesRemove)
         {0, {}}, {1, {"Kestrane\\"}}, {2, ini}, {4, scripts}, {6, iniAndScripts},
         {3, {"Kestrane\\"}}, {5, {"Kestrane\\"}}, {7, {"Kestrane\\"}},  // the whole folder supersedes
     };
-    RemoveDataExport removeData = LumaroFunction<RemoveDataExport>("UninstRemoveData");
+    ChoicesExport removeData = LumaroFunction<ChoicesExport>("UninstRemoveData");
     for (const Case& c : cases) {
         SCOPED_TRACE(c.choices);
         ExpectBothFoldersLose(c.gone, [&] { return removeData(c.choices); });
@@ -185,7 +183,7 @@ TEST_F(DataFolderCleanup, UninstRemoveDataRemovesWhatTheMatchingBoxesRemove)
 
 TEST_F(DataFolderCleanup, UninstRemoveDataRefusesUnknownChoicesAndReportsAMissingDataDirAsOkDoes)
 {
-    RemoveDataExport removeData = LumaroFunction<RemoveDataExport>("UninstRemoveData");
+    ChoicesExport removeData = LumaroFunction<ChoicesExport>("UninstRemoveData");
     ScratchFolder data("data");
     data.Make(ProductTree());
     const std::vector<std::string> tree = data.List();
@@ -194,8 +192,8 @@ TEST_F(DataFolderCleanup, UninstRemoveDataRefusesUnknownChoicesAndReportsAMissin
         ClearBothHives();
         EXPECT_EQ(removeData(choices), -1);  // read nothing: no "folder not found" either
         ExpectMessages(ui, {});
-        SetDataDir(HKEY_CURRENT_USER, data / "Kestrane\\Lumaro");
-        SetDataDir(HKEY_LOCAL_MACHINE, data / "Kestrane\\Lumaro");
+        SetDataDirA(HKEY_CURRENT_USER, data / "Kestrane\\Lumaro");
+        SetDataDirA(HKEY_LOCAL_MACHINE, data / "Kestrane\\Lumaro");
         EXPECT_EQ(removeData(choices), -1);
         ExpectMessages(ui, {});
         EXPECT_EQ(data.List(), tree);

@@ -32,7 +32,7 @@ TEST_F(DeleteWalk, ReadOnlyHiddenAndSystemEntriesAreRemoved)
         if (entry.back() == '\\')
             entry.pop_back();
         ASSERT_TRUE(SetFileAttributesA(entry.c_str(), c.attributes));
-        SetDataDir(HKEY_CURRENT_USER, scratch / "Kestrane\\Lumaro");
+        SetDataDirA(HKEY_CURRENT_USER, scratch / "Kestrane\\Lumaro");
         ui.notices.clear();
 
         EXPECT_EQ(RunDialog(ui, ClickThen(c.boxes, IDOK)), 0);
@@ -51,7 +51,7 @@ TEST_F(DeleteWalk, AnEntryInUseStaysAndEverythingElseGoes)
     HANDLE held = CreateFileA((scratch / "Kestrane\\Lumaro\\a\\held.txt").c_str(), GENERIC_READ,
                               FILE_SHARE_READ | FILE_SHARE_WRITE, NULL, OPEN_EXISTING, 0, NULL);
     ASSERT_NE(held, INVALID_HANDLE_VALUE);
-    SetDataDir(HKEY_CURRENT_USER, scratch / "Kestrane\\Lumaro");
+    SetDataDirA(HKEY_CURRENT_USER, scratch / "Kestrane\\Lumaro");
 
     EXPECT_EQ(RunDialog(ui, ClickThen({IDC_REMOVE_ALL}, IDOK)), 0);
     CloseHandle(held);
@@ -67,7 +67,7 @@ TEST_F(DeleteWalk, AChainOfAThousandFoldersGoesWhole)
     ScratchFolder scratch("chain");
     scratch.MakeFolder("Kestrane\\Lumaro");
     ASSERT_TRUE(MakeFolderChain(scratch / "Kestrane\\Lumaro", 1000));
-    SetDataDir(HKEY_CURRENT_USER, scratch / "Kestrane\\Lumaro");
+    SetDataDirA(HKEY_CURRENT_USER, scratch / "Kestrane\\Lumaro");
 
     EXPECT_EQ(LumaroFunction<int(__cdecl*)(int)>("UninstRemoveData")(1), 0);
     ExpectMessages(ui, {IDS_DATA_FOLDER_NOT_FOUND});
@@ -98,7 +98,7 @@ TEST_F(DeleteWalk, AFileLinkIsNeverFollowed)
         scratch.Make({"outside\\target.txt", "Kestrane\\Lumaro\\Sites\\a.txt", "Kestrane\\Lumaro\\GateScripts\\g.gs",
                       "Kestrane\\Lumaro\\sub\\b.txt", "Kestrane\\Lumaro\\x.ini"});
         ASSERT_TRUE(scratch.MakeFileLink(std::string("Kestrane\\Lumaro\\") + c.link, scratch / "outside\\target.txt"));
-        SetDataDir(HKEY_CURRENT_USER, scratch / "Kestrane\\Lumaro");
+        SetDataDirA(HKEY_CURRENT_USER, scratch / "Kestrane\\Lumaro");
         std::vector<int> expected;
         if (wine)
             expected.push_back(c.messageOnWine);

@@ -83,7 +83,7 @@ TEST_F(OptionsDialog, CancelEscapeAndCloseEndWithMinusOneAndTouchNothing)
     ScratchFolder data("cancel");
     data.Make(ProductTree());
     const std::vector<std::string> before = data.List();
-    SetDataDir(HKEY_CURRENT_USER, data / "Kestrane\\Lumaro");
+    SetDataDirA(HKEY_CURRENT_USER, data / "Kestrane\\Lumaro");
     // The machine hive has no DataDir: reading it would show a notice.
     const std::vector<std::function<void(HWND)>> endings = {
         [](HWND dialog) { PressButton(dialog, IDCANCEL); },
@@ -107,7 +107,7 @@ TEST_F(OptionsDialog, OkWithNothingCheckedReadsBothHivesAndRemovesNothing)
     ScratchFolder data("nothing");
     data.Make(ProductTree());
     const std::vector<std::string> before = data.List();
-    SetDataDir(HKEY_CURRENT_USER, data / "Kestrane\\Lumaro");
+    SetDataDirA(HKEY_CURRENT_USER, data / "Kestrane\\Lumaro");
     // Only the machine hive's read shows that it happened: its key is missing.
     EXPECT_EQ(RunDialog(ui, ClickThen({}, IDOK)), 0);
     ExpectMessages(ui, {IDS_DATA_FOLDER_NOT_FOUND});
@@ -118,8 +118,8 @@ TEST_F(OptionsDialog, TestDialogRunsTheSameDialogAndReturnsZero)
 {
     ScratchFolder data("test-dialog");
     data.Make(ProductTree());
-    SetDataDir(HKEY_CURRENT_USER, data / "Kestrane\\Lumaro");
-    SetDataDir(HKEY_LOCAL_MACHINE, data / "Kestrane\\Lumaro");
+    SetDataDirA(HKEY_CURRENT_USER, data / "Kestrane\\Lumaro");
+    SetDataDirA(HKEY_LOCAL_MACHINE, data / "Kestrane\\Lumaro");
 
     EXPECT_EQ(RunDialog(ui, ClickThen({IDC_REMOVE_ALL}, IDCANCEL), "TestDialog"), 0);
     EXPECT_TRUE(data.Exists("Kestrane\\Lumaro\\GateScripts"));
@@ -136,7 +136,7 @@ TEST_F(OptionsDialog, ADialogThatCannotBeShownIsReportedOnlyByTestDialog)
     ScratchFolder data("no-dialog");
     data.Make(ProductTree());
     const std::vector<std::string> before = data.List();
-    SetDataDir(HKEY_CURRENT_USER, data / "Kestrane\\Lumaro");
+    SetDataDirA(HKEY_CURRENT_USER, data / "Kestrane\\Lumaro");
     HWND notAWindow = reinterpret_cast<HWND>(static_cast<INT_PTR>(0x7FFF0));
 
     EXPECT_EQ(LumaroFunction<WindowExport>("UninstInitialize")(notAWindow), 0) << "the platform's failure value";

@@ -1,42 +1,12 @@
 // Two removals at once, from two threads: the walk's areas and the notice log are the
 // library's own, so each removal must run whole before the other starts.
-#include <algorithm>
-#include <fstream>
-#include <sstream>
+#include <gmock/gmock.h>
 
 #include "uninstall_fixture.h"
 
+using ::testing::UnorderedElementsAre;
+
 namespace {
-
-typedef int(__cdecl* RemoveDataExport)(int);
-typedef int(__cdecl* SetNoticeModeExport)(int, const char*);
-
-// Every text the notice log holds, one a line ("time<TAB>caption<TAB>text").
-std::vector<std::string> LoggedTexts(const std::string& log)
-{
-    std::ifstream file(log, std::ios::binary);
-    std::vector<std::string> texts;
-    std::string line;
-    while (std::getline(file, line)) {
-        if (!line.empty() && line.back() == '\r')
-            line.pop_back();
-        size_t second = line.find('\t', line.find('\t') + 1);
-        texts.push_back(second == std::string::npos ? "malformed: " + line : line.substr(second + 1));
-    }
-    std::sort(texts.begin(), texts.end());
-    return texts;
-}
-
-// A string-table message as the log holds it: in UTF-8.
-std::string LoggedMessage(int id)
-{
-    std::string text = Message(id);
-    wchar_t wide[1024];
-    int chars = MultiByteToWideChar(CP_ACP, 0, text.c_str(), -1, wide, 1024);
-    char utf8[3072];
-    int bytes = WideCharToMultiByte(CP_UTF8, 0, wide, chars, utf8, sizeof utf8, NULL, NULL);
-    return std::string(utf8, bytes > 0 ? bytes - 1 : 0);
-}
 
 BOOL CALLBACK CloseUnansweredNotice(HWND box, LPARAM)
 {
@@ -56,7 +26,7 @@ struct Remover {
     {
         Remover* remover = static_cast<Remover*>(self);
         WaitForSingleObject(remover->go, INFINITE);
-        remover->result = LumaroFunction<RemoveDataExport>("UninstRemoveData")(remover->choices);
+        remover->result = LumaroFunction<ChoicesExport>("UninstRemoveData")(remover->choices);
         return 0;
     }
     void Start() { thread = CreateThread(NULL, 0, Run, this, 0, NULL); }
@@ -90,12 +60,12 @@ TEST_F(RemovalTurns, TwoThreadsInUninstRemoveDataTakeTurns)
 {
     ScratchFolder scratch("threads");
     std::string log = scratch / "notices.log";
-    ASSERT_EQ(LumaroFunction<SetNoticeModeExport>("SetNoticeMode")(1, log.c_str()), 1);
+    ASSERT_EQ(LumaroFunction<NoticeModeExportA>("SetNoticeMode")(1, log.c_str()), 1);
     for (int round = 0; round < 10; ++round) {
         SCOPED_TRACE(round);
         ScratchFolder data("threads-data");
         data.Make(BusyTree());
-        SetDataDir(HKEY_CURRENT_USER, data / "Kestrane\\Lumaro");
+        SetDataDirA(HKEY_CURRENT_USER, data / "Kestrane\\Lumaro");
         DeleteFileA(log.c_str());
 
         HANDLE go = CreateEventA(NULL, TRUE, FALSE, NULL);
@@ -111,13 +81,11 @@ TEST_F(RemovalTurns, TwoThreadsInUninstRemoveDataTakeTurns)
         EXPECT_EQ(second.result, 0);
         EXPECT_EQ(data.List(), std::vector<std::string>{});
         // One removed the folder and its parent; the other came after and found none.
-        std::vector<std::string> expected = {LoggedMessage(IDS_DATA_FOLDER_NOT_DELETED),
-                                             LoggedMessage(IDS_DATA_FOLDER_NOT_FOUND),
-                                             LoggedMessage(IDS_DATA_FOLDER_NOT_FOUND)};
-        std::sort(expected.begin(), expected.end());
-        EXPECT_EQ(LoggedTexts(log), expected);
+        const LoggedNotice notFound = Logged(StringTableMessage(IDS_DATA_FOLDER_NOT_FOUND));
+        EXPECT_THAT(ReadNoticeLogA(log),
+                    UnorderedElementsAre(Logged(StringTableMessage(IDS_DATA_FOLDER_NOT_DELETED)), notFound, notFound));
     }
-    LumaroFunction<SetNoticeModeExport>("SetNoticeMode")(0, NULL);
+    LumaroFunction<NoticeModeExportA>("SetNoticeMode")(0, NULL);
 }
 
 TEST_F(RemovalTurns, TheDialogsOkAndUninstRemoveDataTakeTurns)
@@ -129,8 +97,8 @@ TEST_F(RemovalTurns, TheDialogsOkAndUninstRemoveDataTakeTurns)
         ScratchFolder user("turns-user"), machine("turns-machine");
         user.Make(BusyTree());
         machine.Make(BusyTree());
-        SetDataDir(HKEY_CURRENT_USER, user / "Kestrane\\Lumaro");
-        SetDataDir(HKEY_LOCAL_MACHINE, machine / "Kestrane\\Lumaro");
+        SetDataDirA(HKEY_CURRENT_USER, user / "Kestrane\\Lumaro");
+        SetDataDirA(HKEY_LOCAL_MACHINE, machine / "Kestrane\\Lumaro");
         HANDLE go = CreateEventA(NULL, TRUE, FALSE, NULL);
         Remover scripts{go, 4};
         scripts.Start();

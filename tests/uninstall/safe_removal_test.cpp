@@ -3,6 +3,7 @@
 // what it now reaches: data folders named outside the ANSI code page.
 #include <shlobj.h>
 
+#include "text_forms.h"
 #include "uninstall_fixture.h"
 
 namespace {
@@ -12,20 +13,6 @@ namespace {
 bool LinksCanBeRemoved()
 {
     return GetProcAddress(GetModuleHandleA("ntdll.dll"), "wine_get_version") == NULL;
-}
-
-std::wstring Widen(const std::string& text)
-{
-    wchar_t wide[MAX_PATH];
-    int length = MultiByteToWideChar(CP_ACP, 0, text.c_str(), -1, wide, MAX_PATH);
-    return std::wstring(wide, length > 0 ? length - 1 : 0);
-}
-
-std::string Narrow(const std::wstring& text)
-{
-    char narrow[MAX_PATH * 2];
-    int length = WideCharToMultiByte(CP_ACP, 0, text.c_str(), -1, narrow, sizeof narrow, NULL, NULL);
-    return std::string(narrow, length > 0 ? length - 1 : 0);
 }
 
 std::string ShellFolder(int csidl)
@@ -62,7 +49,7 @@ TEST_F(SafeRemoval, AFolderLinkIsNeverFollowed)
         scratch.Make({"outside\\sentinel.ini", "outside\\Sites\\s.txt", "outside\\GateScripts\\g.gs", "outside\\sub\\x.txt"});
         scratch.Make({"data\\Lumaro\\Sites\\a.txt", "data\\Lumaro\\GateScripts\\s.gs", "data\\Lumaro\\keep.txt"});
         ASSERT_TRUE(scratch.MakeFolderLink(c.link, scratch / "outside"));
-        SetDataDir(HKEY_CURRENT_USER, scratch / c.dataDir);
+        SetDataDirA(HKEY_CURRENT_USER, scratch / c.dataDir);
         bool linkInside = std::string(c.link) != c.dataDir;
         std::vector<int> expected = LinksCanBeRemoved() ? std::vector<int>{} : c.messagesOnWine;
         expected.push_back(IDS_DATA_FOLDER_NOT_FOUND);
@@ -85,7 +72,7 @@ TEST_F(SafeRemoval, TheDataFolderAsALinkIsNeverEnteredByTheSingleSteps)
     ScratchFolder scratch("linked-data");
     scratch.Make({"outside\\sentinel.ini", "outside\\Sites\\s.txt", "outside\\GateScripts\\g.gs"});
     ASSERT_TRUE(scratch.MakeFolderLink("linked", scratch / "outside"));
-    SetDataDir(HKEY_CURRENT_USER, scratch / "linked");
+    SetDataDirA(HKEY_CURRENT_USER, scratch / "linked");
 
     EXPECT_EQ(RunDialog(ui, ClickThen({IDC_REMOVE_INI, IDC_REMOVE_SCRIPTS}, IDOK)), 0);
     ExpectMessages(ui, {IDS_SITES_NOT_DELETED, IDS_INI_FILES_NOT_DELETED, IDS_GATESCRIPTS_NOT_DELETED,
@@ -102,7 +89,7 @@ TEST_F(SafeRemoval, IniMeansTheLongNameEndsInIniAndNothingElse)
     ScratchFolder data("short-names");
     data.Make({"a.ini", "B.INI", "c.Ini", "setup.inix", "backup.ini_old", "ini", "x.ini.txt", "folder.ini\\f.txt",
                "Sites\\deep.ini"});
-    SetDataDir(HKEY_CURRENT_USER, data.Path());
+    SetDataDirA(HKEY_CURRENT_USER, data.Path());
 
     EXPECT_EQ(RunDialog(ui, ClickThen({IDC_REMOVE_INI}, IDOK)), 0);
     ExpectMessages(ui, {IDS_DATA_FOLDER_NOT_FOUND});
@@ -153,8 +140,8 @@ TEST_F(SafeRemoval, KnownFoldersAreNeverRemovedNorEmptied)
         HANDLE file = CreateFileA(sentinel.c_str(), GENERIC_WRITE, 0, NULL, CREATE_ALWAYS, 0, NULL);
         ASSERT_NE(file, INVALID_HANDLE_VALUE) << sentinel;
         CloseHandle(file);
-        SetDataDir(HKEY_CURRENT_USER, c.dataDir);
-        SetDataDir(HKEY_LOCAL_MACHINE, c.dataDir);
+        SetDataDirA(HKEY_CURRENT_USER, c.dataDir);
+        SetDataDirA(HKEY_LOCAL_MACHINE, c.dataDir);
         ExpectEveryStepRefused();
         EXPECT_NE(GetFileAttributesA(sentinel.c_str()), INVALID_FILE_ATTRIBUTES) << "the sentinel was deleted";
         DeleteFileA(sentinel.c_str());
@@ -170,7 +157,7 @@ TEST_F(SafeRemoval, AnEmptyKnownFolderAroundTheDataFolderStays)
         std::string data = folder + "\\LumaroData";
         ASSERT_TRUE(CreateDirectoryA(data.c_str(), NULL));
         CloseHandle(CreateFileA((data + "\\x.ini").c_str(), GENERIC_WRITE, 0, NULL, CREATE_ALWAYS, 0, NULL));
-        SetDataDir(HKEY_CURRENT_USER, data);
+        SetDataDirA(HKEY_CURRENT_USER, data);
         ui.notices.clear();
 
         EXPECT_EQ(RunDialog(ui, ClickThen({IDC_REMOVE_ALL}, IDOK)), 0);
@@ -184,7 +171,7 @@ TEST_F(SafeRemoval, AFileNamedAsTheDataFolderStays)
 {
     ScratchFolder scratch("file");
     scratch.Make({"Kestrane\\Lumaro"});  // a file
-    SetDataDir(HKEY_CURRENT_USER, scratch / "Kestrane\\Lumaro");
+    SetDataDirA(HKEY_CURRENT_USER, scratch / "Kestrane\\Lumaro");
 
     EXPECT_EQ(RunDialog(ui, ClickThen({IDC_REMOVE_ALL}, IDOK)), 0);
     ExpectMessages(ui, {IDS_DATA_FOLDER_NOT_DELETED, IDS_DATA_FOLDER_NOT_FOUND});
@@ -197,20 +184,20 @@ TEST_F(SafeRemoval, DataFoldersNamedOutsideTheAnsiCodePageAreRemoved)
     const std::wstring names[] = {L"\u0141ukasz", L"\u0414\u0430\u043d\u043d\u044b\u0435", L"\u30c7\u30fc\u30bf"};
     for (const std::wstring& name : names) {
         ScratchFolder scratch("wide");
-        std::wstring user = Widen(scratch.Path()) + L"\\" + name + L"-user\\Lumaro";
-        std::wstring machine = Widen(scratch.Path()) + L"\\" + name + L"-machine\\Lumaro\\";  // one trailing backslash
+        std::wstring user = Wide(scratch.Path()) + L"\\" + name + L"-user\\Lumaro";
+        std::wstring machine = Wide(scratch.Path()) + L"\\" + name + L"-machine\\Lumaro\\";  // one trailing backslash
         for (const std::wstring& folder : {user, machine}) {
             CreateDirectoryW(folder.substr(0, folder.find(L"\\Lumaro")).c_str(), NULL);
             CreateDirectoryW(folder.c_str(), NULL);
             CreateDirectoryW((folder.substr(0, folder.find(L"\\Lumaro") + 7) + L"\\GateScripts").c_str(), NULL);
         }
-        SetDataDirW(HKEY_CURRENT_USER, user);
-        SetDataDirW(HKEY_LOCAL_MACHINE, machine);
+        SetDataDir(HKEY_CURRENT_USER, user);
+        SetDataDir(HKEY_LOCAL_MACHINE, machine);
         ui.notices.clear();
 
         EXPECT_EQ(RunDialog(ui, ClickThen({IDC_REMOVE_ALL}, IDOK)), 0);
         ExpectMessages(ui, {});
-        EXPECT_EQ(scratch.List(), std::vector<std::string>{}) << Narrow(name);  // emptied parents went too
+        EXPECT_EQ(scratch.List(), std::vector<std::string>{}) << Ansi(name);  // emptied parents went too
     }
 }
 
@@ -231,9 +218,7 @@ public:
         window_ = CreateWindowExA(0, windowClass.lpszClassName, "", WS_POPUP, 0, 0, 0, 0, NULL, NULL,
                                   windowClass.hInstance, NULL);
         SetWindowLongPtrA(window_, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(this));
-        wchar_t wide[MAX_PATH];
-        MultiByteToWideChar(CP_ACP, 0, folder.c_str(), -1, wide, MAX_PATH);
-        folder_ = ILCreateFromPathW(wide);
+        folder_ = ILCreateFromPathW(Wide(folder).c_str());
         SHChangeNotifyEntry entry = {folder_, TRUE};
         registration_ = SHChangeNotifyRegister(window_, SHCNRF_ShellLevel | SHCNRF_InterruptLevel | SHCNRF_NewDelivery,
                                                SHCNE_RMDIR, kShellChangeMessage, 1, &entry);
@@ -295,9 +280,8 @@ TEST_F(SafeRemoval, ViewsOfARemovedFolderAreTold)
     scratch.Make({"Kestrane\\Lumaro\\Sites\\a.txt", "Kestrane\\Lumaro\\GateScripts\\g.gs", "Kestrane\\Lumaro\\x.ini"});
     RemovedFolderWatcher watcher(scratch.Path());
     ASSERT_TRUE(watcher.Ready());
-    SetDataDir(HKEY_CURRENT_USER, scratch / "Kestrane\\Lumaro");
-    typedef int(__cdecl * RemoveDataExport)(int);
-    RemoveDataExport removeData = LumaroFunction<RemoveDataExport>("UninstRemoveData");
+    SetDataDirA(HKEY_CURRENT_USER, scratch / "Kestrane\\Lumaro");
+    ChoicesExport removeData = LumaroFunction<ChoicesExport>("UninstRemoveData");
 
     EXPECT_EQ(removeData(2 | 4), 0);  // Sites and GateScripts, then the data folder and its empty parent
     EXPECT_EQ(removeData(1), 0);

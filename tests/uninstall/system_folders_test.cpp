@@ -10,6 +10,7 @@
 
 #include <algorithm>
 
+#include "text_forms.h"
 #include "uninstall_fixture.h"
 
 namespace {
@@ -122,8 +123,8 @@ protected:
         SCOPED_TRACE("DataDir \"" + row.dataDir + "\", really " + real);
         ASSERT_TRUE(IsFolder(real)) << "the folder of this row is missing";
         Sentinels sentinels(real);
-        SetDataDir(HKEY_CURRENT_USER, row.dataDir);
-        SetDataDir(HKEY_LOCAL_MACHINE, row.dataDir);
+        SetDataDirA(HKEY_CURRENT_USER, row.dataDir);
+        SetDataDirA(HKEY_LOCAL_MACHINE, row.dataDir);
         ui.notices.clear();
         EXPECT_EQ(RunDialog(ui, ClickThen({IDC_REMOVE_SCRIPTS}, IDOK)), 0);
         ExpectMessages(ui, {IDS_GATESCRIPTS_NOT_DELETED, IDS_GATESCRIPTS_NOT_DELETED});
@@ -314,11 +315,6 @@ std::string UnixPathOf(const std::wstring& windowsPath)
     return result;
 }
 
-std::wstring Wide(const std::string& text)
-{
-    return std::wstring(text.begin(), text.end());
-}
-
 }  // namespace
 
 TEST_F(SystemFolders, ALinkAboveTheDataFolderIntoTheWindowsFolderPastMaxPathIsRefused)
@@ -361,7 +357,7 @@ TEST_F(SystemFolders, AnEmptyKnownFolderReachedThroughALinkStaysAsTheEmptiedPare
     std::string data = music + "\\LumaroData";
     ASSERT_TRUE(CreateDirectoryA(data.c_str(), NULL));
     CloseHandle(CreateFileA((data + "\\x.ini").c_str(), GENERIC_WRITE, 0, NULL, CREATE_ALWAYS, 0, NULL));
-    SetDataDir(HKEY_CURRENT_USER, scratch / "to-profile\\" + data.substr(profile.size() + 1));
+    SetDataDirA(HKEY_CURRENT_USER, scratch / "to-profile\\" + data.substr(profile.size() + 1));
     ui.notices.clear();
 
     EXPECT_EQ(RunDialog(ui, ClickThen({IDC_REMOVE_ALL}, IDOK)), 0);
@@ -392,7 +388,7 @@ TEST_F(SystemFolders, ALinkOrASecondDriveNameLeadingSomewhereHarmlessKeepsWorkin
             CreateDirectoryA((c.made + folder).c_str(), NULL);
         for (const char* file : {"\\x.ini", "\\Sites\\s.txt", "\\GateScripts\\g.gs", "\\keep.txt"})
             CloseHandle(CreateFileA((c.made + file).c_str(), GENERIC_WRITE, 0, NULL, CREATE_ALWAYS, 0, NULL));
-        SetDataDir(HKEY_CURRENT_USER, c.dataDir);
+        SetDataDirA(HKEY_CURRENT_USER, c.dataDir);
         ui.notices.clear();
 
         EXPECT_EQ(RunDialog(ui, ClickThen({IDC_REMOVE_INI, IDC_REMOVE_SCRIPTS}, IDOK)), 0);

@@ -45,12 +45,6 @@ inline int RunDialog(UiDriver& ui, std::function<void(HWND)> script, const char*
     return LumaroFunction<WindowExport>(entry)(NULL);
 }
 
-// A string-table message's text as an ANSI host shows it.
-inline std::string Message(int id)
-{
-    return ShownTextA(StringTableMessage(id));
-}
-
 // Starts every test with neither hive naming a data folder, and leaves it so.
 class UninstallTest : public ::testing::Test {
 protected:

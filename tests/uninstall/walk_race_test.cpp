@@ -121,7 +121,7 @@ TEST_F(WalkRace, AFolderSwappedForALinkLeadsTheWalkNowhere)
         scratch.Make({"data\\Lumaro\\a.txt", "data\\Lumaro\\victim\\v1.txt", "data\\Lumaro\\victim\\v2\\v3.txt",
                       "data\\Lumaro\\zzz\\z.txt"});
         const std::vector<std::string> precious = ListBelow(scratch, "precious\\");
-        SetDataDir(HKEY_CURRENT_USER, scratch / "data\\Lumaro");
+        SetDataDirA(HKEY_CURRENT_USER, scratch / "data\\Lumaro");
 
         watchedName = L"victim";
         bool swapped = false;
