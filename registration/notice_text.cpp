@@ -2,6 +2,8 @@
 
 #include "library/text.h"
 
+const wchar_t kErrorText[] = L"Error!";
+
 static const wchar_t kCutMark[] = L"...";
 static const int kCutMarkChars = sizeof kCutMark / sizeof kCutMark[0] - 1;
 

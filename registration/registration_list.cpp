@@ -6,10 +6,8 @@
 #include "library/path.h"
 #include "library/text.h"
 #include "registration/companion_library.h"
+#include "registration/notice_text.h"
 #include "registration/self_registration.h"
-
-// The lookup's default; a value that is exactly this text ends the list too.
-static const wchar_t kEndOfList[] = L"Error!";
 
 // Each library is loaded, called and released before the next key is read.
 static void WalkRegistrationList(const wchar_t* listPath, SelfRegistrationStep step)
@@ -24,8 +22,8 @@ static void WalkRegistrationList(const wchar_t* listPath, SelfRegistrationStep s
         // seen as such: it is refused with what was read in its notice, never loaded cut
         // (its first MAX_PATH - 1 characters would name another file).
         wchar_t value[kPathAreaChars];  // always terminated by the call
-        DWORD length = GetPrivateProfileStringW(L"REGISTERED", key, kEndOfList, value, kPathAreaChars, listPath);
-        if (TextsEqual(value, kEndOfList))
+        DWORD length = GetPrivateProfileStringW(L"REGISTERED", key, kErrorText, value, kPathAreaChars, listPath);
+        if (TextsEqual(value, kErrorText))  // the lookup's default, or a value of that text
             break;
         SelfRegister(value, length < MAX_PATH, step);
     }

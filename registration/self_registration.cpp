@@ -15,7 +15,6 @@ typedef HRESULT(STDAPICALLTYPE* SelfRegistrationEntry)(void);
 // Both the registration and the unregistration failure show this text.
 static const wchar_t kFailedText[] = L" Did Not Successfully Register\n";
 static const wchar_t kRegisteredText[] = L" Successfully Registered!\n";
-static const wchar_t kFailedCaption[] = L"Error!";
 static const wchar_t kRegisteredCaption[] = L"Lumaro Pro";
 
 static const int kNoticeAreaChars = 360;
@@ -62,7 +61,7 @@ int SelfRegister(const wchar_t* libraryPath, bool pathIsWhole, SelfRegistrationS
     bool registering = step == SelfRegistrationStep::Register;
     bool ok = pathIsWhole && RunSelfRegistration(libraryPath, step);
     if (!ok)
-        ShowPathNotice(libraryPath, kFailedText, kFailedCaption, MB_ICONWARNING);
+        ShowPathNotice(libraryPath, kFailedText, kErrorText, MB_ICONWARNING);
     else if (registering)
         ShowPathNotice(libraryPath, kRegisteredText, kRegisteredCaption, MB_ICONINFORMATION);
     return ok ? 1 : 0;

@@ -13,7 +13,6 @@ typedef int(__cdecl* RegisterSslEntry)(const char* settingsPath, const char* pro
 
 // The lookup's default: Win.ini records no program directory.
 static const char kNoProgramDirectory[] = "Error!";
-static const wchar_t kNoProgramDirectoryText[] = L"Error!";
 static const wchar_t kLibraryName[] = L"\\secagent.dll";
 static const char kSettingsSuffix[] = "\\Kestrane\\Lumaro\\SSL\\lumarossl.ini";
 
@@ -25,7 +24,7 @@ static void ShowLibraryNotFound(const wchar_t* libraryPath)
     wchar_t text[kNotFoundNoticeChars];
     ComposeNotice(text, kNotFoundNoticeChars, L"SSL Service Did Not Successfully Register\n(Couldn't find ",
                   libraryPath, L")");
-    ShowNotice(text, L"Error!", MB_OK | MB_ICONWARNING);
+    ShowNotice(text, kErrorText, MB_OK | MB_ICONWARNING);
 }
 
 static void ShowRegistrationFailed()
@@ -70,7 +69,7 @@ int __cdecl StubRegisterSSL()
     // Without a recorded directory the path is "Error!\secagent.dll", which the loader would
     // resolve from the current directory, as it would any other relative directory: a library
     // planted there must not run. Only an absolute program directory is loaded from.
-    bool loadable = whole && !TextsEqual(libraryPath, kNoProgramDirectoryText) && IsAbsolutePath(libraryPath);
+    bool loadable = whole && !TextsEqual(libraryPath, kErrorText) && IsAbsolutePath(libraryPath);
     AppendText(libraryPath, ARRAYSIZE(libraryPath), kLibraryName);
     HMODULE library = loadable ? LoadCompanionLibrary(libraryPath) : NULL;
     if (library == NULL) {
