@@ -1,6 +1,6 @@
 // The DLL links without the C runtime, but GCC still emits calls to memset and memcpy for
-// zero-filled local areas and structure copies. These are the two it needs; they are linked
-// into the DLL only, never into test programs that have the real ones.
+// zero-filled local areas and structure copies. These are the two it needs; they come from an
+// archive, linked only when called, and never into test programs that have the real ones.
 #include <stddef.h>
 
 extern "C" void* memset(void* area, int value, size_t size)
