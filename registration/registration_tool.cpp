@@ -67,7 +67,7 @@ int RunRegistrationTool(const wchar_t* libraryPath, SelfRegistrationStep step)
 
     STARTUPINFOW startup = {};
     startup.cb = sizeof startup;
-    PROCESS_INFORMATION process = {};
+    PROCESS_INFORMATION process;  // written by a successful call, read only then
     // The tool named as the application: no search, no shell; nothing inherited.
     if (!CreateProcessW(tool, commandLine, NULL, NULL, FALSE, 0, NULL, NULL, &startup, &process))
         return 0;
