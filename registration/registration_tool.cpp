@@ -36,7 +36,9 @@ static bool ComposeCommandLine(const wchar_t* tool, const wchar_t* libraryPath, 
             return false;
     if (commandLine[start + length - 1] == L'\\')
         return false;
-    return AppendText(commandLine, kCommandLineChars, L"\"");
+    commandLine[start + length] = L'"';  // in the place `room` kept for it
+    commandLine[start + length + 1] = 0;
+    return true;
 }
 
 // The tests shorten the wait through the environment; a longer value is ignored, so the
