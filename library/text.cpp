@@ -2,8 +2,9 @@
 
 #include <windows.h>
 
-// One implementation of appending for both widths: the ANSI form serves the texts handed to
-// the SSL library, which takes ANSI paths.
+// One implementation of measuring and appending for both widths: the ANSI form serves the
+// texts handed to the SSL library, which takes ANSI paths. A loop of its own rather than
+// lstrlenW, which would cost an import for the same count.
 template <class Unit>
 static int LengthOf(const Unit* text)
 {
@@ -27,7 +28,7 @@ static bool Append(Unit* area, int areaSize, const Unit* source)
 
 int TextLength(const wchar_t* text)
 {
-    return lstrlenW(text);
+    return LengthOf(text);
 }
 
 bool CopyText(wchar_t* area, int areaSize, const wchar_t* source)
