@@ -40,10 +40,8 @@ static void CoupleCheckBoxes(HWND dialog, int id)
 // reading of the boxes and the removal.
 static void RemoveCheckedData(HWND dialog)
 {
-    UninstallChoices choices = UninstallChoices();
-    choices.removeAll = IsChecked(dialog, IDC_REMOVE_ALL);
-    choices.removeIni = IsChecked(dialog, IDC_REMOVE_INI);
-    choices.removeScripts = IsChecked(dialog, IDC_REMOVE_SCRIPTS);
+    UninstallChoices choices = {IsChecked(dialog, IDC_REMOVE_ALL), IsChecked(dialog, IDC_REMOVE_INI),
+                                IsChecked(dialog, IDC_REMOVE_SCRIPTS)};
     RemoveChosenData(&choices);
 }
 
