@@ -72,8 +72,7 @@ void CloseCompanion(Companion* companion)
 
 HMODULE LoadCompanionLibrary(const wchar_t* path)
 {
-    Companion companion = OpenCompanion(path);
-    return companion.road == CompanionRoad::Loaded ? companion.library : NULL;
+    return OpenCompanion(path).library;  // NULL on every road but Loaded
 }
 
 bool BeginEntryCall()

@@ -14,7 +14,7 @@ enum class CompanionRoad {
 // A companion library after its check: loaded, or the road it must take instead.
 struct Companion {
     CompanionRoad road;
-    HMODULE library;  // when Loaded
+    HMODULE library;  // when Loaded; NULL on every other road
 };
 
 // Checks the library at `path` and loads it when it is a DLL of this architecture. An absolute
