@@ -34,7 +34,7 @@ static DWORD QueryDataDir(HKEY key, wchar_t* area)
 {
     // Room for the longest value taken and its terminator: MAX_PATH wide characters.
     wchar_t data[MAX_PATH];
-    DWORD type = REG_NONE;
+    DWORD type;  // written by a successful query
     DWORD size = sizeof data;
     DWORD status = RegQueryValueExW(key, kDataDirValue, NULL, &type, reinterpret_cast<BYTE*>(data), &size);
     if (status != ERROR_SUCCESS)
