@@ -71,6 +71,21 @@ bool WidenText(wchar_t* area, int areaSize, const char* source)
     return false;
 }
 
+bool ParseDecimal(const wchar_t* text, int* number)
+{
+    int value = 0;
+    int digits = 0;
+    for (const wchar_t* c = text; *c; ++c) {
+        if (*c < L'0' || *c > L'9' || ++digits > 9)
+            return false;
+        value = value * 10 + (*c - L'0');
+    }
+    if (digits == 0)
+        return false;
+    *number = value;
+    return true;
+}
+
 static wchar_t Upper(wchar_t c)
 {
     return static_cast<wchar_t>(reinterpret_cast<ULONG_PTR>(CharUpperW(reinterpret_cast<LPWSTR>(static_cast<ULONG_PTR>(c)))));

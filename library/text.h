@@ -24,6 +24,11 @@ bool TextsEqual(const wchar_t* first, const wchar_t* second);
 // (CompareStringOrdinal does the same, but came only with Vista).
 bool SameNameText(const wchar_t* first, const wchar_t* second, int length);
 
+// Reads a number written in decimal digits only: one to nine of them, so that it fits an int.
+// False for anything else (blanks, signs, other characters, no digit, more digits), `number`
+// then untouched.
+bool ParseDecimal(const wchar_t* text, int* number);
+
 // Converts an ANSI text (the system's code page) into `area`. False when it does not fit:
 // `area` then holds as much of its beginning as fits, terminated, so that it can still be
 // shown, but it must not be used as the text itself.

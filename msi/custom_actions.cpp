@@ -7,7 +7,6 @@
 #include "library/exports.h"
 #include "library/path.h"
 #include "library/text.h"
-#include "msi/action_data.h"
 #include "msi/installer_session.h"
 #include "registration/notice_text.h"
 
@@ -64,8 +63,9 @@ static __attribute__((noinline)) UINT RunAction(MSIHANDLE handle, const wchar_t*
 static bool RemoveData(const wchar_t* data)
 {
     int choices = 0;
-    // UninstRemoveData checks the range itself, before it reads or removes anything.
-    return ParseChoicesNumber(data, &choices) && UninstRemoveData(choices) == 0;
+    // Decimal digits only; UninstRemoveData checks the range ("0" to "7") itself, before it
+    // reads or removes anything.
+    return ParseDecimal(data, &choices) && UninstRemoveData(choices) == 0;
 }
 
 // Only a full path: a relative one would be read from whatever folder the server runs in.

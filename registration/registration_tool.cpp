@@ -47,15 +47,11 @@ static DWORD WaitLimit()
 {
     wchar_t text[16];
     DWORD length = GetEnvironmentVariableW(L"LUMARO_TEST_REGISTRATION_WAIT_MS", text, 16);
-    if (length == 0 || length >= 16)
+    int value;
+    if (length == 0 || length >= 16 || !ParseDecimal(text, &value) ||
+        static_cast<DWORD>(value) > kRegistrationToolWaitMs)
         return kRegistrationToolWaitMs;
-    DWORD value = 0;
-    for (const wchar_t* c = text; *c; ++c) {
-        if (*c < L'0' || *c > L'9' || value > kRegistrationToolWaitMs)
-            return kRegistrationToolWaitMs;
-        value = value * 10 + (*c - L'0');
-    }
-    return value < kRegistrationToolWaitMs ? value : kRegistrationToolWaitMs;
+    return static_cast<DWORD>(value);
 }
 
 int RunRegistrationTool(const wchar_t* libraryPath, SelfRegistrationStep step)

@@ -101,3 +101,24 @@ TEST(Text, WideHelpersCountCharacters)
     EXPECT_TRUE(TextsEqual(area, L"\x0436\x0436" L"abc"));
     EXPECT_FALSE(TextsEqual(area, L"\x0436\x0436" L"ab"));
 }
+
+TEST(Text, DecimalIsOneToNineDigitsAndNothingElse)
+{
+    const struct {
+        const wchar_t* text;
+        bool read;
+        int number;
+    } cases[] = {
+        {L"0", true, 0},           {L"7", true, 7},        {L"007", true, 7},
+        {L"999999999", true, 999999999},
+        {L"1000000000", false, 0},  // ten digits
+        {L"", false, 0},           {L" 1", false, 0},      {L"1 ", false, 0},
+        {L"+1", false, 0},         {L"-1", false, 0},      {L"1a", false, 0},
+        {L"\x0661", false, 0},  // an Arabic-Indic one is no decimal digit here
+    };
+    for (const auto& c : cases) {
+        int number = -5;
+        EXPECT_EQ(ParseDecimal(c.text, &number), c.read) << "case " << (&c - cases);
+        EXPECT_EQ(number, c.read ? c.number : -5) << "case " << (&c - cases) << ": untouched unless read";
+    }
+}
