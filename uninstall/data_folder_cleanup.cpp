@@ -21,14 +21,13 @@ static bool IsSafeDataFolder(const wchar_t* folder)
     return IsRemovableDataFolder(folder) && !IsRefusedFolder(folder);
 }
 
-// Removes `name` inside the data folder `base`, or refuses when the folder is not safe to
+// Removes `name` (with the separator before it) inside the data folder `base`, or refuses when the folder is not safe to
 // touch or is a link (never entered); shows the step's notice unless all of it went.
 static void DeleteInDataFolder(const wchar_t* base, bool enterable, const wchar_t* name, UninstallError error)
 {
     DWORD status = kStepRefused;
     wchar_t item[kItemChars];
-    if (enterable && CopyText(item, kItemChars, base) && AppendText(item, kItemChars, L"\\") &&
-        AppendText(item, kItemChars, name))
+    if (enterable && CopyText(item, kItemChars, base) && AppendText(item, kItemChars, name))
         status = DeleteItem(item, false);
     ReportUninstallError(error, status);
 }
@@ -57,9 +56,9 @@ void CleanDataFolder(const wchar_t* folder, const UninstallChoices* choices)
     }
     bool enterable = usable && !IsFolderLink(base);
     if (choices->removeIni) {
-        DeleteInDataFolder(base, enterable, L"Sites", UninstallError::DeleteSites);
+        DeleteInDataFolder(base, enterable, L"\\Sites", UninstallError::DeleteSites);
         ReportUninstallError(UninstallError::DeleteIniFiles, enterable ? DeleteIniFiles(base) : kStepRefused);
     }
     if (choices->removeScripts)
-        DeleteInDataFolder(base, enterable, L"GateScripts", UninstallError::DeleteGateScripts);
+        DeleteInDataFolder(base, enterable, L"\\GateScripts", UninstallError::DeleteGateScripts);
 }
