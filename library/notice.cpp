@@ -79,8 +79,8 @@ extern "C" int __cdecl SetNoticeModeW(int mode, const wchar_t* logPath)
 
 extern "C" int __cdecl SetNoticeMode(int mode, const char* logPath)
 {
-    if (logPath == NULL || logPath[0] == 0)
-        return SetNoticeModeW(mode, NULL);
+    if (logPath == NULL)
+        return SetNoticeModeW(mode, NULL);  // an empty path widens to the empty text: no log either
     // The room of a path area; a path that does not fit is refused, never cut.
     wchar_t widePath[kPathAreaChars];
     if (!WidenText(widePath, kPathAreaChars, logPath))
