@@ -62,12 +62,10 @@ Companion OpenCompanion(const wchar_t* path)
     return companion;
 }
 
-void CloseCompanion(Companion* companion)
+void CloseCompanion(Companion companion)
 {
-    if (companion->library != NULL)
-        FreeLibrary(companion->library);
-    companion->library = NULL;
-    companion->road = CompanionRoad::Refused;
+    if (companion.library != NULL)
+        FreeLibrary(companion.library);
 }
 
 HMODULE LoadCompanionLibrary(const wchar_t* path)

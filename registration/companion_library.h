@@ -27,7 +27,7 @@ struct Companion {
 Companion OpenCompanion(const wchar_t* path);
 
 // Releases the library, when one was loaded.
-void CloseCompanion(Companion* companion);
+void CloseCompanion(Companion companion);
 
 // OpenCompanion for the callers that only load: the library, or NULL for every other road.
 HMODULE LoadCompanionLibrary(const wchar_t* path);

@@ -43,7 +43,7 @@ static bool RunSelfRegistration(const wchar_t* libraryPath, SelfRegistrationStep
                        step == SelfRegistrationStep::Register ? "DllRegisterServer" : "DllUnregisterServer");
     else if (companion.road == CompanionRoad::OtherArchitecture)
         ok = RunRegistrationTool(libraryPath, step) != 0;
-    CloseCompanion(&companion);
+    CloseCompanion(companion);
     return ok;
 }
 
