@@ -24,7 +24,7 @@ const RefreshStep kRefreshSteps[] = {
 extern "C" void __cdecl UpdateShell()
 {
     for (const RefreshStep& step : kRefreshSteps) {
-        LPITEMIDLIST folder = NULL;
+        LPITEMIDLIST folder;  // written by a successful lookup, read only then
         if (FAILED(SHGetSpecialFolderLocation(NULL, step.folder, &folder)))
             continue;  // only this step is lost; the next folder may still be found
         // SHCNF_FLUSH: each notification is handled before the call returns.
