@@ -19,7 +19,7 @@ static bool ReadAt(HANDLE file, DWORD offset, void* area, DWORD size)
 {
     OVERLAPPED at = {};
     at.Offset = offset;
-    DWORD read = 0;
+    DWORD read;  // read only after a successful ReadFile
     return ReadFile(file, area, size, &read, &at) && read == size;
 }
 
@@ -30,7 +30,7 @@ static const DWORD kFirstReadBytes = 512;
 LibraryImage ReadLibraryImage(HANDLE file)
 {
     BYTE start[kFirstReadBytes];
-    DWORD read = 0;
+    DWORD read;  // read only after a successful ReadFile
     if (!ReadFile(file, start, kFirstReadBytes, &read, NULL) || read < sizeof(IMAGE_DOS_HEADER))
         return LibraryImage::NotALibrary;
     const IMAGE_DOS_HEADER* dos = reinterpret_cast<const IMAGE_DOS_HEADER*>(start);

@@ -72,7 +72,7 @@ int RunRegistrationTool(const wchar_t* libraryPath, SelfRegistrationStep step)
     CloseHandle(process.hThread);
     int ok = 0;
     if (WaitForSingleObject(process.hProcess, WaitLimit()) == WAIT_OBJECT_0) {
-        DWORD exitCode = 1;
+        DWORD exitCode;  // read only after a successful GetExitCodeProcess
         ok = GetExitCodeProcess(process.hProcess, &exitCode) && exitCode == 0;
     } else {
         TerminateProcess(process.hProcess, 1);
