@@ -45,14 +45,15 @@ static HANDLE OpenForAppending(const wchar_t* path)
 
 static bool IsDeviceBaseName(const wchar_t* name, int length)
 {
-    static const wchar_t* const kDevices[] = {L"CON", L"PRN", L"AUX", L"NUL", L"CONIN$", L"CONOUT$"};
+    // One text of zero-terminated names, ended by an empty one: no table of pointers.
+    static const wchar_t kDevices[] = L"CON\0PRN\0AUX\0NUL\0CONIN$\0CONOUT$\0";
     wchar_t upper[8];
     if (length < 3 || length > 7)
         return false;
     for (int i = 0; i < length; ++i)
         upper[i] = (name[i] >= L'a' && name[i] <= L'z') ? static_cast<wchar_t>(name[i] - L'a' + L'A') : name[i];
     upper[length] = 0;
-    for (const wchar_t* device : kDevices)
+    for (const wchar_t* device = kDevices; *device; device += TextLength(device) + 1)
         if (TextsEqual(upper, device))
             return true;
     // COM1 to COM9 and LPT1 to LPT9 (COM0 and LPT0 too, which newer systems reserve).
