@@ -189,17 +189,17 @@ static bool DeleteThroughHandle(HANDLE handle)
     return NT_SUCCESS(NtSetFile(handle, &disposition, sizeof disposition, kFileDispositionInformation));
 }
 
-// Deletes an entry that is not entered: a file, or a link as itself. A reparse point is deleted
-// only when its handle shows a tag, that is when the link itself was opened.
+// Deletes an entry that is not entered, behind `handle` (closed here): a file, or a link as
+// itself. A reparse point is deleted only when its handle shows a tag, that is when the link
+// itself was opened. True when it was marked for deletion.
 static bool DeleteAsItself(HANDLE handle, const NtAttributeTag& found)
 {
-    if (IsReparsePoint(found.fileAttributes)) {
-        if (found.reparseTag == 0)
-            return false;
-    } else {
+    bool link = IsReparsePoint(found.fileAttributes);
+    if (!link)
         ClearBlockingAttributes(handle, found.fileAttributes);
-    }
-    return DeleteThroughHandle(handle);
+    bool marked = (!link || found.reparseTag != 0) && DeleteThroughHandle(handle);
+    CloseWalkHandle(handle);
+    return marked;
 }
 
 // The next entry of the level's folder, a new batch fetched when the last one is used up; null
@@ -269,7 +269,6 @@ static bool RemoveFolderTree(HANDLE top, ULONG topAttributes)
         }
         if (!DeleteAsItself(handle, found))
             level->all = false;
-        CloseWalkHandle(handle);
     }
 }
 
@@ -283,13 +282,12 @@ struct TopEntry {
 // The parent's listing of the item: one entry with a name of up to 255 characters.
 alignas(8) static BYTE topListed[sizeof(NtDirectoryEntry) + 256 * sizeof(WCHAR)];
 
+// Closes what OpenTop opened: the item, unless a removal closed it already, then its parent.
 static void CloseTop(TopEntry& top)
 {
     if (top.item != INVALID_HANDLE_VALUE)
         CloseWalkHandle(top.item);
-    if (top.parent != INVALID_HANDLE_VALUE)
-        CloseWalkHandle(top.parent);
-    top.item = top.parent = INVALID_HANDLE_VALUE;
+    CloseWalkHandle(top.parent);
 }
 
 // True for a character the listing's name filter takes as a wildcard.
@@ -300,10 +298,9 @@ static bool IsFilterWildcard(wchar_t ch)
 
 // Sets walkPath to `path` and opens the item it names: its parent by path (following what
 // leads there), then the item as an entry of the parent's listing, opened relative to it and
-// checked. ERROR_SUCCESS when `top` holds the item; otherwise nothing stays open.
+// checked. ERROR_SUCCESS when `top` holds the item (for CloseTop); otherwise nothing stays open.
 static DWORD OpenTop(const wchar_t* path, TopEntry& top)
 {
-    top.parent = top.item = INVALID_HANDLE_VALUE;
     int length = SetWalkPath(path);
     if (length == 0)
         return kPathRefused;
@@ -340,12 +337,12 @@ static DWORD OpenTop(const wchar_t* path, TopEntry& top)
     name.Length = name.MaximumLength = static_cast<USHORT>(nameChars * sizeof(wchar_t));
     NTSTATUS status = NtListFolder(top.parent, topListed, sizeof topListed, &name, true);
     if (!NT_SUCCESS(status)) {
-        CloseTop(top);
+        CloseWalkHandle(top.parent);
         return status == kStatusNoSuchFile || status == kStatusNoMoreFiles ? ERROR_FILE_NOT_FOUND : kItemStays;
     }
     top.item = OpenListedEntry(top.parent, reinterpret_cast<const NtDirectoryEntry*>(topListed), &top.found);
     if (top.item == INVALID_HANDLE_VALUE) {
-        CloseTop(top);
+        CloseWalkHandle(top.parent);
         return kItemStays;
     }
     return ERROR_SUCCESS;
@@ -373,13 +370,10 @@ DWORD DeleteItem(const wchar_t* path, bool foldersOnly)
         CloseTop(top);
         return ERROR_DIRECTORY;
     }
-    bool removed;
-    if (IsPlainFolder(top.found.fileAttributes)) {
-        removed = RemoveFolderTree(top.item, top.found.fileAttributes);  // closes the item
-        top.item = INVALID_HANDLE_VALUE;
-    } else {
-        removed = DeleteAsItself(top.item, top.found);
-    }
+    // Either way the item's handle is closed there.
+    bool removed = IsPlainFolder(top.found.fileAttributes) ? RemoveFolderTree(top.item, top.found.fileAttributes)
+                                                           : DeleteAsItself(top.item, top.found);
+    top.item = INVALID_HANDLE_VALUE;
     CloseTop(top);
     // Gone only once the last handle closed; a name that is back (or never went) is no success.
     bool gone = WalkPathGone();
@@ -421,8 +415,6 @@ DWORD DeleteIniFiles(const wchar_t* folder)
             removedAny = true;
         else
             level.all = false;
-        if (handle != INVALID_HANDLE_VALUE)
-            CloseWalkHandle(handle);
     }
     CloseTop(top);
     if (removedAny)
