@@ -52,7 +52,7 @@ struct Level {
     alignas(8) BYTE batch[kBatchBytes];
     HANDLE folder;
     ULONG next;     // offset of the next entry in batch; kBatchUsed when a new batch is needed
-    bool started;   // the first batch was asked for
+    bool fresh;     // no batch was asked for yet: the first one starts the listing
     bool all;       // everything in it went so far
 };
 static const ULONG kBatchUsed = 0xFFFFFFFF;
@@ -207,8 +207,8 @@ static bool DeleteAsItself(HANDLE handle, const NtAttributeTag& found)
 static const NtDirectoryEntry* NextEntry(Level& level)
 {
     if (level.next == kBatchUsed) {
-        NTSTATUS status = NtListFolder(level.folder, level.batch, kBatchBytes, NULL, !level.started);
-        level.started = true;
+        NTSTATUS status = NtListFolder(level.folder, level.batch, kBatchBytes, NULL, level.fresh);
+        level.fresh = false;
         if (!NT_SUCCESS(status)) {
             if (status != kStatusNoMoreFiles)
                 level.all = false;
@@ -226,7 +226,7 @@ static void StartLevel(Level& level, HANDLE folder)
 {
     level.folder = folder;
     level.next = kBatchUsed;
-    level.started = false;
+    level.fresh = true;
     level.all = true;
 }
 
