@@ -222,7 +222,8 @@ static const NtDirectoryEntry* NextEntry(Level& level)
     return entry;
 }
 
-static void StartLevel(Level& level, HANDLE folder)
+// Not inlined: its three callers share one copy.
+static __attribute__((noinline)) void StartLevel(Level& level, HANDLE folder)
 {
     level.folder = folder;
     level.next = kBatchUsed;
