@@ -126,7 +126,7 @@ static bool VisitRefusedFolders(bool systemOnly, FolderVisit visit, void* contex
 
     // SHGetKnownFolderPath came with Vista; before it these folders have no name of their own.
     KnownFolderPathCall knownFolderPath = reinterpret_cast<KnownFolderPathCall>(
-        reinterpret_cast<void*>(GetProcAddress(GetModuleHandleW(L"shell32.dll"), "SHGetKnownFolderPath")));
+        reinterpret_cast<void*>(GetProcAddress(GetModuleHandleW(L"shell32"), "SHGetKnownFolderPath")));
     if (knownFolderPath)
         for (const KNOWNFOLDERID& id : kKnownFolderGuids) {
             wchar_t* known = NULL;

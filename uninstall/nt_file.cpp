@@ -24,7 +24,7 @@ bool NtFileCallsReady()
 {
     if (!lookedUp) {
         lookedUp = true;
-        HMODULE ntdll = GetModuleHandleW(L"ntdll.dll");
+        HMODULE ntdll = GetModuleHandleW(L"ntdll");
         ready = ntdll && LookUp(ntdll, "NtOpenFile", &openFile) &&
                 LookUp(ntdll, "NtQueryDirectoryFile", &queryDirectoryFile) &&
                 LookUp(ntdll, "NtQueryInformationFile", &queryInformationFile) &&
