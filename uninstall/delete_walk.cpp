@@ -308,15 +308,13 @@ static DWORD OpenTop(const wchar_t* path, TopEntry& top)
     if (!NtFileCallsReady())
         return ERROR_PROC_NOT_FOUND;
     int root = walkRoot;
-    int nameStart = length;
+    int nameStart = length;  // the last name, read back to its backslash
     while (nameStart > root && walkPath[nameStart - 1] != L'\\')
-        --nameStart;
+        if (IsFilterWildcard(walkPath[--nameStart]))
+            return kPathRefused;
     int nameChars = length - nameStart;
     if (nameChars == 0 || nameChars > 255)
         return kPathRefused;
-    for (int i = nameStart; i < length; ++i)
-        if (IsFilterWildcard(walkPath[i]))
-            return kPathRefused;
 
     // The parent keeps its backslash when it is the root ("\\?\X:\"), loses it otherwise.
     int parentEnd = nameStart - 1 < root ? nameStart : nameStart - 1;
@@ -333,9 +331,8 @@ static DWORD OpenTop(const wchar_t* path, TopEntry& top)
         return error != ERROR_SUCCESS ? error : kItemStays;  // never a success for what did not open
     }
 
-    UNICODE_STRING name;
-    name.Buffer = walkPath + nameStart;
-    name.Length = name.MaximumLength = static_cast<USHORT>(nameChars * sizeof(wchar_t));
+    USHORT nameBytes = static_cast<USHORT>(nameChars * sizeof(wchar_t));
+    UNICODE_STRING name = {nameBytes, nameBytes, walkPath + nameStart};
     NTSTATUS status = NtListFolder(top.parent, topListed, sizeof topListed, &name, true);
     if (!NT_SUCCESS(status)) {
         CloseWalkHandle(top.parent);
