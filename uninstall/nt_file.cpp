@@ -38,7 +38,11 @@ NTSTATUS NtOpenRelative(HANDLE folder, const WCHAR* name, ULONG nameBytes, ACCES
 {
     USHORT bytes = static_cast<USHORT>(nameBytes);
     UNICODE_STRING relative = {bytes, bytes, const_cast<WCHAR*>(name)};
-    OBJECT_ATTRIBUTES attributes = {sizeof attributes, folder, &relative, OBJ_CASE_INSENSITIVE, NULL, NULL};
+    OBJECT_ATTRIBUTES attributes = {};
+    attributes.Length = sizeof attributes;
+    attributes.RootDirectory = folder;
+    attributes.ObjectName = &relative;
+    attributes.Attributes = OBJ_CASE_INSENSITIVE;
     IO_STATUS_BLOCK io;  // written by the call, never read
     NTSTATUS status = openFile(opened, access | SYNCHRONIZE, &attributes, &io,
                                FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
