@@ -283,11 +283,10 @@ struct TopEntry {
 // The parent's listing of the item: one entry with a name of up to 255 characters.
 alignas(8) static BYTE topListed[sizeof(NtDirectoryEntry) + 256 * sizeof(WCHAR)];
 
-// Closes what OpenTop opened: the item, unless a removal closed it already, then its parent.
+// Closes what OpenTop opened: the item, then its parent.
 static void CloseTop(TopEntry& top)
 {
-    if (top.item != INVALID_HANDLE_VALUE)
-        CloseWalkHandle(top.item);
+    CloseWalkHandle(top.item);
     CloseWalkHandle(top.parent);
 }
 
@@ -368,11 +367,10 @@ DWORD DeleteItem(const wchar_t* path, bool foldersOnly)
         CloseTop(top);
         return ERROR_DIRECTORY;
     }
-    // Either way the item's handle is closed there.
+    // Either way the item's handle is closed there; its parent's is left.
     bool removed = IsPlainFolder(top.found.fileAttributes) ? RemoveFolderTree(top.item, top.found.fileAttributes)
                                                            : DeleteAsItself(top.item, top.found);
-    top.item = INVALID_HANDLE_VALUE;
-    CloseTop(top);
+    CloseWalkHandle(top.parent);
     // Gone only once the last handle closed; a name that is back (or never went) is no success.
     bool gone = WalkPathGone();
     if (gone)
