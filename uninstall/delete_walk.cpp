@@ -52,7 +52,7 @@ struct Level {
     alignas(8) BYTE batch[kBatchBytes];
     HANDLE folder;
     ULONG next;     // offset of the next entry in batch; kBatchUsed when a new batch is needed
-    bool started;   // the first batch was asked for
+    bool fresh;     // no batch was asked for yet: the first one starts the listing
     bool all;       // everything in it went so far
 };
 static const ULONG kBatchUsed = 0xFFFFFFFF;
@@ -94,6 +94,15 @@ static bool IsFolder(ULONG attributes)
 static bool IsReparsePoint(ULONG attributes)
 {
     return (attributes & FILE_ATTRIBUTE_REPARSE_POINT) != 0;
+}
+
+// What kind of entry it is: a folder or not, a link (a reparse point) or not.
+static const ULONG kKindAttributes = FILE_ATTRIBUTE_DIRECTORY | FILE_ATTRIBUTE_REPARSE_POINT;
+
+// A folder that is not a link: the only kind the walk enters.
+static bool IsPlainFolder(ULONG attributes)
+{
+    return (attributes & kKindAttributes) == FILE_ATTRIBUTE_DIRECTORY;
 }
 
 // The folder whose name folderName holds, NULL for none (no open handle is NULL); forgotten
@@ -139,16 +148,15 @@ static bool NamedAsListed(HANDLE folder, HANDLE entry, const NtDirectoryEntry* l
 // the reparse attribute the listing shows, are what tell a folder link apart.
 static HANDLE OpenListedEntry(HANDLE folder, const NtDirectoryEntry* entry, NtAttributeTag* found)
 {
-    bool enter = IsFolder(entry->fileAttributes) && !IsReparsePoint(entry->fileAttributes);
+    bool enter = IsPlainFolder(entry->fileAttributes);
     HANDLE handle;
     if (!NT_SUCCESS(NtOpenRelative(folder, entry->fileName, entry->fileNameLength, enter ? kFolderAccess : kEntryAccess,
                                    &handle)))
         return INVALID_HANDLE_VALUE;
-    FILE_INTERNAL_INFORMATION id = {};
+    FILE_INTERNAL_INFORMATION id;  // read only when the query succeeded, as is *found
     bool same = NT_SUCCESS(NtQueryFile(handle, found, sizeof *found, kFileAttributeTagInformation)) &&
                 NT_SUCCESS(NtQueryFile(handle, &id, sizeof id, kFileInternalInformation));
-    const ULONG kind = FILE_ATTRIBUTE_DIRECTORY | FILE_ATTRIBUTE_REPARSE_POINT;
-    same = same && ((found->fileAttributes ^ entry->fileAttributes) & kind) == 0;
+    same = same && ((found->fileAttributes ^ entry->fileAttributes) & kKindAttributes) == 0;
     // A file system without file ids lists 0; the other checks still hold there.
     same = same && (entry->fileId.QuadPart == 0 || id.IndexNumber.QuadPart == entry->fileId.QuadPart);
     same = same && (!IsReparsePoint(entry->fileAttributes) || entry->eaSize == 0 || entry->eaSize == found->reparseTag);
@@ -166,7 +174,7 @@ static void ClearBlockingAttributes(HANDLE handle, ULONG attributes)
 {
     if (!(attributes & kBlockingAttributes))
         return;
-    FILE_BASIC_INFORMATION basic = {};  // zero times: left as they are
+    static FILE_BASIC_INFORMATION basic;  // its times stay zero: left as they are
     ULONG kept = attributes & ~(kBlockingAttributes | FILE_ATTRIBUTE_DIRECTORY);
     basic.FileAttributes = kept ? kept : FILE_ATTRIBUTE_NORMAL;
     NtSetFile(handle, &basic, sizeof basic, kFileBasicInformation);
@@ -181,17 +189,17 @@ static bool DeleteThroughHandle(HANDLE handle)
     return NT_SUCCESS(NtSetFile(handle, &disposition, sizeof disposition, kFileDispositionInformation));
 }
 
-// Deletes an entry that is not entered: a file, or a link as itself. A reparse point is deleted
-// only when its handle shows a tag, that is when the link itself was opened.
+// Deletes an entry that is not entered, behind `handle` (closed here): a file, or a link as
+// itself. A reparse point is deleted only when its handle shows a tag, that is when the link
+// itself was opened. True when it was marked for deletion.
 static bool DeleteAsItself(HANDLE handle, const NtAttributeTag& found)
 {
-    if (IsReparsePoint(found.fileAttributes)) {
-        if (found.reparseTag == 0)
-            return false;
-    } else {
+    bool link = IsReparsePoint(found.fileAttributes);
+    if (!link)
         ClearBlockingAttributes(handle, found.fileAttributes);
-    }
-    return DeleteThroughHandle(handle);
+    bool marked = (!link || found.reparseTag != 0) && DeleteThroughHandle(handle);
+    CloseWalkHandle(handle);
+    return marked;
 }
 
 // The next entry of the level's folder, a new batch fetched when the last one is used up; null
@@ -199,8 +207,8 @@ static bool DeleteAsItself(HANDLE handle, const NtAttributeTag& found)
 static const NtDirectoryEntry* NextEntry(Level& level)
 {
     if (level.next == kBatchUsed) {
-        NTSTATUS status = NtListFolder(level.folder, level.batch, kBatchBytes, NULL, !level.started);
-        level.started = true;
+        NTSTATUS status = NtListFolder(level.folder, level.batch, kBatchBytes, NULL, level.fresh);
+        level.fresh = false;
         if (!NT_SUCCESS(status)) {
             if (status != kStatusNoMoreFiles)
                 level.all = false;
@@ -214,12 +222,13 @@ static const NtDirectoryEntry* NextEntry(Level& level)
     return entry;
 }
 
-static void StartLevel(int depth, HANDLE folder)
+// Not inlined: its three callers share one copy.
+static __attribute__((noinline)) void StartLevel(Level& level, HANDLE folder)
 {
-    levels[depth].folder = folder;
-    levels[depth].next = kBatchUsed;
-    levels[depth].started = false;
-    levels[depth].all = true;
+    level.folder = folder;
+    level.next = kBatchUsed;
+    level.fresh = true;
+    level.all = true;
 }
 
 // Empties and deletes the plain folder behind `top` (closed here), going on past what it cannot
@@ -227,60 +236,58 @@ static void StartLevel(int depth, HANDLE folder)
 static bool RemoveFolderTree(HANDLE top, ULONG topAttributes)
 {
     ClearBlockingAttributes(top, topAttributes);
-    StartLevel(0, top);
-    int depth = 0;
+    Level* level = levels;
+    StartLevel(*level, top);
     for (;;) {
-        Level& level = levels[depth];
-        const NtDirectoryEntry* entry = NextEntry(level);
+        const NtDirectoryEntry* entry = NextEntry(*level);
         if (!entry) {  // the folder is done: it goes when its handle closes, if all it held went
-            bool removed = level.all && DeleteThroughHandle(level.folder);
-            CloseWalkHandle(level.folder);
-            if (depth == 0)
+            bool removed = level->all && DeleteThroughHandle(level->folder);
+            CloseWalkHandle(level->folder);
+            if (level == levels)
                 return removed;
-            --depth;
+            --level;
             if (!removed)
-                levels[depth].all = false;
+                level->all = false;
             continue;
         }
         if (IsDotEntry(entry))
             continue;
-        NtAttributeTag found = {};
-        HANDLE handle = OpenListedEntry(level.folder, entry, &found);
+        NtAttributeTag found;
+        HANDLE handle = OpenListedEntry(level->folder, entry, &found);
         if (handle == INVALID_HANDLE_VALUE) {
-            level.all = false;  // gone meanwhile, in use, or not what was listed: left
+            level->all = false;  // gone meanwhile, in use, or not what was listed: left
             continue;
         }
-        if (IsFolder(found.fileAttributes) && !IsReparsePoint(found.fileAttributes)) {
-            if (depth == kMaxDepth) {
+        if (IsPlainFolder(found.fileAttributes)) {
+            if (level == levels + kMaxDepth) {
                 CloseWalkHandle(handle);
-                level.all = false;
+                level->all = false;
                 continue;
             }
             ClearBlockingAttributes(handle, found.fileAttributes);
-            StartLevel(++depth, handle);
+            StartLevel(*++level, handle);
             continue;
         }
         if (!DeleteAsItself(handle, found))
-            level.all = false;
-        CloseWalkHandle(handle);
+            level->all = false;
     }
 }
 
-// The item walkPath names (`length` characters), found as an entry of its parent folder.
+// The item walkPath names, found as an entry of its parent folder.
 struct TopEntry {
     HANDLE parent;    // the parent folder, opened by path
     HANDLE item;      // the item, opened relative to the parent and checked
     NtAttributeTag found;
-    alignas(8) BYTE listed[sizeof(NtDirectoryEntry) + 256 * sizeof(WCHAR)];
 };
 
+// The parent's listing of the item: one entry with a name of up to 255 characters.
+alignas(8) static BYTE topListed[sizeof(NtDirectoryEntry) + 256 * sizeof(WCHAR)];
+
+// Closes what OpenTop opened: the item, then its parent.
 static void CloseTop(TopEntry& top)
 {
-    if (top.item != INVALID_HANDLE_VALUE)
-        CloseWalkHandle(top.item);
-    if (top.parent != INVALID_HANDLE_VALUE)
-        CloseWalkHandle(top.parent);
-    top.item = top.parent = INVALID_HANDLE_VALUE;
+    CloseWalkHandle(top.item);
+    CloseWalkHandle(top.parent);
 }
 
 // True for a character the listing's name filter takes as a wildcard.
@@ -291,25 +298,22 @@ static bool IsFilterWildcard(wchar_t ch)
 
 // Sets walkPath to `path` and opens the item it names: its parent by path (following what
 // leads there), then the item as an entry of the parent's listing, opened relative to it and
-// checked. ERROR_SUCCESS when `top` holds the item; otherwise nothing stays open.
+// checked. ERROR_SUCCESS when `top` holds the item (for CloseTop); otherwise nothing stays open.
 static DWORD OpenTop(const wchar_t* path, TopEntry& top)
 {
-    top.parent = top.item = INVALID_HANDLE_VALUE;
     int length = SetWalkPath(path);
     if (length == 0)
         return kPathRefused;
     if (!NtFileCallsReady())
         return ERROR_PROC_NOT_FOUND;
     int root = walkRoot;
-    int nameStart = length;
+    int nameStart = length;  // the last name, read back to its backslash
     while (nameStart > root && walkPath[nameStart - 1] != L'\\')
-        --nameStart;
+        if (IsFilterWildcard(walkPath[--nameStart]))
+            return kPathRefused;
     int nameChars = length - nameStart;
     if (nameChars == 0 || nameChars > 255)
         return kPathRefused;
-    for (int i = nameStart; i < length; ++i)
-        if (IsFilterWildcard(walkPath[i]))
-            return kPathRefused;
 
     // The parent keeps its backslash when it is the root ("\\?\X:\"), loses it otherwise.
     int parentEnd = nameStart - 1 < root ? nameStart : nameStart - 1;
@@ -326,17 +330,16 @@ static DWORD OpenTop(const wchar_t* path, TopEntry& top)
         return error != ERROR_SUCCESS ? error : kItemStays;  // never a success for what did not open
     }
 
-    UNICODE_STRING name;
-    name.Buffer = walkPath + nameStart;
-    name.Length = name.MaximumLength = static_cast<USHORT>(nameChars * sizeof(wchar_t));
-    NTSTATUS status = NtListFolder(top.parent, top.listed, sizeof top.listed, &name, true);
+    USHORT nameBytes = static_cast<USHORT>(nameChars * sizeof(wchar_t));
+    UNICODE_STRING name = {nameBytes, nameBytes, walkPath + nameStart};
+    NTSTATUS status = NtListFolder(top.parent, topListed, sizeof topListed, &name, true);
     if (!NT_SUCCESS(status)) {
-        CloseTop(top);
+        CloseWalkHandle(top.parent);
         return status == kStatusNoSuchFile || status == kStatusNoMoreFiles ? ERROR_FILE_NOT_FOUND : kItemStays;
     }
-    top.item = OpenListedEntry(top.parent, reinterpret_cast<const NtDirectoryEntry*>(top.listed), &top.found);
+    top.item = OpenListedEntry(top.parent, reinterpret_cast<const NtDirectoryEntry*>(topListed), &top.found);
     if (top.item == INVALID_HANDLE_VALUE) {
-        CloseTop(top);
+        CloseWalkHandle(top.parent);
         return kItemStays;
     }
     return ERROR_SUCCESS;
@@ -364,14 +367,10 @@ DWORD DeleteItem(const wchar_t* path, bool foldersOnly)
         CloseTop(top);
         return ERROR_DIRECTORY;
     }
-    bool removed;
-    if (folder && !IsReparsePoint(top.found.fileAttributes)) {
-        removed = RemoveFolderTree(top.item, top.found.fileAttributes);  // closes the item
-        top.item = INVALID_HANDLE_VALUE;
-    } else {
-        removed = DeleteAsItself(top.item, top.found);
-    }
-    CloseTop(top);
+    // Either way the item's handle is closed there; its parent's is left.
+    bool removed = IsPlainFolder(top.found.fileAttributes) ? RemoveFolderTree(top.item, top.found.fileAttributes)
+                                                           : DeleteAsItself(top.item, top.found);
+    CloseWalkHandle(top.parent);
     // Gone only once the last handle closed; a name that is back (or never went) is no success.
     bool gone = WalkPathGone();
     if (gone)
@@ -394,27 +393,24 @@ DWORD DeleteIniFiles(const wchar_t* folder)
     DWORD opened = OpenTop(folder, top);
     if (opened != ERROR_SUCCESS)
         return opened;
-    bool isFolder = IsFolder(top.found.fileAttributes);
-    if (!isFolder || IsReparsePoint(top.found.fileAttributes)) {
+    if (!IsPlainFolder(top.found.fileAttributes)) {
         CloseTop(top);
-        return isFolder ? kItemStays : ERROR_DIRECTORY;  // a link is never entered
+        return IsFolder(top.found.fileAttributes) ? kItemStays : ERROR_DIRECTORY;  // a link is never entered
     }
 
     // Every entry, matched here on its long name: a "*.ini" filter would match short names too.
     Level& level = levels[0];
-    StartLevel(0, top.item);
+    StartLevel(level, top.item);
     bool removedAny = false;
     while (const NtDirectoryEntry* entry = NextEntry(level)) {
         if (IsFolder(entry->fileAttributes) || !HasIniExtension(entry))
             continue;
-        NtAttributeTag found = {};
+        NtAttributeTag found;
         HANDLE handle = OpenListedEntry(level.folder, entry, &found);
         if (handle != INVALID_HANDLE_VALUE && DeleteAsItself(handle, found))
             removedAny = true;
         else
             level.all = false;
-        if (handle != INVALID_HANDLE_VALUE)
-            CloseWalkHandle(handle);
     }
     CloseTop(top);
     if (removedAny)
@@ -437,7 +433,7 @@ void RemoveEmptyFolder(const wchar_t* path)
     if (OpenTop(path, top) != ERROR_SUCCESS)
         return;
     // A link is left alone: under Wine its delete would reach the target.
-    bool removed = IsFolder(top.found.fileAttributes) && !IsReparsePoint(top.found.fileAttributes) &&
+    bool removed = IsPlainFolder(top.found.fileAttributes) &&
                    DeleteThroughHandle(top.item);  // refused unless the folder is empty
     CloseTop(top);
     if (removed && WalkPathGone())

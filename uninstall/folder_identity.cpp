@@ -93,7 +93,7 @@ static bool NameOfObject(HANDLE handle, wchar_t* resolved)
 static bool RealLocation(HANDLE handle, wchar_t* resolved)
 {
     FinalPathName finalPathName = reinterpret_cast<FinalPathName>(
-        reinterpret_cast<void*>(GetProcAddress(GetModuleHandleW(L"kernel32.dll"), "GetFinalPathNameByHandleW")));
+        reinterpret_cast<void*>(GetProcAddress(GetModuleHandleW(L"kernel32"), "GetFinalPathNameByHandleW")));
     wchar_t real[kPathChars];
     if (finalPathName != NULL) {
         DWORD length = finalPathName(handle, real, kPathChars, 0 /* FILE_NAME_NORMALIZED | VOLUME_NAME_DOS */);

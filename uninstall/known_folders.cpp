@@ -8,8 +8,11 @@
 #include "library/wow64.h"
 #include "uninstall/folder_identity.h"
 
-// Folders with a CSIDL; CSIDL_FLAG_DONT_VERIFY gives the path whether or not it exists yet.
-static const int kKnownFolderIds[] = {
+// Folders with a CSIDL (each fits in a byte), the Windows folder's own first: those are refused
+// with all they hold, since nothing of a data folder lives there. CSIDL_FLAG_DONT_VERIFY gives
+// the path whether or not it exists yet.
+static const BYTE kFolderIds[] = {
+    CSIDL_WINDOWS,           CSIDL_SYSTEM,          CSIDL_SYSTEMX86,
     CSIDL_PROGRAM_FILES,     CSIDL_PROGRAM_FILESX86, CSIDL_PROGRAM_FILES_COMMON,
     CSIDL_PROGRAM_FILES_COMMONX86, CSIDL_COMMON_APPDATA, CSIDL_PROFILE,
     CSIDL_APPDATA,           CSIDL_LOCAL_APPDATA,   CSIDL_DESKTOPDIRECTORY,
@@ -21,9 +24,7 @@ static const int kKnownFolderIds[] = {
     CSIDL_FAVORITES,         CSIDL_COMMON_FAVORITES, CSIDL_TEMPLATES,
     CSIDL_COMMON_TEMPLATES,
 };
-
-// The Windows folder's own: refused with all they hold, since nothing of a data folder lives there.
-static const int kSystemFolderIds[] = {CSIDL_WINDOWS, CSIDL_SYSTEM, CSIDL_SYSTEMX86};
+static const int kSystemFolderIds = 3;  // the first three
 
 // Folders the CSIDLs do not name. Their ids are written here rather than taken from the
 // platform's header with INITGUID, which would put every id it defines into the DLL.
@@ -89,7 +90,7 @@ static bool VisitNativeProgramFolders(FolderVisit visit, void* context)
         return false;
     bool stopped = false;
     for (const wchar_t* name : kNativeProgramValues) {
-        DWORD type = REG_NONE;
+        DWORD type;
         DWORD size = sizeof folder - sizeof(wchar_t);
         if (RegQueryValueExW(key, name, NULL, &type, reinterpret_cast<BYTE*>(folder), &size) != ERROR_SUCCESS ||
             type != REG_SZ)
@@ -108,10 +109,6 @@ static bool VisitNativeProgramFolders(FolderVisit visit, void* context)
 static bool VisitRefusedFolders(bool systemOnly, FolderVisit visit, void* context)
 {
     wchar_t folder[MAX_PATH];
-    for (int id : kSystemFolderIds)
-        if (SHGetFolderPathW(NULL, id | CSIDL_FLAG_DONT_VERIFY, NULL, SHGFP_TYPE_CURRENT, folder) == S_OK &&
-            visit(folder, true, context))
-            return true;
     UINT length = GetSystemWindowsDirectoryW(folder, MAX_PATH);
     if (length > 0 && length < MAX_PATH) {
         if (visit(folder, true, context))
@@ -119,24 +116,25 @@ static bool VisitRefusedFolders(bool systemOnly, FolderVisit visit, void* contex
         if (RunsUnderWow64() && AppendText(folder, MAX_PATH, L"\\Sysnative") && visit(folder, true, context))
             return true;
     }
+    int ids = systemOnly ? kSystemFolderIds : sizeof kFolderIds;
+    for (int i = 0; i < ids; ++i)
+        if (SHGetFolderPathW(NULL, kFolderIds[i] | CSIDL_FLAG_DONT_VERIFY, NULL, SHGFP_TYPE_CURRENT, folder) == S_OK &&
+            visit(folder, i < kSystemFolderIds, context))
+            return true;
     if (systemOnly)
         return false;
 
-    for (int id : kKnownFolderIds)
-        if (SHGetFolderPathW(NULL, id | CSIDL_FLAG_DONT_VERIFY, NULL, SHGFP_TYPE_CURRENT, folder) == S_OK &&
-            visit(folder, false, context))
-            return true;
     // SHGetKnownFolderPath came with Vista; before it these folders have no name of their own.
     KnownFolderPathCall knownFolderPath = reinterpret_cast<KnownFolderPathCall>(
-        reinterpret_cast<void*>(GetProcAddress(GetModuleHandleW(L"shell32.dll"), "SHGetKnownFolderPath")));
-    for (const KNOWNFOLDERID& id : kKnownFolderGuids) {
-        wchar_t* known = NULL;
-        bool stop = knownFolderPath && knownFolderPath(id, KF_FLAG_DONT_VERIFY, NULL, &known) == S_OK &&
-                    visit(known, false, context);
-        CoTaskMemFree(known);
-        if (stop)
-            return true;
-    }
+        reinterpret_cast<void*>(GetProcAddress(GetModuleHandleW(L"shell32"), "SHGetKnownFolderPath")));
+    if (knownFolderPath)
+        for (const KNOWNFOLDERID& id : kKnownFolderGuids) {
+            wchar_t* known = NULL;
+            bool stop = knownFolderPath(id, KF_FLAG_DONT_VERIFY, NULL, &known) == S_OK && visit(known, false, context);
+            CoTaskMemFree(known);
+            if (stop)
+                return true;
+        }
     if (VisitNativeProgramFolders(visit, context))
         return true;
     // Temp, the user's and the machine's (the Windows folder's Temp).

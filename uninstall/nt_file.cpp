@@ -11,49 +11,44 @@ static NtQueryDirectoryFileCall queryDirectoryFile;
 static NtFileInformationCall queryInformationFile;
 static NtFileInformationCall setInformationFile;
 static NtQueryObjectCall queryObject;
-static bool lookedUp;
+static bool lookedUp, ready;
 
 template <class Call>
-static void LookUp(HMODULE ntdll, const char* name, Call* call)
+static bool LookUp(HMODULE ntdll, const char* name, Call* call)
 {
     *call = reinterpret_cast<Call>(reinterpret_cast<void*>(GetProcAddress(ntdll, name)));
+    return *call != NULL;
 }
 
 bool NtFileCallsReady()
 {
     if (!lookedUp) {
         lookedUp = true;
-        HMODULE ntdll = GetModuleHandleW(L"ntdll.dll");
-        if (ntdll) {
-            LookUp(ntdll, "NtOpenFile", &openFile);
-            LookUp(ntdll, "NtQueryDirectoryFile", &queryDirectoryFile);
-            LookUp(ntdll, "NtQueryInformationFile", &queryInformationFile);
-            LookUp(ntdll, "NtSetInformationFile", &setInformationFile);
-            LookUp(ntdll, "NtQueryObject", &queryObject);
-        }
+        HMODULE ntdll = GetModuleHandleW(L"ntdll");
+        ready = ntdll && LookUp(ntdll, "NtOpenFile", &openFile) &&
+                LookUp(ntdll, "NtQueryDirectoryFile", &queryDirectoryFile) &&
+                LookUp(ntdll, "NtQueryInformationFile", &queryInformationFile) &&
+                LookUp(ntdll, "NtSetInformationFile", &setInformationFile) &&
+                LookUp(ntdll, "NtQueryObject", &queryObject);
     }
-    return openFile && queryDirectoryFile && queryInformationFile && setInformationFile && queryObject;
+    return ready;
 }
 
 NTSTATUS NtOpenRelative(HANDLE folder, const WCHAR* name, ULONG nameBytes, ACCESS_MASK access, HANDLE* opened)
 {
-    *opened = INVALID_HANDLE_VALUE;
-    UNICODE_STRING relative;
-    relative.Length = static_cast<USHORT>(nameBytes);
-    relative.MaximumLength = static_cast<USHORT>(nameBytes);
-    relative.Buffer = const_cast<WCHAR*>(name);
+    USHORT bytes = static_cast<USHORT>(nameBytes);
+    UNICODE_STRING relative = {bytes, bytes, const_cast<WCHAR*>(name)};
     OBJECT_ATTRIBUTES attributes = {};
     attributes.Length = sizeof attributes;
     attributes.RootDirectory = folder;
     attributes.ObjectName = &relative;
     attributes.Attributes = OBJ_CASE_INSENSITIVE;
-    IO_STATUS_BLOCK io = {};
-    HANDLE handle = NULL;
-    NTSTATUS status = openFile(&handle, access | SYNCHRONIZE, &attributes, &io,
+    IO_STATUS_BLOCK io;  // written by the call, never read
+    NTSTATUS status = openFile(opened, access | SYNCHRONIZE, &attributes, &io,
                                FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
                                FILE_OPEN_REPARSE_POINT | FILE_OPEN_FOR_BACKUP_INTENT | FILE_SYNCHRONOUS_IO_NONALERT);
-    if (NT_SUCCESS(status))
-        *opened = handle;
+    if (!NT_SUCCESS(status))
+        *opened = INVALID_HANDLE_VALUE;
     return status;
 }
 
@@ -67,20 +62,20 @@ NTSTATUS NtListFolder(HANDLE folder, void* area, ULONG areaBytes, const UNICODE_
     return status;
 }
 
+// The I/O status blocks of the two calls below are written by the calls and never read.
 NTSTATUS NtQueryFile(HANDLE file, void* area, ULONG areaBytes, FILE_INFORMATION_CLASS what)
 {
-    IO_STATUS_BLOCK io = {};
+    IO_STATUS_BLOCK io;
     return queryInformationFile(file, &io, area, areaBytes, what);
 }
 
 NTSTATUS NtSetFile(HANDLE file, void* area, ULONG areaBytes, FILE_INFORMATION_CLASS what)
 {
-    IO_STATUS_BLOCK io = {};
+    IO_STATUS_BLOCK io;
     return setInformationFile(file, &io, area, areaBytes, what);
 }
 
 NTSTATUS NtQueryName(HANDLE file, void* area, ULONG areaBytes)
 {
-    ULONG written = 0;
-    return queryObject(file, 1 /* ObjectNameInformation */, area, areaBytes, &written);
+    return queryObject(file, 1 /* ObjectNameInformation */, area, areaBytes, NULL);  // no length asked
 }
