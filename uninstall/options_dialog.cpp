@@ -3,7 +3,6 @@
 #include "library/exports.h"
 #include "library/module.h"
 #include "library/notice.h"
-#include "library/text.h"
 #include "resources/resource.h"
 #include "uninstall/data_removal.h"
 
@@ -86,20 +85,12 @@ static int ShowOptionsDialog(HWND parent)
                                             parent, UninstallOptionsProc, 0));
 }
 
-// With nobody at the screen the dialog is not shown; the log says so, and `what` follows.
-static void LogNotShown(const wchar_t* what)
-{
-    wchar_t text[128];
-    CopyText(text, 128, L"Not shown in unattended mode");
-    AppendText(text, 128, what);
-    LogNotice(text, L"Deinstallationsoptionen");
-}
-
-// Not shown, it ends as after Cancel.
+// With nobody at the screen the dialog is not shown: it ends as after Cancel.
 extern "C" int __cdecl UninstInitialize(HWND parent)
 {
     if (NoticesSilent()) {
-        LogNotShown(L": nothing was read or removed (UninstInitialize returns -1).");
+        LogNotice(L"Not shown in unattended mode: nothing was read or removed (UninstInitialize returns -1).",
+                  L"Deinstallationsoptionen");
         return -1;
     }
     return ShowOptionsDialog(parent);
@@ -113,7 +104,7 @@ extern "C" int __cdecl UninstUnInitialize()
 extern "C" int __cdecl TestDialog(HWND parent)
 {
     if (NoticesSilent()) {
-        LogNotShown(L" (TestDialog returns 0).");
+        LogNotice(L"Not shown in unattended mode (TestDialog returns 0).", L"Deinstallationsoptionen");
         return 0;
     }
     dialogStarted = false;
