@@ -16,29 +16,20 @@ static const char kNoProgramDirectory[] = "Error!";
 static const wchar_t kLibraryName[] = L"\\secagent.dll";
 static const char kSettingsSuffix[] = "\\Kestrane\\Lumaro\\SSL\\lumarossl.ini";
 
-// Both failures start with this line.
-static const wchar_t kNotRegistered[] = L"SSL Service Did Not Successfully Register";
-static const int kNotRegisteredChars = ARRAYSIZE(kNotRegistered) + 24;  // and the line after it
-
 // The not-found notice's room: a long path is cut to fit.
 static const int kNotFoundNoticeChars = MAX_PATH;
 
 static void ShowLibraryNotFound(const wchar_t* libraryPath)
 {
-    wchar_t before[kNotRegisteredChars];
-    CopyText(before, kNotRegisteredChars, kNotRegistered);
-    AppendText(before, kNotRegisteredChars, L"\n(Couldn't find ");
     wchar_t text[kNotFoundNoticeChars];
-    ComposeNotice(text, kNotFoundNoticeChars, before, libraryPath, L")");
+    ComposeNotice(text, kNotFoundNoticeChars, L"SSL Service Did Not Successfully Register\n(Couldn't find ",
+                  libraryPath, L")");
     ShowNotice(text, kErrorText, MB_OK | MB_ICONWARNING);
 }
 
 static void ShowRegistrationFailed()
 {
-    wchar_t text[kNotRegisteredChars];
-    CopyText(text, kNotRegisteredChars, kNotRegistered);
-    AppendText(text, kNotRegisteredChars, L".");
-    ShowNotice(text, NULL, MB_OK | MB_ICONWARNING);
+    ShowNotice(L"SSL Service Did Not Successfully Register.", NULL, MB_OK | MB_ICONWARNING);
 }
 
 // Calls the entry with the settings file under the machine data folder. Only a missing
