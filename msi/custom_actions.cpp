@@ -37,8 +37,7 @@ static void LogRefusal(const wchar_t* action, const wchar_t* wrong, const wchar_
     LogToInstaller(line);
 }
 
-// Not inlined, even in part: GCC would copy its first check into each of the three entry points.
-static __attribute__((noinline)) UINT RunAction(MSIHANDLE handle, const wchar_t* action, const wchar_t* expected, ActionRoad road)
+static UINT RunAction(MSIHANDLE handle, const wchar_t* action, const wchar_t* expected, ActionRoad road)
 {
     if (!BeginInstallerSession(handle))
         return ERROR_INSTALL_FAILURE;  // not an installer's call: nothing can even be logged
