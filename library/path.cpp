@@ -47,8 +47,7 @@ bool IsAbsolutePath(const wchar_t* path)
 bool LongPathForm(const wchar_t* path, wchar_t* area, int areaSize)
 {
     bool share = path[0] == L'\\';
-    if (PathRootLength(path) == 0 || !CopyText(area, areaSize, L"\\\\?\\") ||
-        (share && !AppendText(area, areaSize, L"UNC")) ||
+    if (PathRootLength(path) == 0 || !CopyText(area, areaSize, share ? L"\\\\?\\UNC" : L"\\\\?\\") ||
         !AppendText(area, areaSize, share ? path + 1 : path))  // a share keeps one of its two backslashes
         return false;
     for (wchar_t* c = area; *c; ++c)
