@@ -22,9 +22,7 @@ static void LogRefusal(const wchar_t* action, const wchar_t* wrong, const wchar_
 {
     wchar_t head[kRefusalChars];
     CopyText(head, kRefusalChars, action);
-    AppendText(head, kRefusalChars, L": ");
-    AppendText(head, kRefusalChars, kActionDataProperty);
-    AppendText(head, kRefusalChars, L" ");
+    AppendText(head, kRefusalChars, L": CustomActionData ");
     AppendText(head, kRefusalChars, data != NULL ? L"\"" : wrong);
     wchar_t tail[kRefusalChars];
     CopyText(tail, kRefusalChars, data != NULL ? L"\" " : L"");

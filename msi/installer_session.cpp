@@ -75,13 +75,11 @@ void EndInstallerSession()
     session.handle = 0;
 }
 
-const wchar_t kActionDataProperty[] = L"CustomActionData";
-
 ActionDataStatus ReadActionData(wchar_t* area, DWORD areaChars)
 {
     DWORD chars = areaChars;
     area[0] = 0;
-    UINT status = session.getProperty(session.handle, kActionDataProperty, area, &chars);
+    UINT status = session.getProperty(session.handle, L"CustomActionData", area, &chars);
     if (status == ERROR_MORE_DATA) {
         area[0] = 0;
         return ActionDataStatus::TooLong;

@@ -19,9 +19,6 @@ enum class ActionDataStatus {
     TooLong,  // longer than the area: never used cut
 };
 
-// "CustomActionData": the property read below, which the refusals name too.
-extern const wchar_t kActionDataProperty[];
-
 // Reads CustomActionData, all that a deferred action sees of the installer's properties.
 ActionDataStatus ReadActionData(wchar_t* area, DWORD areaChars);
 
