@@ -36,9 +36,7 @@ static bool ComposeCommandLine(const wchar_t* tool, const wchar_t* libraryPath, 
             return false;
     if (commandLine[start + length - 1] == L'\\')
         return false;
-    commandLine[start + length] = L'"';  // in the place `room` kept for it
-    commandLine[start + length + 1] = 0;
-    return true;
+    return AppendText(commandLine, kCommandLineChars, L"\"");
 }
 
 // The tests shorten the wait through the environment; a longer value is ignored, so the
