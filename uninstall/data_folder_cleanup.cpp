@@ -21,8 +21,9 @@ static bool IsSafeDataFolder(const wchar_t* folder)
     return IsRemovableDataFolder(folder) && !IsRefusedFolder(folder);
 }
 
-// Removes `name` (with the separator before it) inside the data folder `base`, or refuses when the folder is not safe to
-// touch or is a link (never entered); shows the step's notice unless all of it went.
+// Removes `name` (with the separator before it) inside the data folder `base`, or refuses when
+// the folder is not safe to touch or is a link (never entered); shows the step's notice unless
+// all of it went.
 static void DeleteInDataFolder(const wchar_t* base, bool enterable, const wchar_t* name, UninstallError error)
 {
     DWORD status = kStepRefused;

@@ -222,8 +222,7 @@ static const NtDirectoryEntry* NextEntry(Level& level)
     return entry;
 }
 
-// Not inlined: its three callers share one copy.
-static __attribute__((noinline)) void StartLevel(Level& level, HANDLE folder)
+static void StartLevel(Level& level, HANDLE folder)
 {
     level.folder = folder;
     level.next = kBatchUsed;
