@@ -1,11 +1,12 @@
-// Entry routine of the library. It records the module instance and sets up the removal lock
-// and the notice log's lock, none of which can fail, so that a load of the library never
-// fails on its account.
+// Entry routine of the library. It records the module instance and sets up the library's
+// locks, none of which can fail, so that a load of the library never fails on its account.
+#include "library/library_lock.h"
 #include "library/module.h"
-#include "library/notice_log.h"
-#include "uninstall/removal_lock.h"
 
 static HINSTANCE moduleInstance = NULL;
+
+LibraryLock noticeLogLock;
+LibraryLock removalLock;
 
 HINSTANCE GetModuleInstance()
 {
@@ -17,11 +18,11 @@ extern "C" BOOL WINAPI DllMain(HINSTANCE instance, DWORD reason, LPVOID reserved
 {
     moduleInstance = instance;  // the same value for every reason
     if (reason == DLL_PROCESS_ATTACH) {
-        SetUpRemovalLock();
-        StartNoticeLog();
+        removalLock.SetUp();
+        noticeLogLock.SetUp();
     } else if (reason == DLL_PROCESS_DETACH && reserved == NULL) {  // FreeLibrary; at exit, leave them
-        DropRemovalLock();
-        EndNoticeLog();
+        removalLock.Drop();
+        noticeLogLock.Drop();
     }
     return TRUE;
 }

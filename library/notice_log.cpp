@@ -1,5 +1,6 @@
 #include "library/notice_log.h"
 
+#include "library/library_lock.h"
 #include "library/path.h"
 #include "library/text.h"
 
@@ -13,27 +14,8 @@ static wchar_t line[kLineChars];
 static char lineUtf8[kLineChars * 3];  // UTF-8 needs at most 3 bytes per UTF-16 unit
 
 // Hosts may call exports from several threads at once: the shared line areas and the log's
-// name are used by one of them at a time, so that each notice is composed whole and written
-// once. Set up when the library is loaded, before any export can run.
-static CRITICAL_SECTION logLock;
-
-void StartNoticeLog()
-{
-    InitializeCriticalSection(&logLock);
-}
-
-void EndNoticeLog()
-{
-    DeleteCriticalSection(&logLock);
-}
-
-class LogLocked {
-public:
-    LogLocked() { EnterCriticalSection(&logLock); }
-    ~LogLocked() { LeaveCriticalSection(&logLock); }
-    LogLocked(const LogLocked&) = delete;
-    LogLocked& operator=(const LogLocked&) = delete;
-};
+// name are used by one of them at a time (noticeLogLock), so that each notice is composed
+// whole and written once.
 
 // Opens the log for appending only, creating it when missing; it is never truncated. Other
 // processes may read, append or delete it meanwhile.
@@ -81,7 +63,7 @@ static bool NamesDevice(const wchar_t* path)
 
 bool SetNoticeLog(const wchar_t* path)
 {
-    LogLocked locked;
+    LockTurn turn(noticeLogLock);
     if (path == NULL || path[0] == 0) {
         logPath[0] = 0;
         return true;
@@ -127,7 +109,7 @@ static int AppendField(int length, const wchar_t* field, int room)
 
 void AppendNoticeLine(const wchar_t* text, const wchar_t* caption)
 {
-    LogLocked locked;
+    LockTurn turn(noticeLogLock);
     if (logPath[0] == 0)
         return;
     SYSTEMTIME now;

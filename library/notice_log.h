@@ -3,10 +3,6 @@
 #pragma once
 #include <windows.h>
 
-// Set up and torn down by the entry routine, around every use of the log.
-void StartNoticeLog();
-void EndNoticeLog();
-
 // Makes `path` the log (NULL or empty: no log). False, with the log left as it was, when the
 // path does not start with a drive's or a share's root (a device path does not), names a
 // device, does not fit, or does not open for appending as a file on a disk.

@@ -1,8 +1,8 @@
 #include "msi/installer_session.h"
 
 #include "library/notice.h"
+#include "library/system_function.h"
 #include "msi/record_text.h"
-#include "registration/companion_library.h"  // FindEntry
 
 typedef UINT(WINAPI* MsiGetPropertyWFunction)(MSIHANDLE, LPCWSTR, LPWSTR, LPDWORD);
 typedef int(WINAPI* MsiProcessMessageFunction)(MSIHANDLE, INSTALLMESSAGE, MSIHANDLE);
@@ -26,7 +26,7 @@ static const int kRecordTextChars = 1024;
 template <class Function>
 static bool Find(HMODULE msi, const char* name, Function* function)
 {
-    *function = FindEntry<Function>(msi, name);
+    *function = FindFunction<Function>(msi, name);
     return *function != NULL;
 }
 

@@ -4,6 +4,7 @@
 #include "library/exports.h"
 #include "library/notice.h"
 #include "library/path.h"
+#include "library/system_function.h"
 #include "library/text.h"
 #include "registration/companion_library.h"
 
@@ -33,7 +34,7 @@ static int InstallFrom(const wchar_t* libraryPath, bool pathIsWhole)
 
     ShowTrace(L"before getproc");
     InstallBrowserIntegrationEntry entry =
-        FindEntry<InstallBrowserIntegrationEntry>(library, "INSTALLBROWSERINTEGRATION");
+        FindFunction<InstallBrowserIntegrationEntry>(library, "INSTALLBROWSERINTEGRATION");
     if (entry == NULL) {
         FreeLibrary(library);
         ShowNotInstalled();

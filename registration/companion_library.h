@@ -32,14 +32,6 @@ void CloseCompanion(Companion companion);
 // OpenCompanion for the callers that only load: the library, or NULL for every other road.
 HMODULE LoadCompanionLibrary(const wchar_t* path);
 
-// Looks up an entry point of a loaded library as the function type it has there, or NULL.
-template <class Entry>
-Entry FindEntry(HMODULE library, const char* name)
-{
-    // Through void*: FARPROC's own type says nothing of the entry's real signature.
-    return reinterpret_cast<Entry>(reinterpret_cast<void*>(GetProcAddress(library, name)));
-}
-
 // Entries create COM objects (type libraries, categories, shell extensions), so each runs on
 // a thread in COM. BeginEntryCall initializes OLE on the calling thread; EndEntryCall, given
 // its result, uninitializes it only when that call succeeded (S_FALSE included, so a host's

@@ -4,6 +4,7 @@
 #include "library/exports.h"
 #include "library/notice.h"
 #include "library/path.h"
+#include "library/system_function.h"
 #include "library/text.h"
 #include "registration/companion_library.h"
 #include "registration/notice_text.h"
@@ -23,7 +24,7 @@ static const int kNoticeAreaChars = 360;
 // that is not negative).
 static bool CallEntry(HMODULE library, const char* entryName)
 {
-    SelfRegistrationEntry entry = FindEntry<SelfRegistrationEntry>(library, entryName);
+    SelfRegistrationEntry entry = FindFunction<SelfRegistrationEntry>(library, entryName);
     if (entry == NULL)
         return false;
     bool com = BeginEntryCall();

@@ -4,6 +4,7 @@
 #include "library/exports.h"
 #include "library/notice.h"
 #include "library/path.h"
+#include "library/system_function.h"
 #include "library/text.h"
 #include "registration/companion_library.h"
 #include "registration/notice_text.h"
@@ -77,7 +78,7 @@ int __cdecl StubRegisterSSL()
         return 0;
     }
 
-    RegisterSslEntry entry = FindEntry<RegisterSslEntry>(library, "DLLRegisterSSL");
+    RegisterSslEntry entry = FindFunction<RegisterSslEntry>(library, "DLLRegisterSSL");
     if (entry != NULL)
         RegisterSslService(entry, programDirectory);
     FreeLibrary(library);

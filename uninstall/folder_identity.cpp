@@ -1,6 +1,7 @@
 #include "uninstall/folder_identity.h"
 
 #include "library/path.h"
+#include "library/system_function.h"
 #include "library/text.h"
 #include "uninstall/nt_file.h"
 
@@ -92,8 +93,8 @@ static bool NameOfObject(HANDLE handle, wchar_t* resolved)
 // NtQueryObject still answers).
 static bool RealLocation(HANDLE handle, wchar_t* resolved)
 {
-    FinalPathName finalPathName = reinterpret_cast<FinalPathName>(
-        reinterpret_cast<void*>(GetProcAddress(GetModuleHandleW(L"kernel32"), "GetFinalPathNameByHandleW")));
+    FinalPathName finalPathName =
+        FindFunction<FinalPathName>(GetModuleHandleW(L"kernel32"), "GetFinalPathNameByHandleW");
     wchar_t real[kPathChars];
     if (finalPathName != NULL) {
         DWORD length = finalPathName(handle, real, kPathChars, 0 /* FILE_NAME_NORMALIZED | VOLUME_NAME_DOS */);

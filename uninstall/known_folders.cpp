@@ -4,6 +4,7 @@
 #include <shlobj.h>
 
 #include "library/path.h"
+#include "library/system_function.h"
 #include "library/text.h"
 #include "library/wow64.h"
 #include "uninstall/folder_identity.h"
@@ -125,8 +126,8 @@ static bool VisitRefusedFolders(bool systemOnly, FolderVisit visit, void* contex
         return false;
 
     // SHGetKnownFolderPath came with Vista; before it these folders have no name of their own.
-    KnownFolderPathCall knownFolderPath = reinterpret_cast<KnownFolderPathCall>(
-        reinterpret_cast<void*>(GetProcAddress(GetModuleHandleW(L"shell32"), "SHGetKnownFolderPath")));
+    KnownFolderPathCall knownFolderPath =
+        FindFunction<KnownFolderPathCall>(GetModuleHandleW(L"shell32"), "SHGetKnownFolderPath");
     if (knownFolderPath)
         for (const KNOWNFOLDERID& id : kKnownFolderGuids) {
             wchar_t* known = NULL;

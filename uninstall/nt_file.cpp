@@ -1,5 +1,7 @@
 #include "uninstall/nt_file.h"
 
+#include "library/system_function.h"
+
 typedef NTSTATUS(NTAPI* NtOpenFileCall)(HANDLE*, ACCESS_MASK, OBJECT_ATTRIBUTES*, IO_STATUS_BLOCK*, ULONG, ULONG);
 typedef NTSTATUS(NTAPI* NtQueryDirectoryFileCall)(HANDLE, HANDLE, PIO_APC_ROUTINE, void*, IO_STATUS_BLOCK*, void*,
                                                   ULONG, FILE_INFORMATION_CLASS, BOOLEAN, UNICODE_STRING*, BOOLEAN);
@@ -16,7 +18,7 @@ static bool lookedUp, ready;
 template <class Call>
 static bool LookUp(HMODULE ntdll, const char* name, Call* call)
 {
-    *call = reinterpret_cast<Call>(reinterpret_cast<void*>(GetProcAddress(ntdll, name)));
+    *call = FindFunction<Call>(ntdll, name);
     return *call != NULL;
 }
 
