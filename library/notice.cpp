@@ -32,10 +32,10 @@ static int DefaultButton(UINT type)
     return buttons[kind][position];
 }
 
-int ShowNotice(const wchar_t* text, const wchar_t* caption, UINT type)
+// Logged before it is shown: a box that nobody answers still leaves its line.
+static int LogAndShow(const wchar_t* text, const wchar_t* logged, const wchar_t* caption, UINT type)
 {
-    // Logged before it is shown: a box that nobody answers still leaves its line.
-    AppendNoticeLine(text, caption);
+    AppendNoticeLine(logged, caption);
     if (noticeRoute != NULL)
         noticeRoute(text, caption, type);
     if (noticeRoute != NULL || noticeMode == NoticeMode::Silent)
@@ -43,12 +43,43 @@ int ShowNotice(const wchar_t* text, const wchar_t* caption, UINT type)
     return MessageBoxW(NULL, text, caption, type);
 }
 
+int ShowNotice(const wchar_t* text, const wchar_t* caption, UINT type)
+{
+    return LogAndShow(text, text, caption, type);
+}
+
+// Room for a logged text and the status after it: more than any notice's own area, so the
+// status is always named (a text that filled it would be logged alone).
+static const int kLoggedChars = 1024;
+
+int ShowFailureNotice(const wchar_t* text, const wchar_t* caption, UINT type, DWORD status)
+{
+    wchar_t suffix[32];  // " (HRESULT 0x" and eight digits at most
+    wsprintfW(suffix, (status & 0x80000000) ? L" (HRESULT 0x%08lX)" : L" (error %lu)", status);
+    wchar_t logged[kLoggedChars];
+    bool named = CopyText(logged, kLoggedChars, text) && AppendText(logged, kLoggedChars, suffix);
+    return LogAndShow(text, named ? logged : text, caption, type);
+}
+
+// Message `id` of the string table, or the empty text when it is not there (never stale text).
+static void LoadMessage(UINT id, wchar_t* text)
+{
+    text[0] = 0;
+    LoadStringW(GetModuleInstance(), id, text, kMessageChars);
+}
+
 void ShowMessageNotice(UINT id)
 {
     wchar_t text[kMessageChars];
-    text[0] = 0;  // a missing string shows an empty notice, never stale text
-    LoadStringW(GetModuleInstance(), id, text, kMessageChars);
+    LoadMessage(id, text);
     ShowNotice(text, NULL, MB_OK);
+}
+
+void ShowMessageFailure(UINT id, DWORD status)
+{
+    wchar_t text[kMessageChars];
+    LoadMessage(id, text);
+    ShowFailureNotice(text, NULL, MB_OK, status);
 }
 
 void RouteNotices(NoticeRoute route)
