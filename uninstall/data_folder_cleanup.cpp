@@ -1,65 +1,99 @@
 #include "uninstall/data_folder_cleanup.h"
 
+#include <shlobj.h>
+
 #include "library/path.h"
 #include "library/text.h"
+#include "uninstall/data_folder_open.h"
 #include "uninstall/data_folder_path.h"
-#include "uninstall/delete_walk.h"
 #include "uninstall/known_folders.h"
 #include "uninstall/uninstall_errors.h"
 
-// A step refused before anything is touched (the data folder is not one the road may act on,
-// or is a link) counts as failed: it shows its notice.
+// The road of one data folder: the value taken in its one form, the folder opened once from the
+// root (every link on the way decided on), judged, then every chosen step worked from the held
+// handle, each step's one status shown with its notice.
+
+// A value refused before anything is touched (not a folder the road may act on) counts as a
+// failed step: each chosen step shows its notice.
 static const DWORD kStepRefused = ERROR_ACCESS_DENIED;
 
-// Room for the data folder and the longest name appended to it.
+// Room for the data folder and the longest name appended to it, for the shell's notices.
 static const int kItemChars = MAX_PATH + 16;
 
-// A data folder the road may act on: absolute, below a root, no wildcard or climbing step,
-// and neither a system or known folder, nor inside the Windows folder, nor holding one.
-static bool IsSafeDataFolder(const wchar_t* folder)
+// Tells Explorer windows that show `base` + `name` that it changed, as the shell's own delete
+// did. The text is only named to the shell; nothing is opened by it.
+static void NotifyShell(LONG event, const wchar_t* base, const wchar_t* name)
 {
-    return IsRemovableDataFolder(folder) && !IsRefusedFolder(folder);
-}
-
-// Removes `name` (with the separator before it) inside the data folder `base`, or refuses when
-// the folder is not safe to touch or is a link (never entered); shows the step's notice unless
-// all of it went.
-static void DeleteInDataFolder(const wchar_t* base, bool enterable, const wchar_t* name, UninstallError error)
-{
-    DWORD status = kStepRefused;
     wchar_t item[kItemChars];
-    if (enterable && CopyText(item, kItemChars, base) && AppendText(item, kItemChars, name))
-        status = DeleteItem(item, false);
-    ReportUninstallError(error, status);
+    if (CopyText(item, kItemChars, base) && AppendText(item, kItemChars, name))
+        SHChangeNotify(event, SHCNF_PATHW | SHCNF_FLUSHNOWAIT, item, NULL);
 }
 
-// Removes the maker's folder around a deleted data folder once nothing else is in it; never
-// a root, a known folder or a link.
-static void RemoveEmptyParent(const wchar_t* base)
+// The judgement of the opened folder: never one of the system's or the shell's known folders,
+// nor inside the Windows folder, nor one that holds them.
+static DWORD JudgeDataFolder(const wchar_t* base, DWORD opened)
+{
+    if (opened == kUntrustedLinkOnTheWay)
+        return opened;
+    return IsRefusedFolder(base) ? kStepRefused : opened;
+}
+
+// Removes the emptied maker's folder around a removed data folder; never a root, a known
+// folder or a link. Best effort: a folder that stays is no failure.
+static void RemoveMakersFolder(Walk* walk, DataFolder* data, const wchar_t* base)
 {
     wchar_t parent[MAX_PATH];
-    if (CopyText(parent, MAX_PATH, base) && StripLastComponent(parent) && IsSafeDataFolder(parent))
-        RemoveEmptyFolder(parent);  // fails, silently, unless the folder is empty
+    if (data->parentHeldIt && CopyText(parent, MAX_PATH, base) && StripLastComponent(parent) &&
+        IsRemovableDataFolder(parent) && !IsRefusedFolder(parent) && RemoveEmptiedParent(walk, data))
+        SHChangeNotify(SHCNE_RMDIR, SHCNF_PATHW | SHCNF_FLUSHNOWAIT, parent, NULL);
+}
+
+// A step inside the data folder: only a plain folder that was opened and judged is entered.
+static DWORD StepInside(const DataFolder& data, DWORD judged)
+{
+    if (judged != ERROR_SUCCESS)
+        return judged;
+    if (!IsFolder(data.kind.attributes))
+        return ERROR_DIRECTORY;
+    return IsPlainFolder(data.kind.attributes) ? ERROR_SUCCESS : kStepRefused;  // a link: never entered
 }
 
 void CleanDataFolder(const wchar_t* folder, const UninstallChoices* choices)
 {
+    Walk* walk = TheWalk();
+    DataFolder data;
     // One trailing separator names the same folder: "X:\a\" works as "X:\a" in every step.
     // A folder too long for the area is refused, never cut.
     wchar_t base[MAX_PATH];
-    bool usable = TakeDataFolder(folder, base, MAX_PATH) && !IsRefusedFolder(base);
+    bool taken = TakeDataFolder(folder, base, MAX_PATH);
+    DWORD opened = OpenDataFolder(walk, taken ? base : L"", &data);
+    DWORD judged = taken ? JudgeDataFolder(base, opened) : kStepRefused;
 
     if (choices->removeAll) {
-        ReportUninstallError(UninstallError::DeleteDataFolder, usable ? DeleteItem(base, true) : kStepRefused);
-        if (usable)
-            RemoveEmptyParent(base);
-        return;  // the single-item steps have nothing left to do
+        DWORD status = judged == ERROR_SUCCESS ? RemoveHeldDataFolder(walk, &data) : judged;
+        if (status == ERROR_SUCCESS)
+            NotifyShell(SHCNE_RMDIR, base, L"");
+        ReportUninstallError(UninstallError::DeleteDataFolder, status);
+        if (judged == ERROR_SUCCESS || (judged == ERROR_FILE_NOT_FOUND && data.parentHeldIt))
+            RemoveMakersFolder(walk, &data, base);
+    } else {
+        DWORD inside = StepInside(data, judged);
+        if (choices->removeIni) {
+            DWORD status = inside == ERROR_SUCCESS ? RemoveEntry(walk, data.folder, L"Sites", true) : inside;
+            if (status == ERROR_SUCCESS)
+                NotifyShell(SHCNE_RMDIR, base, L"\\Sites");
+            ReportUninstallError(UninstallError::DeleteSites, status);
+            status = inside == ERROR_SUCCESS ? RemoveIniFiles(walk, data.folder) : inside;
+            if (status == ERROR_SUCCESS)
+                NotifyShell(SHCNE_UPDATEDIR, base, L"");
+            ReportUninstallError(UninstallError::DeleteIniFiles, status);
+        }
+        if (choices->removeScripts) {
+            DWORD status = inside == ERROR_SUCCESS ? RemoveEntry(walk, data.folder, L"GateScripts", true) : inside;
+            if (status == ERROR_SUCCESS)
+                NotifyShell(SHCNE_RMDIR, base, L"\\GateScripts");
+            ReportUninstallError(UninstallError::DeleteGateScripts, status);
+        }
     }
-    bool enterable = usable && !IsFolderLink(base);
-    if (choices->removeIni) {
-        DeleteInDataFolder(base, enterable, L"\\Sites", UninstallError::DeleteSites);
-        ReportUninstallError(UninstallError::DeleteIniFiles, enterable ? DeleteIniFiles(base) : kStepRefused);
-    }
-    if (choices->removeScripts)
-        DeleteInDataFolder(base, enterable, L"\\GateScripts", UninstallError::DeleteGateScripts);
+    CloseDataFolder(walk, &data);
 }

@@ -1,29 +1,60 @@
-// The library's own delete: the wide API on "\\?\" paths, so that trees deeper than MAX_PATH
-// go too, and links never followed. Every removal of the uninstall road comes through here.
+// The library's own delete: every entry found in its folder's listing, opened relative to that
+// folder's handle, checked on its own handle against what the listing said, and deleted
+// through that handle; a link never followed. Every removal of the uninstall road comes
+// through here, starting from a folder the road holds open (uninstall/data_folder_open.h).
 #pragma once
 #include <windows.h>
 
-// Removes the file, folder tree or link at `path` (absolute, at most MAX_PATH - 1 characters
-// plus a short name). A folder that is a link (a reparse point) is never entered: only the
-// link itself is removed, and when the platform does not let it be removed as a link it stays.
-// The walk goes on past what it cannot remove. With `foldersOnly` a file is left alone.
-// ERROR_SUCCESS when the item existed and is gone, all it held included; ERROR_FILE_NOT_FOUND
-// when there was no such item; ERROR_DIRECTORY when a folder was asked for and the item is a
-// file (it stays); ERROR_INVALID_NAME for a path the walk cannot take; otherwise the error that
-// kept the item, or something in it (ERROR_ACCESS_DENIED where the walk's NT calls give no
-// Win32 error: a file in use, a link that cannot go as itself, an entry swapped meanwhile).
-DWORD DeleteItem(const wchar_t* path, bool foldersOnly);
+#include "uninstall/nt_file.h"
 
-// Removes every file directly in the folder `folder` whose own (long) name ends in ".ini",
-// in any case; never a folder, never a name that matches only through its short form.
-// ERROR_SUCCESS also when nothing matched; ERROR_FILE_NOT_FOUND when the folder does not
-// exist; ERROR_DIRECTORY when it is a file; otherwise as DeleteItem, when one stays or when
-// `folder` is a link (never entered).
-DWORD DeleteIniFiles(const wchar_t* folder);
+// The walk's state for one removal: a level a folder, the names of the last handles asked,
+// the step's first failure. One instance, used under the removal lock (uninstall/removal_lock.h).
+struct Walk;
+Walk* TheWalk();
 
-// True when `path` exists and is a folder that is a link (a reparse point).
-bool IsFolderLink(const wchar_t* path);
+// Starts a step: no failure yet.
+void BeginStep(Walk* walk);
 
-// Removes the folder at `path` when it is empty and not a link; tells Explorer when it went.
-// Best effort: a folder that stays is no failure of the caller's.
-void RemoveEmptyFolder(const wchar_t* path);
+// Records the step's failure, a Win32 status; the first one is kept.
+void FailStep(Walk* walk, DWORD status);
+
+// The step's one status: ERROR_SUCCESS when `done`, otherwise its first failure
+// (ERROR_ACCESS_DENIED when none was recorded: an entry swapped meanwhile, a link that cannot go
+// as itself).
+DWORD StepStatus(const Walk* walk, bool done);
+
+// True when the entry open as `kind` is what the listing said of it: the same file id, folder
+// or not, reparse point or not, and the same tag.
+bool SameAsListed(const NtDirectoryEntry* listed, const EntryKind& kind);
+
+// A folder that is not a link: the only kind the walk enters.
+bool IsPlainFolder(ULONG attributes);
+bool IsFolder(ULONG attributes);
+bool IsReparsePoint(ULONG attributes);
+
+// Opens the listed `entry` of `folder` for its removal and keeps the handle only when it is
+// what the listing said (SameAsListed and, for an entry that is not entered, the name its
+// handle is known by). INVALID_HANDLE_VALUE, with the step's failure recorded, otherwise.
+HANDLE OpenListedEntry(Walk* walk, HANDLE folder, const NtDirectoryEntry* entry, EntryKind* found);
+
+// Closes a handle of the walk's or of the road's: a name the walk remembers for it is forgotten.
+void CloseWalkHandle(Walk* walk, HANDLE handle);
+
+// Removes the checked entry behind `entry` (closed here): a plain folder with all it holds,
+// going on past what it cannot remove; a file or a link as itself. True when all of it was
+// marked for deletion; it goes when its last handle closes.
+bool RemoveOpened(Walk* walk, HANDLE entry, const EntryKind& kind);
+
+// True when `folder` still lists `name` (as the listing spells it, `chars` long).
+bool StillListed(Walk* walk, HANDLE folder, const WCHAR* name, int chars);
+
+// Removes the entry `name` of the held folder `folder`. With `foldersOnly` a file stays.
+// ERROR_SUCCESS when it existed and is gone, all it held included; ERROR_FILE_NOT_FOUND when
+// there was none; ERROR_DIRECTORY when it is a file and a folder was asked for; otherwise the
+// step's status.
+DWORD RemoveEntry(Walk* walk, HANDLE folder, const wchar_t* name, bool foldersOnly);
+
+// Removes every file directly in the held plain folder `folder` whose own (long) name ends in
+// ".ini", in any case, as Windows' own "*.ini" matches a long name; never a folder, never a
+// name that matches only through its short form. ERROR_SUCCESS also when nothing matched.
+DWORD RemoveIniFiles(Walk* walk, HANDLE folder);

@@ -7,12 +7,23 @@ typedef NTSTATUS(NTAPI* NtQueryDirectoryFileCall)(HANDLE, HANDLE, PIO_APC_ROUTIN
                                                   ULONG, FILE_INFORMATION_CLASS, BOOLEAN, UNICODE_STRING*, BOOLEAN);
 typedef NTSTATUS(NTAPI* NtFileInformationCall)(HANDLE, IO_STATUS_BLOCK*, void*, ULONG, FILE_INFORMATION_CLASS);
 typedef NTSTATUS(NTAPI* NtQueryObjectCall)(HANDLE, ULONG, void*, ULONG, ULONG*);
+typedef ULONG(NTAPI* RtlNtStatusToDosErrorCall)(NTSTATUS);
+
+// The information classes used, by number: the SDK's enumeration lacks some of them.
+static const FILE_INFORMATION_CLASS kFileBasicInformation = static_cast<FILE_INFORMATION_CLASS>(4);
+static const FILE_INFORMATION_CLASS kFileStandardInformation = static_cast<FILE_INFORMATION_CLASS>(5);
+static const FILE_INFORMATION_CLASS kFileInternalInformation = static_cast<FILE_INFORMATION_CLASS>(6);
+static const FILE_INFORMATION_CLASS kFileDispositionInformation = static_cast<FILE_INFORMATION_CLASS>(13);
+static const FILE_INFORMATION_CLASS kFileAttributeTagInformation = static_cast<FILE_INFORMATION_CLASS>(35);
+
+static const NTSTATUS kStatusObjectNameInvalid = static_cast<NTSTATUS>(0xC0000033);
 
 static NtOpenFileCall openFile;
 static NtQueryDirectoryFileCall queryDirectoryFile;
 static NtFileInformationCall queryInformationFile;
 static NtFileInformationCall setInformationFile;
 static NtQueryObjectCall queryObject;
+static RtlNtStatusToDosErrorCall statusToDosError;
 static bool lookedUp, ready;
 
 template <class Call>
@@ -31,50 +42,169 @@ bool NtFileCallsReady()
                 LookUp(ntdll, "NtQueryDirectoryFile", &queryDirectoryFile) &&
                 LookUp(ntdll, "NtQueryInformationFile", &queryInformationFile) &&
                 LookUp(ntdll, "NtSetInformationFile", &setInformationFile) &&
-                LookUp(ntdll, "NtQueryObject", &queryObject);
+                LookUp(ntdll, "NtQueryObject", &queryObject) &&
+                LookUp(ntdll, "RtlNtStatusToDosError", &statusToDosError);
     }
     return ready;
 }
 
-NTSTATUS NtOpenRelative(HANDLE folder, const WCHAR* name, ULONG nameBytes, ACCESS_MASK access, HANDLE* opened)
+DWORD Win32Status(NTSTATUS status)
 {
-    USHORT bytes = static_cast<USHORT>(nameBytes);
-    UNICODE_STRING relative = {bytes, bytes, const_cast<WCHAR*>(name)};
-    OBJECT_ATTRIBUTES attributes = {};
-    attributes.Length = sizeof attributes;
-    attributes.RootDirectory = folder;
-    attributes.ObjectName = &relative;
-    attributes.Attributes = OBJ_CASE_INSENSITIVE;
+    if (NT_SUCCESS(status))
+        return ERROR_SUCCESS;
+    DWORD error = statusToDosError ? statusToDosError(status) : ERROR_MR_MID_NOT_FOUND;
+    // 317: the status has no Win32 twin; a failure is never reported as a success.
+    return error == ERROR_SUCCESS || error == ERROR_MR_MID_NOT_FOUND ? ERROR_ACCESS_DENIED : error;
+}
+
+// Fills the attributes for a name relative to `folder`. Filled by field: on x64 the structure
+// has padding.
+static void NameRelative(OBJECT_ATTRIBUTES* attributes, UNICODE_STRING* relative, HANDLE folder, const WCHAR* name,
+                         int chars)
+{
+    USHORT bytes = static_cast<USHORT>(chars * sizeof(WCHAR));
+    relative->Length = relative->MaximumLength = bytes;
+    relative->Buffer = const_cast<WCHAR*>(name);
+    *attributes = OBJECT_ATTRIBUTES();
+    attributes->Length = sizeof *attributes;
+    attributes->RootDirectory = folder;
+    attributes->ObjectName = relative;
+    attributes->Attributes = OBJ_CASE_INSENSITIVE;
+}
+
+NTSTATUS OpenRelative(HANDLE folder, const WCHAR* name, int chars, ACCESS_MASK access, OpenAs how, HANDLE* opened)
+{
+    *opened = INVALID_HANDLE_VALUE;
+    if (chars <= 0 || chars > 255)
+        return kStatusObjectNameInvalid;
+    UNICODE_STRING relative;
+    OBJECT_ATTRIBUTES attributes;
+    NameRelative(&attributes, &relative, folder, name, chars);
     IO_STATUS_BLOCK io;  // written by the call, never read
-    NTSTATUS status = openFile(opened, access | SYNCHRONIZE, &attributes, &io,
-                               FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
-                               FILE_OPEN_REPARSE_POINT | FILE_OPEN_FOR_BACKUP_INTENT | FILE_SYNCHRONOUS_IO_NONALERT);
-    if (!NT_SUCCESS(status))
-        *opened = INVALID_HANDLE_VALUE;
+    ULONG options = FILE_OPEN_FOR_BACKUP_INTENT | FILE_SYNCHRONOUS_IO_NONALERT;
+    if (how == OpenAs::Itself)
+        options |= FILE_OPEN_REPARSE_POINT;
+    HANDLE handle;
+    NTSTATUS status = openFile(&handle, access | SYNCHRONIZE, &attributes, &io,
+                               FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, options);
+    if (NT_SUCCESS(status))
+        *opened = handle;
     return status;
 }
 
-NTSTATUS NtListFolder(HANDLE folder, void* area, ULONG areaBytes, const UNICODE_STRING* onlyName, bool restart)
+// The I/O status blocks of the calls below are written by the calls and never read.
+static NTSTATUS Query(HANDLE file, void* area, ULONG bytes, FILE_INFORMATION_CLASS what)
+{
+    IO_STATUS_BLOCK io;
+    return queryInformationFile(file, &io, area, bytes, what);
+}
+
+static NTSTATUS Set(HANDLE file, void* area, ULONG bytes, FILE_INFORMATION_CLASS what)
+{
+    IO_STATUS_BLOCK io;
+    return setInformationFile(file, &io, area, bytes, what);
+}
+
+NTSTATUS ReadKind(HANDLE entry, EntryKind* kind)
+{
+    struct {
+        ULONG fileAttributes;
+        ULONG reparseTag;
+    } tag;
+    FILE_INTERNAL_INFORMATION id;
+    NTSTATUS status = Query(entry, &tag, sizeof tag, kFileAttributeTagInformation);
+    if (NT_SUCCESS(status))
+        status = Query(entry, &id, sizeof id, kFileInternalInformation);
+    if (!NT_SUCCESS(status))
+        return status;
+    kind->attributes = tag.fileAttributes;
+    kind->reparseTag = tag.reparseTag;
+    kind->id = id.IndexNumber.QuadPart;
+    return status;
+}
+
+NTSTATUS ReadLinkCount(HANDLE file, ULONG* links)
+{
+    struct {
+        LARGE_INTEGER allocationSize, endOfFile;
+        ULONG numberOfLinks;
+        BOOLEAN deletePending, directory;
+    } standard;
+    NTSTATUS status = Query(file, &standard, sizeof standard, kFileStandardInformation);
+    if (NT_SUCCESS(status))
+        *links = standard.numberOfLinks;
+    return status;
+}
+
+NTSTATUS WriteAttributes(HANDLE entry, ULONG attributes)
+{
+    FILE_BASIC_INFORMATION basic = {};  // its times stay zero: left as they are
+    basic.FileAttributes = attributes ? attributes : FILE_ATTRIBUTE_NORMAL;
+    return Set(entry, &basic, sizeof basic, kFileBasicInformation);
+}
+
+NTSTATUS MarkDeleted(HANDLE entry)
+{
+    FILE_DISPOSITION_INFORMATION disposition = {TRUE};  // its field is named as a macro of windows.h
+    return Set(entry, &disposition, sizeof disposition, kFileDispositionInformation);
+}
+
+NTSTATUS ReadHandleName(HANDLE entry, HandleName* name)
+{
+    return NtQueryName(entry, name->area, kNameAreaBytes);
+}
+
+void StartListing(ListBatch* batch)
+{
+    batch->next = kBatchUsed;
+    batch->fresh = true;
+}
+
+static NTSTATUS List(HANDLE folder, void* area, ULONG bytes, UNICODE_STRING* onlyName, bool restart)
 {
     IO_STATUS_BLOCK io = {};
-    NTSTATUS status = queryDirectoryFile(folder, NULL, NULL, NULL, &io, area, areaBytes, kFileIdFullDirectoryInformation,
-                                         onlyName != NULL, const_cast<UNICODE_STRING*>(onlyName), restart);
+    NTSTATUS status = queryDirectoryFile(folder, NULL, NULL, NULL, &io, area, bytes, kFileIdFullDirectoryInformation,
+                                         onlyName != NULL, onlyName, restart);
     if (NT_SUCCESS(status) && io.Information == 0)
         return kStatusNoMoreFiles;  // nothing written: taken as the end, never as an empty batch
     return status;
 }
 
-// The I/O status blocks of the two calls below are written by the calls and never read.
-NTSTATUS NtQueryFile(HANDLE file, void* area, ULONG areaBytes, FILE_INFORMATION_CLASS what)
+NTSTATUS NextListed(HANDLE folder, ListBatch* batch, const NtDirectoryEntry** entry)
 {
-    IO_STATUS_BLOCK io;
-    return queryInformationFile(file, &io, area, areaBytes, what);
+    if (batch->next == kBatchUsed) {
+        NTSTATUS status = List(folder, batch->area, kBatchBytes, NULL, batch->fresh);
+        batch->fresh = false;
+        if (!NT_SUCCESS(status))
+            return status;
+        batch->next = 0;
+    }
+    const NtDirectoryEntry* found = reinterpret_cast<const NtDirectoryEntry*>(batch->area + batch->next);
+    ULONG step = found->nextEntryOffset;
+    batch->next = step != 0 && batch->next + step < kBatchBytes ? batch->next + step : kBatchUsed;
+    *entry = found;
+    return 0;  // STATUS_SUCCESS
 }
 
-NTSTATUS NtSetFile(HANDLE file, void* area, ULONG areaBytes, FILE_INFORMATION_CLASS what)
+// True for a character the listing's name filter takes as a wildcard.
+static bool IsFilterWildcard(WCHAR ch)
 {
-    IO_STATUS_BLOCK io;
-    return setInformationFile(file, &io, area, areaBytes, what);
+    return ch == L'*' || ch == L'?' || ch == L'<' || ch == L'>' || ch == L'"';
+}
+
+NTSTATUS ListOne(HANDLE folder, const WCHAR* name, int chars, OneListed* listed)
+{
+    if (chars <= 0 || chars > 255)
+        return kStatusObjectNameInvalid;
+    for (int i = 0; i < chars; ++i)
+        if (IsFilterWildcard(name[i]) || name[i] == L'\\')
+            return kStatusObjectNameInvalid;
+    UNICODE_STRING one;
+    USHORT bytes = static_cast<USHORT>(chars * sizeof(WCHAR));
+    one.Length = one.MaximumLength = bytes;
+    one.Buffer = const_cast<WCHAR*>(name);
+    NTSTATUS status = List(folder, listed->area, sizeof listed->area, &one, true);
+    return status == kStatusNoMoreFiles ? kStatusNoSuchFile : status;
 }
 
 NTSTATUS NtQueryName(HANDLE file, void* area, ULONG areaBytes)

@@ -1,24 +1,28 @@
-// The few ntdll calls the delete walk stands on: a name opened relative to its folder's handle,
-// a folder listed from its handle, what a handle is read and set. ntdll is loaded in every
-// process; its functions are looked up by name, once, so the import table keeps to the five
-// system libraries.
+// The few ntdll calls the removal stands on, as typed operations: an entry opened relative to
+// its folder's handle, what an open entry is (kind and id), its link count, its attributes
+// cleared and put back, its deletion, the name its handle is known by, a folder listed batch by
+// batch. ntdll is loaded in every process; its functions are looked up by name, once, so the
+// import table keeps to the five system libraries. No UNICODE_STRING, information class or
+// FILE_* structure leaves this file.
 #pragma once
 #include <windows.h>
 #include <winternl.h>
 
 #include <stddef.h>
 
-// The information classes used, by number: the SDK's enumeration lacks some of them.
-const FILE_INFORMATION_CLASS kFileBasicInformation = static_cast<FILE_INFORMATION_CLASS>(4);
-const FILE_INFORMATION_CLASS kFileInternalInformation = static_cast<FILE_INFORMATION_CLASS>(6);
-const FILE_INFORMATION_CLASS kFileDispositionInformation = static_cast<FILE_INFORMATION_CLASS>(13);
-const FILE_INFORMATION_CLASS kFileAttributeTagInformation = static_cast<FILE_INFORMATION_CLASS>(35);
-const FILE_INFORMATION_CLASS kFileIdFullDirectoryInformation = static_cast<FILE_INFORMATION_CLASS>(38);
-
 const NTSTATUS kStatusNoMoreFiles = static_cast<NTSTATUS>(0x80000006);
 const NTSTATUS kStatusNoSuchFile = static_cast<NTSTATUS>(0xC000000F);
 
-// One entry of a FileIdFullDirectoryInformation listing. No pointers: one layout on x86 and x64.
+// True when ntdll offers every call below; looked up on the first call. Callers are serialized
+// (the removal lock), so the lookup happens once.
+bool NtFileCallsReady();
+
+// The one place an NTSTATUS becomes the Win32 status that travels to the notice and its log
+// line (RtlNtStatusToDosError). A status it cannot map is ERROR_ACCESS_DENIED, never a success.
+DWORD Win32Status(NTSTATUS status);
+
+// The listing's information class, and one entry of it. No pointers: one layout on x86 and x64.
+const FILE_INFORMATION_CLASS kFileIdFullDirectoryInformation = static_cast<FILE_INFORMATION_CLASS>(38);
 struct NtDirectoryEntry {
     ULONG nextEntryOffset;  // bytes to the next entry; 0 on the last of a batch
     ULONG fileIndex;
@@ -33,27 +37,68 @@ struct NtDirectoryEntry {
 static_assert(offsetof(NtDirectoryEntry, fileId) == 72 && offsetof(NtDirectoryEntry, fileName) == 80,
               "the listing's layout");
 
-struct NtAttributeTag {
-    ULONG fileAttributes;
-    ULONG reparseTag;
+inline int EntryNameChars(const NtDirectoryEntry* entry)
+{
+    return static_cast<int>(entry->fileNameLength / sizeof(WCHAR));
+}
+
+// What an open entry is, read on its own handle.
+struct EntryKind {
+    ULONG attributes;
+    ULONG reparseTag;  // 0 when not a reparse point, and under Wine for every link (it opens the target)
+    LONGLONG id;       // the file id; 0 on a file system without ids
 };
 
-// True when ntdll offers every call below; looked up on the first call. Callers are serialized
-// (the uninstall road's lock), so the lookup happens once.
-bool NtFileCallsReady();
+// How an entry is opened: as itself (a link is not followed where the platform allows it),
+// or followed to what it leads to (a link on the way the caller trusts).
+enum class OpenAs { Itself, Followed };
 
-// Opens `name` (`nameBytes` long, no wildcard) inside the folder `folder` refers to, whatever the
-// folder is called by now. A link is opened as itself where the platform allows it, never followed.
-NTSTATUS NtOpenRelative(HANDLE folder, const WCHAR* name, ULONG nameBytes, ACCESS_MASK access, HANDLE* opened);
+// Opens `name` (`chars` long, no wildcard) inside the folder `folder` refers to, whatever the
+// folder is called by now.
+NTSTATUS OpenRelative(HANDLE folder, const WCHAR* name, int chars, ACCESS_MASK access, OpenAs how, HANDLE* opened);
 
-// Lists the folder behind `folder` into `area`, one batch a call: FileIdFullDirectoryInformation
-// entries chained by nextEntryOffset. `onlyName` (may be null) asks for that one entry; `restart`
-// starts from the first entry. kStatusNoMoreFiles (or kStatusNoSuchFile for a name) at the end.
-NTSTATUS NtListFolder(HANDLE folder, void* area, ULONG areaBytes, const UNICODE_STRING* onlyName, bool restart);
+NTSTATUS ReadKind(HANDLE entry, EntryKind* kind);
+NTSTATUS ReadLinkCount(HANDLE file, ULONG* links);
 
-// The name the system knows the open file by (ObjectNameInformation): a UNICODE_STRING at the
-// start of `area`, its text after it.
+// Sets the entry's attributes (0 is taken as FILE_ATTRIBUTE_NORMAL); its times stay.
+NTSTATUS WriteAttributes(HANDLE entry, ULONG attributes);
+
+// Marks the entry for deletion: it goes when its last handle closes; a folder must be empty
+// by then. (An immediate delete, FileDispositionInformationEx, is missing from Wine 8.)
+NTSTATUS MarkDeleted(HANDLE entry);
+
+// The name the system knows an open entry by: the object manager's full name.
+const ULONG kNameAreaBytes = sizeof(UNICODE_STRING) + 32768 * sizeof(WCHAR);
+struct HandleName {
+    alignas(8) BYTE area[kNameAreaBytes];
+    const WCHAR* Text() const { return reinterpret_cast<const UNICODE_STRING*>(area)->Buffer; }
+    int Chars() const { return reinterpret_cast<const UNICODE_STRING*>(area)->Length / sizeof(WCHAR); }
+};
+NTSTATUS ReadHandleName(HANDLE entry, HandleName* name);
+
+// A folder's listing, one batch at a time.
+const ULONG kBatchBytes = 1024;  // at least one entry with the longest name (80 + 510 bytes)
+struct ListBatch {
+    alignas(8) BYTE area[kBatchBytes];
+    ULONG next;  // offset of the next entry in area; kBatchUsed when a new batch is needed
+    bool fresh;  // no batch was asked for yet: the first one starts the listing
+};
+const ULONG kBatchUsed = 0xFFFFFFFF;
+
+void StartListing(ListBatch* batch);
+
+// The next entry of `folder`'s listing, a new batch fetched when the last one is used up:
+// STATUS_SUCCESS and `*entry`, kStatusNoMoreFiles at the end, or the failure.
+NTSTATUS NextListed(HANDLE folder, ListBatch* batch, const NtDirectoryEntry** entry);
+
+// The one entry of `folder` called `name` (any case): the listing's word on it.
+struct OneListed {
+    alignas(8) BYTE area[sizeof(NtDirectoryEntry) + 256 * sizeof(WCHAR)];
+    const NtDirectoryEntry* Entry() const { return reinterpret_cast<const NtDirectoryEntry*>(area); }
+};
+// kStatusNoSuchFile when there is none.
+NTSTATUS ListOne(HANDLE folder, const WCHAR* name, int chars, OneListed* listed);
+
+// The handle's name into a caller's own area (`areaBytes`): a UNICODE_STRING at its start, its
+// text after it. For the folder identities; the walk uses ReadHandleName.
 NTSTATUS NtQueryName(HANDLE file, void* area, ULONG areaBytes);
-
-NTSTATUS NtQueryFile(HANDLE file, void* area, ULONG areaBytes, FILE_INFORMATION_CLASS what);
-NTSTATUS NtSetFile(HANDLE file, void* area, ULONG areaBytes, FILE_INFORMATION_CLASS what);

@@ -5,5 +5,5 @@
 void ReportUninstallError(UninstallError error, DWORD status)
 {
     if (status != ERROR_SUCCESS)
-        ShowMessageNotice(static_cast<UINT>(error));
+        ShowMessageFailure(static_cast<UINT>(error), status);
 }

@@ -189,7 +189,7 @@ TEST_F(CustomAction, RemovalNoticesGoToTheInstallerOnlyWhileTheActionRuns)
     EXPECT_EQ(LumaroFunction<ChoicesExport>("UninstRemoveData")(1), 0);
     EXPECT_THAT(messages, IsEmpty());
     EXPECT_THAT(ui.NoticeTexts(), ElementsAre(ShownTextA(StringTableMessage(IDS_DATA_FOLDER_NOT_FOUND))));
-    const LoggedNotice logged = Logged(StringTableMessage(IDS_DATA_FOLDER_NOT_FOUND));
+    const LoggedNotice logged = LoggedFailure(StringTableMessage(IDS_DATA_FOLDER_NOT_FOUND), ERROR_FILE_NOT_FOUND);
     EXPECT_THAT(ReadNoticeLogA(noticeLog), ElementsAre(logged, logged));
     LumaroFunction<NoticeModeExport>("SetNoticeModeW")(0, NULL);
 }

@@ -130,7 +130,7 @@ void ExpectSilentUninstall(const UnattendedRun& run, const SilentUninstallCase& 
     std::vector<LoggedNotice> logged = ReadNoticeLogA(noticeLog);
     ASSERT_GE(logged.size(), linesBefore);
     EXPECT_THAT(std::vector<LoggedNotice>(logged.begin() + linesBefore, logged.end()),
-                ::testing::ElementsAreArray(Logged(StringTableMessages(c.messages))));
+                ::testing::ElementsAreArray(LoggedFailures(StringTableMessages(c.messages), ERROR_FILE_NOT_FOUND)));
 }
 
 std::vector<std::string> DataLeft(const std::vector<std::string>& scratchList, const std::string& hive)

@@ -48,6 +48,21 @@ std::vector<LoggedNotice> Logged(const std::vector<ExpectedNotice>& notices)
     return logged;
 }
 
+LoggedNotice LoggedFailure(const ExpectedNotice& notice, unsigned long status)
+{
+    LoggedNotice logged = Logged(notice);
+    logged.text += " (error " + std::to_string(status) + ")";
+    return logged;
+}
+
+std::vector<LoggedNotice> LoggedFailures(const std::vector<ExpectedNotice>& notices, unsigned long status)
+{
+    std::vector<LoggedNotice> logged;
+    for (const ExpectedNotice& notice : notices)
+        logged.push_back(LoggedFailure(notice, status));
+    return logged;
+}
+
 std::string Describe(const Notice& notice)
 {
     std::string buttons = notice.buttons == std::vector<int>{IDOK} ? "OK" : "other buttons";

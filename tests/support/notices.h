@@ -23,6 +23,9 @@ std::string ShownTextA(const ExpectedNotice& notice);
 std::wstring Shown(const ExpectedNotice& notice);
 LoggedNotice Logged(const ExpectedNotice& notice);
 std::vector<LoggedNotice> Logged(const std::vector<ExpectedNotice>& notices);
+// A failed step's line, its Win32 status named after the text: "<text> (error 2)".
+LoggedNotice LoggedFailure(const ExpectedNotice& notice, unsigned long status);
+std::vector<LoggedNotice> LoggedFailures(const std::vector<ExpectedNotice>& notices, unsigned long status);
 
 // A notice read from the screen, as ShownA gives the expected one.
 std::string Describe(const Notice& notice);

@@ -1,6 +1,9 @@
 // What the delete walk does on its way through a tree: attributes that block a delete, an
 // entry it cannot remove, a chain of folders far deeper than MAX_PATH.
+#include <algorithm>
+
 #include "folder_chain.h"
+#include "text_forms.h"
 #include "uninstall_fixture.h"
 
 class DeleteWalk : public UninstallTest {};
@@ -111,5 +114,79 @@ TEST_F(DeleteWalk, AFileLinkIsNeverFollowed)
         EXPECT_EQ(scratch.Exists(std::string("Kestrane\\Lumaro\\") + c.link), wine) << "the link itself";
         if (wine)
             scratch.RemoveLink(std::string("Kestrane\\Lumaro\\") + c.link);
+    }
+}
+
+namespace {
+
+// Makes a file at `path` as the NT name has it: the long form keeps trailing dots and blanks
+// and takes device names as plain names.
+bool MakeFileAsSpelled(const std::wstring& path)
+{
+    HANDLE file = CreateFileW((L"\\\\?\\" + path).c_str(), GENERIC_WRITE, 0, NULL, CREATE_ALWAYS, 0, NULL);
+    if (file == INVALID_HANDLE_VALUE)
+        return false;
+    CloseHandle(file);
+    return true;
+}
+
+}  // namespace
+
+TEST_F(DeleteWalk, NamesWindowsWouldReadOtherwiseAreRemoved)
+{
+    // "a." and "b " are other files than "a" and "b" to the NT calls the walk uses; "x.ini." is
+    // no .ini file to Windows' own "*.ini"; "CON" is a plain name inside a folder.
+    const std::vector<std::wstring> hostile = {L"a.", L"b ", L"x.ini.", L"y.ini ", L"CON", L"nul.ini", L"sub.\\c."};
+    struct Case {
+        int box;
+        std::vector<std::string> left;  // below the data folder
+    } const cases[] = {
+        {IDC_REMOVE_ALL, {}},
+        {IDC_REMOVE_INI, {"CON", "a", "a.", "b ", "keep.txt", "sub.\\", "sub.\\c.", "x.ini.", "y.ini "}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.box);
+        ScratchFolder scratch("hostile");
+        scratch.Make({"Kestrane\\Lumaro\\keep.txt", "Kestrane\\Lumaro\\a", "Kestrane\\Lumaro\\x.ini",
+                      "Kestrane\\Lumaro\\Sites\\s.txt"});
+        std::wstring data = Wide(scratch / "Kestrane\\Lumaro");
+        CreateDirectoryW((L"\\\\?\\" + data + L"\\sub.").c_str(), NULL);
+        for (const std::wstring& name : hostile)
+            ASSERT_TRUE(MakeFileAsSpelled(data + L"\\" + name)) << Ansi(name);
+        if (c.box == IDC_REMOVE_ALL)
+            MakeFileAsSpelled(data + L"\\keep.txt:alt");  // a second stream, where the file system has them
+        SetDataDirA(HKEY_CURRENT_USER, scratch / "Kestrane\\Lumaro");
+        ui.notices.clear();
+
+        EXPECT_EQ(RunDialog(ui, ClickThen({c.box}, IDOK)), 0);
+        ExpectMessages(ui, {IDS_DATA_FOLDER_NOT_FOUND});
+        std::vector<std::string> left;
+        for (const std::string& entry : scratch.List())
+            if (entry.compare(0, 16, "Kestrane\\Lumaro\\") == 0)
+                left.push_back(entry.substr(16));
+        std::sort(left.begin(), left.end());
+        EXPECT_EQ(left, c.left);
+    }
+}
+
+TEST_F(DeleteWalk, AHardLinkedFileKeepsItsAttributes)
+{
+    // Read-only and hidden belong to the file, which every name of it shares: the walk clears
+    // them to delete its name and puts them back for the name outside.
+    const DWORD kept = FILE_ATTRIBUTE_READONLY | FILE_ATTRIBUTE_HIDDEN;
+    for (int box : {IDC_REMOVE_ALL, IDC_REMOVE_INI}) {
+        SCOPED_TRACE(box);
+        ScratchFolder scratch("hard-links");
+        scratch.Make({"outside\\shared.txt", "Kestrane\\Lumaro\\keep.txt"});
+        std::string outside = scratch / "outside\\shared.txt";
+        ASSERT_TRUE(CreateHardLinkA((scratch / "Kestrane\\Lumaro\\linked.ini").c_str(), outside.c_str(), NULL));
+        ASSERT_TRUE(SetFileAttributesA(outside.c_str(), kept));
+        SetDataDirA(HKEY_CURRENT_USER, scratch / "Kestrane\\Lumaro");
+        ui.notices.clear();
+
+        EXPECT_EQ(RunDialog(ui, ClickThen({box}, IDOK)), 0);
+        ExpectMessages(ui, {IDS_DATA_FOLDER_NOT_FOUND});
+        EXPECT_FALSE(scratch.Exists("Kestrane\\Lumaro\\linked.ini"));
+        EXPECT_EQ(GetFileAttributesA(outside.c_str()) & (kept | FILE_ATTRIBUTE_SYSTEM), kept);
     }
 }

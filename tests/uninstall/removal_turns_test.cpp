@@ -81,9 +81,10 @@ TEST_F(RemovalTurns, TwoThreadsInUninstRemoveDataTakeTurns)
         EXPECT_EQ(second.result, 0);
         EXPECT_EQ(data.List(), std::vector<std::string>{});
         // One removed the folder and its parent; the other came after and found none.
-        const LoggedNotice notFound = Logged(StringTableMessage(IDS_DATA_FOLDER_NOT_FOUND));
+        const LoggedNotice notFound = LoggedFailure(StringTableMessage(IDS_DATA_FOLDER_NOT_FOUND), ERROR_FILE_NOT_FOUND);
         EXPECT_THAT(ReadNoticeLogA(log),
-                    UnorderedElementsAre(Logged(StringTableMessage(IDS_DATA_FOLDER_NOT_DELETED)), notFound, notFound));
+                    UnorderedElementsAre(LoggedFailure(StringTableMessage(IDS_DATA_FOLDER_NOT_DELETED), ERROR_FILE_NOT_FOUND),
+                                         notFound, notFound));
     }
     LumaroFunction<NoticeModeExportA>("SetNoticeMode")(0, NULL);
 }

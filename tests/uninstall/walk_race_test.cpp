@@ -9,6 +9,7 @@
 #include <string.h>
 
 #include "import_patch.h"
+#include "uninstall/nt_file.h"
 #include "uninstall_fixture.h"
 
 namespace {
@@ -39,19 +40,19 @@ bool IsWatched(const WCHAR* name, ULONG bytes)
            memcmp(name, watchedName.data(), bytes) == 0;
 }
 
-// The walk lists with FileIdFullDirectoryInformation: the name's length at byte 60, the name at 80.
+// The walk's listings, read as the walk reads them.
 NTSTATUS NTAPI ListThenSwap(HANDLE folder, HANDLE event, PIO_APC_ROUTINE apc, void* context, IO_STATUS_BLOCK* io,
                             void* area, ULONG bytes, FILE_INFORMATION_CLASS what, BOOLEAN single, UNICODE_STRING* name,
                             BOOLEAN restart)
 {
     NTSTATUS status = realQueryDirectory(folder, event, apc, context, io, area, bytes, what, single, name, restart);
-    for (BYTE* entry = static_cast<BYTE*>(area); NT_SUCCESS(status) && what == 38;) {
-        if (IsWatched(reinterpret_cast<WCHAR*>(entry + 80), *reinterpret_cast<ULONG*>(entry + 60)))
+    for (BYTE* at = static_cast<BYTE*>(area); NT_SUCCESS(status) && what == kFileIdFullDirectoryInformation;) {
+        const NtDirectoryEntry* entry = reinterpret_cast<const NtDirectoryEntry*>(at);
+        if (IsWatched(entry->fileName, entry->fileNameLength))
             RunOnce(afterListed);
-        ULONG next = *reinterpret_cast<ULONG*>(entry);
-        if (next == 0)
+        if (entry->nextEntryOffset == 0)
             break;
-        entry += next;
+        at += entry->nextEntryOffset;
     }
     return status;
 }
@@ -153,5 +154,57 @@ TEST_F(WalkRace, AFolderSwappedForALinkLeadsTheWalkNowhere)
         EXPECT_TRUE(scratch.Exists("data\\Lumaro\\victim")) << "the link itself";
         EXPECT_FALSE(scratch.Exists("data\\Lumaro\\a.txt"));
         EXPECT_FALSE(scratch.Exists("data\\Lumaro\\zzz")) << "the walk goes on past the link";
+    }
+}
+
+// The data folder's parent, or the data folder itself, swapped for a link to a tree of
+// sentinels laid out the same way, at the moments that matter for the road: right after the
+// data folder was opened and judged, and between two steps. Every step works from the handle
+// the road judged, so nothing behind the link is reached. Under Wine the held folder's own
+// entries stay too: its server deletes by the name a handle was opened with, after checking the
+// inode, and those names now lead behind the link.
+TEST_F(WalkRace, ASwapAfterTheJudgementLeadsNowhere)
+{
+    ImportPatch seam(LumaroModule(), "kernel32.dll", "GetProcAddress", reinterpret_cast<void*>(LookUpThroughSeam));
+    ASSERT_TRUE(seam.Applied());
+
+    struct Case {
+        const char* name;
+        int choices;
+        const wchar_t* watched;  // opened by the road just before the swap
+        const char* swapped;     // moved away and replaced by a link to its sentinel twin
+    } const cases[] = {
+        {"the parent, once the data folder was opened", 1, L"Lumaro", "race\\Kestrane"},
+        {"the parent, before the single steps", 6, L"Lumaro", "race\\Kestrane"},
+        {"the data folder, between Sites and the .ini files", 6, L"Sites", "race\\Kestrane\\Lumaro"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        ScratchFolder scratch("race-held");
+        const std::vector<std::string> layout = {"Lumaro\\Sites\\s.txt", "Lumaro\\GateScripts\\g.gs", "Lumaro\\x.ini",
+                                                 "Lumaro\\sub\\deep.txt", "Lumaro\\keep.txt"};
+        for (const std::string& item : layout) {
+            scratch.Make({"race\\Kestrane\\" + item, "sentinel\\Kestrane\\" + item});
+        }
+        const std::vector<std::string> sentinels = ListBelow(scratch, "sentinel\\");
+        SetDataDirA(HKEY_CURRENT_USER, scratch / "race\\Kestrane\\Lumaro");
+        std::string swapped = scratch / c.swapped;
+        std::string twin = scratch / (std::string("sentinel") + (c.swapped + 4));
+
+        watchedName = c.watched;
+        bool done = false;
+        afterOpened = [&] {
+            done = MoveFileA(swapped.c_str(), (swapped + ".moved").c_str()) &&
+                   scratch.MakeFolderLink(c.swapped, twin);
+        };
+        ui.notices.clear();
+        EXPECT_EQ(LumaroFunction<int(__cdecl*)(int)>("UninstRemoveData")(c.choices), 0);
+        afterOpened = nullptr;
+        watchedName.clear();
+
+        ASSERT_TRUE(done) << "the road never reached the moment";
+        EXPECT_EQ(ListBelow(scratch, "sentinel\\"), sentinels) << "behind the link";
+        EXPECT_TRUE(scratch.Exists(c.swapped)) << "the link itself";
+        scratch.RemoveLink(c.swapped);
     }
 }

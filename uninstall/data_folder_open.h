@@ -1,0 +1,40 @@
+// The data folder opened once, component by component from the root, each relative to the
+// handle of the one before and checked against its folder's listing, so that every link on
+// the way is seen and decided on (uninstall/link_trust.h) rather than followed unseen, and a
+// swap between the listing and the open is caught by the file id. Every step of the removal
+// then works from the handles held here; none opens the data folder or a folder above it by
+// its path again.
+#pragma once
+#include <windows.h>
+
+#include "uninstall/delete_walk.h"
+
+// ERROR_UNTRUSTED_MOUNT_POINT: a link on the way that the caller may not follow.
+const DWORD kUntrustedLinkOnTheWay = 448;
+
+struct DataFolder {
+    HANDLE grandparent;  // the folder holding the parent; INVALID_HANDLE_VALUE when none is held
+    HANDLE parent;       // the folder holding the data folder (the maker's folder, or the root)
+    HANDLE folder;       // the data folder itself, opened as itself and checked
+    EntryKind parentKind, kind;
+    bool parentIsRoot;
+    bool parentHeldIt;   // the parent's listing named the held data folder (or none) before its delete
+    int nameChars, parentNameChars;
+    WCHAR name[256], parentName[256];  // as the listings spell them
+};
+
+// Opens the data folder `path` (in TakeDataFolder's form). ERROR_SUCCESS when `data->folder`
+// holds it; otherwise the reason, with what was reached held (the parent, when only the data
+// folder is missing): ERROR_FILE_NOT_FOUND when it or a folder on the way is missing,
+// kUntrustedLinkOnTheWay for a link the caller may not follow, ERROR_ACCESS_DENIED for a
+// folder on the way that is not what its listing said. CloseDataFolder in every case.
+DWORD OpenDataFolder(Walk* walk, const wchar_t* path, DataFolder* data);
+void CloseDataFolder(Walk* walk, DataFolder* data);
+
+// The whole-folder step: the held data folder emptied and deleted through its handle (a link
+// as itself). The parent's listing is asked first whether it still holds that very folder.
+DWORD RemoveHeldDataFolder(Walk* walk, DataFolder* data);
+
+// Removes the parent once it is empty, after the whole-folder step: reopened relative to the
+// grandparent and checked to be the folder held, never a root. True when it went.
+bool RemoveEmptiedParent(Walk* walk, DataFolder* data);
