@@ -211,6 +211,9 @@ bool RemoveEmptiedParent(Walk* walk, DataFolder* data)
     if (!NT_SUCCESS(OpenAsListed(data->grandparent, listed.Entry(), DELETE | FILE_READ_ATTRIBUTES, &parent, &kind)))
         return false;
     bool removed = NT_SUCCESS(MarkDeleted(parent));  // refused unless the folder is empty
+    // It goes when its last handle closes: the one held since the open, then this one.
+    CloseWalkHandle(walk, data->parent);
+    data->parent = INVALID_HANDLE_VALUE;
     CloseWalkHandle(walk, parent);
     return removed && !StillListed(walk, data->grandparent, data->parentName, data->parentNameChars);
 }

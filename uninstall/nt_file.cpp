@@ -192,6 +192,20 @@ static bool IsFilterWildcard(WCHAR ch)
     return ch == L'*' || ch == L'?' || ch == L'<' || ch == L'>' || ch == L'"';
 }
 
+// A new handle to the folder behind `folder`, for one listing by name: a handle keeps the
+// first name filter it was listed with (Windows ignores a later one), so a held handle is only
+// ever listed whole.
+static NTSTATUS OpenForListing(HANDLE folder, HANDLE* fresh)
+{
+    UNICODE_STRING empty = {0, 0, NULL};
+    OBJECT_ATTRIBUTES attributes;
+    NameRelative(&attributes, &empty, folder, NULL, 0);
+    IO_STATUS_BLOCK io;  // written by the call, never read
+    return openFile(fresh, FILE_LIST_DIRECTORY | SYNCHRONIZE, &attributes, &io,
+                    FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
+                    FILE_DIRECTORY_FILE | FILE_OPEN_FOR_BACKUP_INTENT | FILE_SYNCHRONOUS_IO_NONALERT);
+}
+
 NTSTATUS ListOne(HANDLE folder, const WCHAR* name, int chars, OneListed* listed)
 {
     if (chars <= 0 || chars > 255)
@@ -199,11 +213,16 @@ NTSTATUS ListOne(HANDLE folder, const WCHAR* name, int chars, OneListed* listed)
     for (int i = 0; i < chars; ++i)
         if (IsFilterWildcard(name[i]) || name[i] == L'\\')
             return kStatusObjectNameInvalid;
+    HANDLE fresh;
+    NTSTATUS status = OpenForListing(folder, &fresh);
+    if (!NT_SUCCESS(status))
+        return status;
     UNICODE_STRING one;
     USHORT bytes = static_cast<USHORT>(chars * sizeof(WCHAR));
     one.Length = one.MaximumLength = bytes;
     one.Buffer = const_cast<WCHAR*>(name);
-    NTSTATUS status = List(folder, listed->area, sizeof listed->area, &one, true);
+    status = List(fresh, listed->area, sizeof listed->area, &one, true);
+    CloseHandle(fresh);
     return status == kStatusNoMoreFiles ? kStatusNoSuchFile : status;
 }
 

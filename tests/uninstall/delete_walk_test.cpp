@@ -139,10 +139,10 @@ TEST_F(DeleteWalk, NamesWindowsWouldReadOtherwiseAreRemoved)
     const std::vector<std::wstring> hostile = {L"a.", L"b ", L"x.ini.", L"y.ini ", L"CON", L"nul.ini", L"sub.\\c."};
     struct Case {
         int box;
-        std::vector<std::string> left;  // below the data folder
+        std::vector<std::string> left;  // below the data folder ("" for itself)
     } const cases[] = {
         {IDC_REMOVE_ALL, {}},
-        {IDC_REMOVE_INI, {"CON", "a", "a.", "b ", "keep.txt", "sub.\\", "sub.\\c.", "x.ini.", "y.ini "}},
+        {IDC_REMOVE_INI, {"", "CON", "a", "a.", "b ", "keep.txt", "sub.\\", "sub.\\c.", "x.ini.", "y.ini "}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.box);
@@ -177,7 +177,7 @@ TEST_F(DeleteWalk, AHardLinkedFileKeepsItsAttributes)
     for (int box : {IDC_REMOVE_ALL, IDC_REMOVE_INI}) {
         SCOPED_TRACE(box);
         ScratchFolder scratch("hard-links");
-        scratch.Make({"outside\\shared.txt", "Kestrane\\Lumaro\\keep.txt"});
+        scratch.Make({"outside\\shared.txt", "Kestrane\\Lumaro\\keep.txt", "Kestrane\\Lumaro\\Sites\\s.txt"});
         std::string outside = scratch / "outside\\shared.txt";
         ASSERT_TRUE(CreateHardLinkA((scratch / "Kestrane\\Lumaro\\linked.ini").c_str(), outside.c_str(), NULL));
         ASSERT_TRUE(SetFileAttributesA(outside.c_str(), kept));

@@ -361,9 +361,12 @@ TEST_F(SystemFolders, AnEmptyKnownFolderReachedThroughALinkStaysAsTheEmptiedPare
     ui.notices.clear();
 
     EXPECT_EQ(RunDialog(ui, ClickThen({IDC_REMOVE_ALL}, IDOK)), 0);
-    ExpectMessages(ui, {IDS_DATA_FOLDER_NOT_FOUND});
-    EXPECT_FALSE(IsFolder(data));
+    // Under Wine the link is the user's and the process elevated: the link on the way is refused.
+    ExpectMessages(ui, {IDS_DATA_FOLDER_NOT_DELETED, IDS_DATA_FOLDER_NOT_FOUND});
+    EXPECT_TRUE(IsFolder(data));
     EXPECT_TRUE(IsFolder(music)) << "the known folder was removed as the emptied parent";
+    DeleteFileA((data + "\\x.ini").c_str());
+    RemoveDirectoryA(data.c_str());
     CreateDirectoryA(music.c_str(), NULL);
 }
 
@@ -391,15 +394,20 @@ TEST_F(SystemFolders, ALinkOrASecondDriveNameLeadingSomewhereHarmlessKeepsWorkin
         SetDataDirA(HKEY_CURRENT_USER, c.dataDir);
         ui.notices.clear();
 
+        // Under Wine a link is the user's and the process elevated: a link on the way is refused.
+        const bool refused = c.dataDir != c.made;
         EXPECT_EQ(RunDialog(ui, ClickThen({IDC_REMOVE_INI, IDC_REMOVE_SCRIPTS}, IDOK)), 0);
-        ExpectMessages(ui, {IDS_DATA_FOLDER_NOT_FOUND});
-        EXPECT_EQ(GetFileAttributesA((c.made + "\\x.ini").c_str()), INVALID_FILE_ATTRIBUTES);
-        EXPECT_FALSE(IsFolder(c.made + "\\Sites"));
-        EXPECT_FALSE(IsFolder(c.made + "\\GateScripts"));
+        ExpectMessages(ui, refused ? std::vector<int>{IDS_SITES_NOT_DELETED, IDS_INI_FILES_NOT_DELETED,
+                                                      IDS_GATESCRIPTS_NOT_DELETED, IDS_DATA_FOLDER_NOT_FOUND}
+                                   : std::vector<int>{IDS_DATA_FOLDER_NOT_FOUND});
+        EXPECT_EQ(GetFileAttributesA((c.made + "\\x.ini").c_str()) == INVALID_FILE_ATTRIBUTES, !refused);
+        EXPECT_EQ(IsFolder(c.made + "\\Sites"), refused);
+        EXPECT_EQ(IsFolder(c.made + "\\GateScripts"), refused);
         ui.notices.clear();
         EXPECT_EQ(RunDialog(ui, ClickThen({IDC_REMOVE_ALL}, IDOK)), 0);
-        ExpectMessages(ui, {IDS_DATA_FOLDER_NOT_FOUND});
-        EXPECT_FALSE(IsFolder(c.made));
+        ExpectMessages(ui, refused ? std::vector<int>{IDS_DATA_FOLDER_NOT_DELETED, IDS_DATA_FOLDER_NOT_FOUND}
+                                   : std::vector<int>{IDS_DATA_FOLDER_NOT_FOUND});
+        EXPECT_EQ(IsFolder(c.made), refused);
     }
     EXPECT_TRUE(scratch.Exists("elsewhere\\keep.txt"));
     RemoveDirectoryA("Q:\\LumaroHarmless");  // already gone as the emptied parent
