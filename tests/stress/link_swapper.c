@@ -245,24 +245,23 @@ static void SwapPlace(const char** parent, const char** name, const char** link)
     }
 }
 
-static int OpenFolder(const char* path)
-{
-    int fd = open(path, O_RDONLY | O_DIRECTORY);
-    if (fd < 0)
-        Die(path);
-    return fd;
-}
-
 /* One swap of the mode's folder (or folders) with its link: in, or back out. Folders already
- * removed are skipped (the exchange fails). */
+ * removed are skipped (the exchange fails, or their parent is gone). */
 static void SwapOnce(void)
 {
     const char *parent, *name, *link;
     SwapPlace(&parent, &name, &link);
-    int parentDir = OpenFolder(parent);
     char subPath[4300];
     snprintf(subPath, sizeof subPath, "%s/sub", stagePath);
-    int stageDir = OpenFolder(name ? stagePath : subPath);
+    int parentDir = open(parent, O_RDONLY | O_DIRECTORY);
+    int stageDir = open(name ? stagePath : subPath, O_RDONLY | O_DIRECTORY);
+    if (parentDir < 0 || stageDir < 0) {
+        if (parentDir >= 0)
+            close(parentDir);
+        if (stageDir >= 0)
+            close(stageDir);
+        return;
+    }
     if (name) {
         swapsMade += Exchange(parentDir, name, stageDir, link) == 0;
     } else {
