@@ -6,7 +6,7 @@
 #include "library/text.h"
 #include "uninstall/data_folder_open.h"
 #include "uninstall/data_folder_path.h"
-#include "uninstall/known_folders.h"
+#include "uninstall/refused_folders.h"
 #include "uninstall/uninstall_errors.h"
 
 // The road of one data folder: the value taken in its one form, the folder opened once from the
@@ -29,22 +29,24 @@ static void NotifyShell(LONG event, const wchar_t* base, const wchar_t* name)
         SHChangeNotify(event, SHCNF_PATHW | SHCNF_FLUSHNOWAIT, item, NULL);
 }
 
-// The judgement of the opened folder: never one of the system's or the shell's known folders,
-// nor inside the Windows folder, nor one that holds them.
-static DWORD JudgeDataFolder(const wchar_t* base, DWORD opened)
+// The judgement of the opened folder, by its spelling and by what its handle is: never a
+// folder of the refused set, nor inside one that is refused with all it holds, nor one that
+// holds them.
+static DWORD JudgeDataFolder(const RefusedFolders* refused, const wchar_t* base, const DataFolder& data, DWORD opened)
 {
     if (opened == kUntrustedLinkOnTheWay)
         return opened;
-    return IsRefusedFolder(base) ? kStepRefused : opened;
+    return IsRefusedFolder(refused, base, data.folder) ? kStepRefused : opened;
 }
 
 // Removes the emptied maker's folder around a removed data folder; never a root, a known
 // folder or a link. Best effort: a folder that stays is no failure.
-static void RemoveMakersFolder(Walk* walk, DataFolder* data, const wchar_t* base)
+static void RemoveMakersFolder(Walk* walk, const RefusedFolders* refused, DataFolder* data, const wchar_t* base)
 {
     wchar_t parent[MAX_PATH];
     if (data->parentHeldIt && CopyText(parent, MAX_PATH, base) && StripLastComponent(parent) &&
-        IsRemovableDataFolder(parent) && !IsRefusedFolder(parent) && RemoveEmptiedParent(walk, data))
+        IsRemovableDataFolder(parent) && !IsRefusedFolder(refused, parent, data->parent) &&
+        RemoveEmptiedParent(walk, data))
         SHChangeNotify(SHCNE_RMDIR, SHCNF_PATHW | SHCNF_FLUSHNOWAIT, parent, NULL);
 }
 
@@ -67,7 +69,10 @@ void CleanDataFolder(const wchar_t* folder, const UninstallChoices* choices)
     wchar_t base[MAX_PATH];
     bool taken = TakeDataFolder(folder, base, MAX_PATH);
     DWORD opened = OpenDataFolder(walk, taken ? base : L"", &data);
-    DWORD judged = taken ? JudgeDataFolder(base, opened) : kStepRefused;
+    RefusedFolders* refused = TheRefusedFolders();
+    if (taken)
+        CollectRefusedFolders(refused);  // once per removal of a folder
+    DWORD judged = taken ? JudgeDataFolder(refused, base, data, opened) : kStepRefused;
 
     if (choices->removeAll) {
         DWORD status = judged == ERROR_SUCCESS ? RemoveHeldDataFolder(walk, &data) : judged;
@@ -75,7 +80,7 @@ void CleanDataFolder(const wchar_t* folder, const UninstallChoices* choices)
             NotifyShell(SHCNE_RMDIR, base, L"");
         ReportUninstallError(UninstallError::DeleteDataFolder, status);
         if (judged == ERROR_SUCCESS || (judged == ERROR_FILE_NOT_FOUND && data.parentHeldIt))
-            RemoveMakersFolder(walk, &data, base);
+            RemoveMakersFolder(walk, refused, &data, base);
     } else {
         DWORD inside = StepInside(data, judged);
         if (choices->removeIni) {

@@ -11,6 +11,7 @@
 #include "scratch_folder.h"
 #include "text_forms.h"
 #include "uninstall/link_trust.h"
+#include "uninstall/nt_file.h"
 
 namespace {
 
@@ -52,6 +53,7 @@ BOOL WINAPI NotElevated(HANDLE token, TOKEN_INFORMATION_CLASS what, void* area, 
 
 TEST(LinkTrustRule, AnElevatedCallerFollowsOnlyLinksOfTheSystemsAccounts)
 {
+    ASSERT_TRUE(NtFileCallsReady());
     ScratchFolder scratch("trust-rule");
     scratch.Make({"real\\a.txt"});
     ASSERT_TRUE(scratch.MakeFolderLink("via", scratch / "real"));
