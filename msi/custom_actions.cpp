@@ -5,10 +5,11 @@
 // malformed before doing anything, then does its work through the wings' own functions, with
 // the thread's notices routed to the installer.
 #include "library/exports.h"
+#include "library/notice_text.h"
 #include "library/path.h"
 #include "library/text.h"
 #include "msi/installer_session.h"
-#include "registration/notice_text.h"
+#include "registration/registration_list.h"
 #include "uninstall/data_removal.h"
 
 // A refusal names the action and quotes its data, cut when long.
@@ -75,20 +76,47 @@ static DWORD RemoveData(const InstallerSession*, const wchar_t*, const wchar_t* 
     return ERROR_SUCCESS;
 }
 
-// Only a full path: a relative one would be read from whatever folder the server runs in.
-static DWORD RegisterList(const InstallerSession*, const wchar_t*, const wchar_t* data)
+// One line in the installer's log after a walk in which a library failed: each failed one has
+// its own warning before it; this names the first one's status.
+static void LogWalkFailure(const InstallerSession* session, const wchar_t* action, const wchar_t* outcome,
+                           HRESULT status)
 {
-    if (!IsAbsolutePath(data))
-        return ERROR_INVALID_DATA;
-    RegisterAllW(data);
-    return ERROR_SUCCESS;
+    wchar_t line[160];  // the action's name and the outcome are this file's own short texts
+    wsprintfW(line, L"%s: not every library of the list %s (HRESULT 0x%08lX).", action, outcome,
+              static_cast<unsigned long>(status));
+    LogToInstaller(session, line);
 }
 
-static DWORD UnregisterList(const InstallerSession*, const wchar_t*, const wchar_t* data)
+// Only a full path for the list: a relative one would be read from whatever folder the server
+// runs in. A relative entry of the list names a file in the list's own folder, so a package
+// names the libraries where it installed them, wherever that is.
+static HRESULT WalkList(const wchar_t* data, SelfRegistrationStep step)
+{
+    return WalkRegistrationList(data, step, true);
+}
+
+// Every library is tried; the install fails when one did not register, so that the installer
+// rolls back rather than report success for a broken install.
+static DWORD RegisterList(const InstallerSession* session, const wchar_t* action, const wchar_t* data)
 {
     if (!IsAbsolutePath(data))
         return ERROR_INVALID_DATA;
-    UnRegisterAllW(data);
+    HRESULT status = WalkList(data, SelfRegistrationStep::Register);
+    if (SUCCEEDED(status))
+        return ERROR_SUCCESS;
+    LogWalkFailure(session, action, L"registered; the install fails", status);
+    return ERROR_INSTALL_FAILURE;
+}
+
+// An uninstall (or a rollback) must not be blocked by a library that is already gone: every
+// library is tried, a failure is logged and the action succeeds.
+static DWORD UnregisterList(const InstallerSession* session, const wchar_t* action, const wchar_t* data)
+{
+    if (!IsAbsolutePath(data))
+        return ERROR_INVALID_DATA;
+    HRESULT status = WalkList(data, SelfRegistrationStep::Unregister);
+    if (FAILED(status))
+        LogWalkFailure(session, action, L"unregistered; the uninstall goes on", status);
     return ERROR_SUCCESS;
 }
 
