@@ -70,6 +70,7 @@ DWORD BeginInstallerSession(MSIHANDLE handle, InstallerSession* session)
 
 void EndInstallerSession()
 {
+    // Clearing the thread's slots cannot fail where BeginInstallerSession set them.
     RouteNotices(NULL);
     installerSessionSlot.Set(NULL);
 }
