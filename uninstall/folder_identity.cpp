@@ -41,9 +41,9 @@ bool IdentityOf(HANDLE handle, FolderIdentity* identity)
 
 bool FileIndexOf(HANDLE handle, ULONGLONG* index)
 {
-    LARGE_INTEGER internal;
-    if (NtFileCallsReady() && NT_SUCCESS(NtQueryFile(handle, &internal, sizeof internal, kFileInternalInformation))) {
-        *index = static_cast<ULONGLONG>(internal.QuadPart);
+    LONGLONG internal;
+    if (NtFileCallsReady() && NT_SUCCESS(ReadFileId(handle, &internal))) {
+        *index = static_cast<ULONGLONG>(internal);
         return *index != 0;
     }
     FolderIdentity identity;

@@ -123,6 +123,15 @@ NTSTATUS ReadKind(HANDLE entry, EntryKind* kind)
     return status;
 }
 
+NTSTATUS ReadFileId(HANDLE entry, LONGLONG* id)
+{
+    FILE_INTERNAL_INFORMATION internal;
+    NTSTATUS status = Query(entry, &internal, sizeof internal, kFileInternalInformation);
+    if (NT_SUCCESS(status))
+        *id = internal.IndexNumber.QuadPart;
+    return status;
+}
+
 NTSTATUS ReadLinkCount(HANDLE file, ULONG* links)
 {
     struct {

@@ -58,6 +58,8 @@ enum class OpenAs { Itself, Followed };
 NTSTATUS OpenRelative(HANDLE folder, const WCHAR* name, int chars, ACCESS_MASK access, OpenAs how, HANDLE* opened);
 
 NTSTATUS ReadKind(HANDLE entry, EntryKind* kind);
+// The file id alone: asks no access of the handle.
+NTSTATUS ReadFileId(HANDLE entry, LONGLONG* id);
 NTSTATUS ReadLinkCount(HANDLE file, ULONG* links);
 
 // Sets the entry's attributes (0 is taken as FILE_ATTRIBUTE_NORMAL); its times stay.
