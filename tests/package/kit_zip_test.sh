@@ -33,8 +33,9 @@ for document in README.md docs/reference.md docs/installers.md; do
     grep -oE "(^|[^A-Za-z0-9_./-])($folders)/[A-Za-z0-9_.*/-]*[A-Za-z0-9_*]" "$kit/$document" | sed 's/^[^a-z]//' |
         sort -u >"$work/paths"
     while IFS= read -r path; do
-        case $path in docs/*.md) path=${path#docs/} ;; esac  # docs link each other from docs/
-        [ -e "$kit/$path" ] || [ -e "$kit/docs/$path" ] || fail "$document names $path, which the kit lacks"
+        [ "$path" = docs/design.md ] && continue  # named as the repository's
+        case $suffix/$path in win64/examples/inno*) continue ;; esac  # named as the -win32 kit's
+        [ -e "$kit/$path" ] || fail "$document names $path, which the kit lacks"
     done <"$work/paths"
 done
 
