@@ -97,8 +97,9 @@ void LogNotice(const wchar_t* text, const wchar_t* caption)
     AppendNoticeLine(text, caption);
 }
 
-// Both exports change the mode and the log together, or nothing at all.
-extern "C" int __cdecl SetNoticeModeW(int mode, const wchar_t* logPath)
+// Both exports change the mode and the log together, or nothing at all. `logPath` is this
+// library's own copy: the system reads nothing of the caller's text.
+static int SetMode(int mode, const wchar_t* logPath)
 {
     if (mode != static_cast<int>(NoticeMode::Shown) && mode != static_cast<int>(NoticeMode::Silent))
         return 0;
@@ -108,13 +109,23 @@ extern "C" int __cdecl SetNoticeModeW(int mode, const wchar_t* logPath)
     return 1;
 }
 
+// The room of a path area; a path that does not fit is refused, never cut.
+extern "C" int __cdecl SetNoticeModeW(int mode, const wchar_t* logPath)
+{
+    if (logPath == NULL)
+        return SetMode(mode, NULL);
+    wchar_t ownPath[kPathAreaChars];
+    if (!CopyText(ownPath, kPathAreaChars, logPath))
+        return 0;
+    return SetMode(mode, ownPath);
+}
+
 extern "C" int __cdecl SetNoticeMode(int mode, const char* logPath)
 {
     if (logPath == NULL)
-        return SetNoticeModeW(mode, NULL);  // an empty path widens to the empty text: no log either
-    // The room of a path area; a path that does not fit is refused, never cut.
+        return SetMode(mode, NULL);  // an empty path widens to the empty text: no log either
     wchar_t widePath[kPathAreaChars];
     if (!WidenText(widePath, kPathAreaChars, logPath))
         return 0;
-    return SetNoticeModeW(mode, widePath);
+    return SetMode(mode, widePath);
 }

@@ -25,42 +25,6 @@ static HANDLE OpenForAppending(const wchar_t* path)
                        OPEN_ALWAYS, FILE_ATTRIBUTE_NORMAL, NULL);
 }
 
-static bool IsDeviceBaseName(const wchar_t* name, int length)
-{
-    // One text of zero-terminated names, ended by an empty one: no table of pointers.
-    static const wchar_t kDevices[] = L"CON\0PRN\0AUX\0NUL\0CONIN$\0CONOUT$\0";
-    wchar_t upper[8];
-    if (length < 3 || length > 7)
-        return false;
-    for (int i = 0; i < length; ++i)
-        upper[i] = (name[i] >= L'a' && name[i] <= L'z') ? static_cast<wchar_t>(name[i] - L'a' + L'A') : name[i];
-    upper[length] = 0;
-    for (const wchar_t* device = kDevices; *device; device += TextLength(device) + 1)
-        if (TextsEqual(upper, device))
-            return true;
-    // COM1 to COM9 and LPT1 to LPT9 (COM0 and LPT0 too, which newer systems reserve).
-    bool port = length == 4 && ((upper[0] == L'C' && upper[1] == L'O' && upper[2] == L'M') ||
-                                (upper[0] == L'L' && upper[1] == L'P' && upper[2] == L'T'));
-    return port && upper[3] >= L'0' && upper[3] <= L'9';
-}
-
-// True when the last component of `path` is one of the DOS device names, which the platform
-// opens as that device in any folder and with any extension ("C:\logs\NUL.txt" is NUL).
-// Checked before anything is opened: opening COM1 waits on the serial port.
-static bool NamesDevice(const wchar_t* path)
-{
-    const wchar_t* name = path;
-    for (const wchar_t* c = path; *c; ++c)
-        if (IsPathSeparator(*c))
-            name = c + 1;
-    int length = 0;
-    while (name[length] && name[length] != L'.' && name[length] != L':')
-        ++length;
-    while (length > 0 && name[length - 1] == L' ')  // "NUL  .log" is NUL as well
-        --length;
-    return IsDeviceBaseName(name, length);
-}
-
 bool SetNoticeLog(const wchar_t* path)
 {
     LockTurn turn(noticeLogLock);
@@ -70,22 +34,27 @@ bool SetNoticeLog(const wchar_t* path)
     }
     // Only a file named absolutely, below a drive or a share: a relative name would depend on
     // the host's current folder (and an Inno String handed to the ANSI export arrives as "C"),
-    // a device path or device name is no file, and the lines would vanish or the host hang.
-    if (PathRootLength(path) == 0 || NamesDevice(path))
+    // a device path (in any spelling) or device name is no file, and the lines would vanish or
+    // the host hang.
+    if (PathRootLength(path) == 0 || !IsFilePathText(path))
         return false;
     wchar_t full[kPathAreaChars];
     DWORD length = GetFullPathNameW(path, kPathAreaChars, full, NULL);
-    if (length == 0 || length >= static_cast<DWORD>(kPathAreaChars) || NamesDevice(full))
+    if (length == 0 || length >= static_cast<DWORD>(kPathAreaChars) || PathRootLength(full) == 0 ||
+        !IsFilePathText(full))
         return false;
     // A folder, a missing drive or folder, a file without the right to write, anything that
     // is not a file on a disk (a pipe, a console): refused now, while the caller can still
-    // hear about it.
+    // hear about it. A read-only file is refused by its attribute too: a process with backup
+    // rights (root under Wine) opens it for writing all the same, but no line may go there.
     HANDLE file = OpenForAppending(full);
     if (file == INVALID_HANDLE_VALUE)
         return false;
-    bool onDisk = GetFileType(file) == FILE_TYPE_DISK;
+    BY_HANDLE_FILE_INFORMATION information;
+    bool writable = GetFileType(file) == FILE_TYPE_DISK && GetFileInformationByHandle(file, &information) &&
+                    !(information.dwFileAttributes & (FILE_ATTRIBUTE_DIRECTORY | FILE_ATTRIBUTE_READONLY));
     CloseHandle(file);
-    if (!onDisk)
+    if (!writable)
         return false;
     CopyText(logPath, kPathAreaChars, full);  // always fits: `full` is as large
     return true;
@@ -100,7 +69,7 @@ static int AppendField(int length, const wchar_t* field, int room)
         if (*c == L'\r' && c[1] == L'\n')
             ++c;
         wchar_t unit = (*c == L'\r' || *c == L'\n' || *c == L'\t') ? L' ' : *c;
-        if (unit >= 0xD800 && unit <= 0xDBFF && (length + 1 >= limit || c[1] == 0))
+        if (IsHighSurrogate(unit) && (length + 1 >= limit || c[1] == 0))
             break;  // never cut a surrogate pair in half
         line[length++] = unit;
     }

@@ -4,8 +4,9 @@
 #include <windows.h>
 
 // Makes `path` the log (NULL or empty: no log). False, with the log left as it was, when the
-// path does not start with a drive's or a share's root (a device path does not), names a
-// device, does not fit, or does not open for appending as a file on a disk.
+// path does not start with a drive's or a share's root (a device path in any spelling does
+// not), names a device, does not fit, or is no file that a whole line can be appended to: it
+// does not open for appending, is no file on a disk, is a folder or is read-only.
 bool SetNoticeLog(const wchar_t* path);
 
 // Appends "YYYY-MM-DD hh:mm:ss<TAB>caption<TAB>text" and CRLF in UTF-8 when a log is named.

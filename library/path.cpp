@@ -12,17 +12,19 @@ static bool IsDriveLetter(wchar_t c)
     return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z');
 }
 
-// "\\?\..." and "\\.\...": taken as they are, though they have no root to act below.
-static bool IsDevicePath(const wchar_t* path)
+int DevicePrefixLength(const wchar_t* path)
 {
-    return path[0] == '\\' && path[1] == '\\' && (path[2] == '?' || path[2] == '.') && path[3] == '\\';
+    // Windows reads "/" as "\" in these too: "\\./", "//?/" and "\/.\" are "\\.\" and "\\?\".
+    bool win32Device = IsPathSeparator(path[0]) && IsPathSeparator(path[1]) && (path[2] == L'?' || path[2] == L'.');
+    bool ntDevice = IsPathSeparator(path[0]) && path[1] == L'?' && path[2] == L'?';
+    return (win32Device || ntDevice) && IsPathSeparator(path[3]) ? 4 : 0;
 }
 
 int PathRootLength(const wchar_t* path)
 {
     if (IsDriveLetter(path[0]) && path[1] == ':' && path[2] == '\\')
         return 3;
-    if (path[0] != '\\' || path[1] != '\\' || IsDevicePath(path))
+    if (path[0] != '\\' || path[1] != '\\' || DevicePrefixLength(path) > 0)
         return 0;
     int i = 2;
     for (int part = 0; part < 2; ++part) {  // the server, then the share
@@ -41,7 +43,7 @@ int PathRootLength(const wchar_t* path)
 
 bool IsAbsolutePath(const wchar_t* path)
 {
-    return PathRootLength(path) > 0 || IsDevicePath(path);
+    return PathRootLength(path) > 0 || DevicePrefixLength(path) > 0;
 }
 
 bool LongPathForm(const wchar_t* path, wchar_t* area, int areaSize)
@@ -92,13 +94,11 @@ bool StripLastComponent(wchar_t* path)
 static const wchar_t* SkipDevicePrefix(const wchar_t* path, bool* share)
 {
     *share = false;
-    bool win32Device = IsPathSeparator(path[0]) && IsPathSeparator(path[1]) && (path[2] == L'?' || path[2] == L'.');
-    bool ntDevice = path[0] == L'\\' && path[1] == L'?' && path[2] == L'?';
-    if (!(win32Device || ntDevice) || !IsPathSeparator(path[3]))
+    int prefix = DevicePrefixLength(path);
+    if (prefix == 0)
         return path;
-    path += 4;
-    if ((path[0] == L'U' || path[0] == L'u') && (path[1] == L'N' || path[1] == L'n') &&
-        (path[2] == L'C' || path[2] == L'c') && IsPathSeparator(path[3])) {
+    path += prefix;
+    if (SameNameText(path, L"UNC", 3) && IsPathSeparator(path[3])) {
         *share = true;
         path += 4;
     }
@@ -162,4 +162,46 @@ bool ResolvePathSteps(const wchar_t* path, wchar_t* area, int areaSize)
     }
     area[written] = 0;
     return true;
+}
+
+static bool IsDriveStart(const wchar_t* path)
+{
+    return IsDriveLetter(path[0]) && path[1] == L':';
+}
+
+// COM1 to COM9 and LPT1 to LPT9, COM0 and LPT0 too (newer systems reserve them), and the
+// superscript digits Windows also takes there: COM\u00B9, COM\u00B2, COM\u00B3.
+static bool IsPortDigit(wchar_t c)
+{
+    return (c >= L'0' && c <= L'9') || c == 0x00B9 || c == 0x00B2 || c == 0x00B3;
+}
+
+static bool IsDeviceBaseName(const wchar_t* name, int length)
+{
+    // One text of zero-terminated names, ended by an empty one: no table of pointers.
+    static const wchar_t kDevices[] = L"CON\0PRN\0AUX\0NUL\0CONIN$\0CONOUT$\0";
+    for (const wchar_t* device = kDevices; *device; device += TextLength(device) + 1)
+        if (TextLength(device) == length && SameNameText(name, device, length))
+            return true;
+    bool port = length == 4 && (SameNameText(name, L"COM", 3) || SameNameText(name, L"LPT", 3));
+    return port && IsPortDigit(name[3]);
+}
+
+bool NamesDevice(const wchar_t* path)
+{
+    const wchar_t* name = IsDriveStart(path) ? path + 2 : path;  // "C:AUX" is AUX too
+    for (const wchar_t* c = name; *c; ++c)
+        if (IsPathSeparator(*c))
+            name = c + 1;
+    int length = 0;
+    while (name[length] && name[length] != L'.' && name[length] != L':')
+        ++length;
+    while (length > 0 && name[length - 1] == L' ')  // "NUL  .log" is NUL as well
+        --length;
+    return IsDeviceBaseName(name, length);
+}
+
+bool IsFilePathText(const wchar_t* path)
+{
+    return path[0] != 0 && DevicePrefixLength(path) == 0 && !NamesDevice(path);
 }

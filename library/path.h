@@ -8,18 +8,28 @@
 // form of a path, a log's name, a library's path from a list, a path inside a notice.
 const int kPathAreaChars = 1024;
 
+// The loader and the profile functions take a path of fewer characters than this (MAX_PATH):
+// a longer one is refused before anything resolves it, never handed on to be cut or overrun.
+const int kLoadablePathChars = 260;
+
 // Windows takes either, and so does every rule here past the opening of a root: "X:\" and
 // "\\" are read with backslashes only, so that "X:/a" and "//server/share" have no root (and
 // are refused where one is asked for) until ResolvePathSteps has written each "/" as "\".
 bool IsPathSeparator(wchar_t c);
 
+// Length of the device-namespace or long-path prefix at the start of `path`: 4 for "\\.\",
+// "\\?\" and "\??\", each "\" of them written either way ("\\./", "//?/", "/??/", "\/.\"),
+// since Windows converts "/" before it looks for them; 0 for any other start. The one rule
+// for them: every root, every resolved path and every judged file path stands on it.
+int DevicePrefixLength(const wchar_t* path);
+
 // Length of the root at the start of `path`: 3 for "X:\", and for a share "\\server\share"
 // its length, with the separator after it when there is one. 0 when `path` does not start
 // with a root: relative paths, "X:" alone (the drive's current folder), "\\server" without a
-// share, device paths ("\\?\", "\\.\").
+// share, device paths (any spelling of DevicePrefixLength).
 int PathRootLength(const wchar_t* path);
 
-// True for a path that starts with a root, or a device path ("\\?\", "\\.\"): the loader
+// True for a path that starts with a root, or a device path (DevicePrefixLength): the loader
 // and the shell take it as it is, never resolved against the current drive or folder.
 bool IsAbsolutePath(const wchar_t* path);
 
@@ -45,3 +55,14 @@ bool ResolvePathSteps(const wchar_t* path, wchar_t* area, int areaSize);
 // trailing separator is passed over first. False, and `path` unchanged, when what would be
 // left is no longer below a root: a root's parent is never a folder to act on.
 bool StripLastComponent(wchar_t* path);
+
+// True when the last component of `path` is one of the DOS device names, which Windows opens
+// as that device in any folder and with any extension or stream ("C:\logs\NUL.txt" is NUL,
+// "C:\x\COM1:" and "C:AUX" too); the case does not count, and blanks before the extension
+// do not either. Opening one can wait for ever (COM1 waits on the serial port).
+bool NamesDevice(const wchar_t* path);
+
+// True for a text that can only name a file or folder: not empty, no device-namespace or
+// long-path prefix in any spelling, no device name. Judged before anything is opened; what is
+// opened must then still be a file on a disk (GetFileType), since a share can serve a pipe.
+bool IsFilePathText(const wchar_t* path);

@@ -63,12 +63,19 @@ bool WidenText(wchar_t* area, int areaSize, const char* source)
     if (areaSize <= 0)
         return false;
     area[0] = 0;
-    if (MultiByteToWideChar(CP_ACP, 0, source, -1, area, areaSize) > 0)
+    // Measured here, no further than the area: the conversion is given the count, so it never
+    // reads the caller's text past its zero (nor past the area's room).
+    int length = 0;
+    while (length < areaSize && source[length])
+        ++length;
+    if (length == 0)
         return true;
+    bool fits = length < areaSize;
     // Too long: convert a beginning that surely fits (one byte gives at most one unit).
-    int converted = MultiByteToWideChar(CP_ACP, 0, source, areaSize - 1, area, areaSize - 1);
-    area[converted > 0 ? converted : 0] = 0;
-    return false;
+    int count = fits ? length : areaSize - 1;
+    int converted = count > 0 ? MultiByteToWideChar(CP_ACP, 0, source, count, area, areaSize - 1) : 0;
+    area[converted] = 0;
+    return fits && converted > 0;
 }
 
 bool ParseDecimal(const wchar_t* text, int* number)

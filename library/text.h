@@ -21,8 +21,15 @@ bool TextsEqual(const wchar_t* first, const wchar_t* second);
 
 // True when the first `length` characters of both texts are the same but for case, as the
 // file system compares names: each character upper-cased alone, no rules of a language
-// (CompareStringOrdinal does the same, but came only with Vista).
+// (CompareStringOrdinal does the same, but came only with Vista). The library's one rule for
+// case: names, device names and prefixes are all compared through it.
 bool SameNameText(const wchar_t* first, const wchar_t* second, int length);
+
+// The first half of a UTF-16 surrogate pair: a text cut after it would keep half a character.
+inline bool IsHighSurrogate(wchar_t unit)
+{
+    return unit >= 0xD800 && unit <= 0xDBFF;
+}
 
 // Reads a number written in decimal digits only: one to nine of them, so that it fits an int.
 // False for anything else (blanks, signs, other characters, no digit, more digits), `number`
@@ -31,5 +38,6 @@ bool ParseDecimal(const wchar_t* text, int* number);
 
 // Converts an ANSI text (the system's code page) into `area`. False when it does not fit:
 // `area` then holds as much of its beginning as fits, terminated, so that it can still be
-// shown, but it must not be used as the text itself.
+// shown, but it must not be used as the text itself. The source is measured here and the
+// conversion given its length, so the system never reads the caller's text past its zero.
 bool WidenText(wchar_t* area, int areaSize, const char* source);

@@ -5,10 +5,10 @@
 // malformed before doing anything, then runs its export's road with notices routed to the
 // installer; like those exports it goes on past failed steps and reports success.
 #include "library/exports.h"
+#include "library/notice_text.h"
 #include "library/path.h"
 #include "library/text.h"
 #include "msi/installer_session.h"
-#include "registration/notice_text.h"
 
 // A refusal names the action and quotes its data, cut when long.
 static const int kRefusalChars = 512;

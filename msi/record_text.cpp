@@ -1,5 +1,7 @@
 #include "msi/record_text.h"
 
+#include "library/text.h"
+
 static bool NeedsEscape(wchar_t c)
 {
     return c == L'[' || c == L']' || c == L'{' || c == L'}';
@@ -11,7 +13,7 @@ bool EscapeForRecord(wchar_t* area, int areaChars, const wchar_t* text)
         return false;
     int length = 0;
     for (const wchar_t* c = text; *c; ++c) {
-        bool pair = *c >= 0xD800 && *c <= 0xDBFF && c[1] >= 0xDC00 && c[1] <= 0xDFFF;
+        bool pair = IsHighSurrogate(*c) && c[1] >= 0xDC00 && c[1] <= 0xDFFF;
         int units = NeedsEscape(*c) ? 4 : (pair ? 2 : 1);
         if (length + units >= areaChars) {
             area[length] = 0;

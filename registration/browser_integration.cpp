@@ -15,37 +15,41 @@ static void ShowTrace(const wchar_t* text)
     ShowNotice(text, NULL, MB_OK);
 }
 
-static void ShowNotInstalled()
+// `status`: why the library could not serve, named in the log line.
+static void ShowNotInstalled(DWORD status)
 {
-    ShowNotice(L"The Lumaro Pro install was unable to install browser integration.  "
-               L"Some Lumaro Pro features may not function properly!.",
-               L"WARNING", MB_OK | MB_ICONWARNING);
+    ShowFailureNotice(L"The Lumaro Pro install was unable to install browser integration.  "
+                      L"Some Lumaro Pro features may not function properly!.",
+                      L"WARNING", MB_OK | MB_ICONWARNING, status);
 }
 
 // `pathIsWhole` false: an ANSI path too long to convert, never loaded cut.
 static int InstallFrom(const wchar_t* libraryPath, bool pathIsWhole)
 {
-    HMODULE library = pathIsWhole ? LoadCompanionLibrary(libraryPath) : NULL;
+    wchar_t ownPath[kLoadablePathChars];
+    Companion companion = {CompanionRoad::Refused, NULL, ERROR_FILENAME_EXCED_RANGE};
+    if (pathIsWhole)
+        companion = OpenCompanion(libraryPath, ownPath);
     ShowTrace(L"Found");  // shown whether or not the library loaded
-    if (library == NULL) {
-        ShowNotInstalled();
+    if (companion.library == NULL) {
+        ShowNotInstalled(companion.status);
         return 0;
     }
 
     ShowTrace(L"before getproc");
     InstallBrowserIntegrationEntry entry =
-        FindFunction<InstallBrowserIntegrationEntry>(library, "INSTALLBROWSERINTEGRATION");
+        FindFunction<InstallBrowserIntegrationEntry>(companion.library, "INSTALLBROWSERINTEGRATION");
     if (entry == NULL) {
-        FreeLibrary(library);
-        ShowNotInstalled();
+        CloseCompanion(companion);
+        ShowNotInstalled(ERROR_PROC_NOT_FOUND);
         return 0;
     }
     ShowTrace(L"before call proc");
     bool com = BeginEntryCall();
-    entry();
+    entry();  // its result says nothing: the entry is specified without one
     EndEntryCall(com);
     ShowTrace(L"before free lib");
-    FreeLibrary(library);
+    CloseCompanion(companion);
     return 1;
 }
 

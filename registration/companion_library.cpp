@@ -3,6 +3,7 @@
 #include <ole2.h>
 
 #include "library/path.h"
+#include "library/text.h"
 #include "library/wow64.h"
 #include "registration/library_image.h"
 
@@ -15,43 +16,64 @@ static HMODULE Load(const wchar_t* path)
     return LoadLibraryExW(path, NULL, IsAbsolutePath(path) ? LOAD_WITH_ALTERED_SEARCH_PATH : 0);
 }
 
-// A relative name the current folder does not hold: the loader's search finds it, if anything.
-static Companion LoadFromSearch(const wchar_t* path)
+static Companion Loaded(HMODULE library)
 {
-    Companion companion = {CompanionRoad::Refused, Load(path)};
-    if (companion.library != NULL && !IsMappedLibrary(companion.library)) {
-        FreeLibrary(companion.library);
-        companion.library = NULL;
+    Companion companion = {CompanionRoad::Loaded, library, ERROR_SUCCESS};
+    if (library == NULL) {
+        companion.road = CompanionRoad::Refused;
+        companion.status = GetLastError();
     }
-    if (companion.library != NULL)
-        companion.road = CompanionRoad::Loaded;
     return companion;
 }
 
-Companion OpenCompanion(const wchar_t* path)
+// A relative name the current folder does not hold: the loader's search finds it, if anything.
+static Companion LoadFromSearch(const wchar_t* path)
 {
-    Companion companion = {CompanionRoad::Refused, NULL};
+    Companion companion = Loaded(Load(path));
+    if (companion.library != NULL && !IsMappedLibrary(companion.library)) {
+        FreeLibrary(companion.library);
+        companion = {CompanionRoad::Refused, NULL, ERROR_BAD_EXE_FORMAT};
+    }
+    return companion;
+}
+
+static DWORD TakePath(const wchar_t* path, wchar_t* own)
+{
     if (path == NULL || path[0] == 0)
+        return ERROR_INVALID_NAME;
+    if (!CopyText(own, kLoadablePathChars, path))
+        return ERROR_FILENAME_EXCED_RANGE;
+    return IsFilePathText(own) ? ERROR_SUCCESS : ERROR_BAD_PATHNAME;
+}
+
+Companion OpenCompanion(const wchar_t* path, wchar_t* own)
+{
+    Companion companion = {CompanionRoad::Refused, NULL, TakePath(path, own)};
+    if (companion.status != ERROR_SUCCESS)
         return companion;
     // Shared as the loader shares an image it opens: what it could load, this reads.
-    HANDLE file = CreateFileW(path, GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_DELETE, NULL, OPEN_EXISTING,
+    HANDLE file = CreateFileW(own, GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_DELETE, NULL, OPEN_EXISTING,
                               FILE_ATTRIBUTE_NORMAL, NULL);
     if (file == INVALID_HANDLE_VALUE) {
-        DWORD error = GetLastError();
-        if (!IsAbsolutePath(path) && (error == ERROR_FILE_NOT_FOUND || error == ERROR_PATH_NOT_FOUND))
-            return LoadFromSearch(path);
+        companion.status = GetLastError();
+        if (!IsAbsolutePath(own) && (companion.status == ERROR_FILE_NOT_FOUND || companion.status == ERROR_PATH_NOT_FOUND))
+            return LoadFromSearch(own);
+        return companion;
+    }
+    // A pipe or a character device would make the header's read wait on its other end.
+    if (GetFileType(file) != FILE_TYPE_DISK) {
+        CloseHandle(file);
+        companion.status = ERROR_BAD_FILE_TYPE;
         return companion;
     }
     LibraryImage image = ReadLibraryImage(file);
     CloseHandle(file);
 
+    companion.status = ERROR_BAD_EXE_FORMAT;
     switch (image) {
     case LibraryImage::OwnArchitecture:
     case LibraryImage::OtherMachine:  // the loader refuses what this process cannot run
-        companion.library = Load(path);
-        if (companion.library != NULL)
-            companion.road = CompanionRoad::Loaded;
-        break;
+        return Loaded(Load(own));
     case LibraryImage::OtherArchitecture:
         if (OnWindows64())
             companion.road = CompanionRoad::OtherArchitecture;
@@ -66,11 +88,6 @@ void CloseCompanion(Companion companion)
 {
     if (companion.library != NULL)
         FreeLibrary(companion.library);
-}
-
-HMODULE LoadCompanionLibrary(const wchar_t* path)
-{
-    return OpenCompanion(path).library;  // NULL on every road but Loaded
 }
 
 bool BeginEntryCall()

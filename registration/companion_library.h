@@ -15,22 +15,31 @@ enum class CompanionRoad {
 struct Companion {
     CompanionRoad road;
     HMODULE library;  // when Loaded; NULL on every other road
+    // ERROR_SUCCESS when Loaded; otherwise why it is not (a Win32 error): ERROR_INVALID_NAME
+    // for no path, ERROR_FILENAME_EXCED_RANGE for one too long for the loader,
+    // ERROR_BAD_PATHNAME for a device path or name, the open's error, ERROR_BAD_FILE_TYPE for
+    // what is no file on a disk, ERROR_BAD_EXE_FORMAT for no DLL of this architecture (the
+    // OtherArchitecture road too), or the loader's error.
+    DWORD status;
 };
 
-// Checks the library at `path` and loads it when it is a DLL of this architecture. An absolute
-// path is loaded so that the library's own folder is searched first for the libraries it
-// imports (an SSL library ships its cryptography beside it); a relative one with the host's
-// search order. A relative name that is no file of the current folder is left to that search
-// (the host's folder, the system folders, PATH), and what it finds is refused unless it is a
-// DLL. An empty path is never handed to the loader: LoadLibrary("") loads a file named ".dll"
-// from the current directory (seen on Wine), so a file planted there would run.
-Companion OpenCompanion(const wchar_t* path);
+// Judges `path` and copies it into `own` (kLoadablePathChars characters): from here on the
+// system reads only that copy, never the caller's text. Then checks the file and loads it when
+// it is a DLL of this architecture. Nothing is opened for a path that is no plain file path
+// (IsFilePathText: devices and device paths in every spelling, which can block an open or a
+// read for ever) or that has kLoadablePathChars characters or more; what opens must be a file
+// on a disk (a share can serve a pipe) before a byte of it is read.
+// An absolute path is loaded so that the library's own folder is searched first for the
+// libraries it imports (an SSL library ships its cryptography beside it); a relative one with
+// the host's search order. A relative name that is no file of the current folder is left to
+// that search (the host's folder, the system folders, PATH), and what it finds is refused
+// unless it is a DLL. An empty path is never handed to the loader: LoadLibrary("") loads a
+// file named ".dll" from the current directory (seen on Wine), so a file planted there would
+// run.
+Companion OpenCompanion(const wchar_t* path, wchar_t* own);
 
 // Releases the library, when one was loaded.
 void CloseCompanion(Companion companion);
-
-// OpenCompanion for the callers that only load: the library, or NULL for every other road.
-HMODULE LoadCompanionLibrary(const wchar_t* path);
 
 // Entries create COM objects (type libraries, categories, shell extensions), so each runs on
 // a thread in COM. BeginEntryCall initializes OLE on the calling thread; EndEntryCall, given

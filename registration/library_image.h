@@ -10,8 +10,8 @@ enum class LibraryImage {
     OtherMachine,       // a DLL of any other machine: left to the loader to judge
 };
 
-// Reads the DOS header, the PE signature and the file header of `file`, opened and not yet
-// read from. A file too short for them, or with the wrong signatures, is NotALibrary.
+// Reads the DOS header, the PE signature and the file header of `file`, a file on a disk
+// (GetFileType), opened and not yet read from. A file too short for them, or with the wrong signatures, is NotALibrary.
 LibraryImage ReadLibraryImage(HANDLE file);
 
 // The DLL flag of a library the loader has mapped, for one it found through its own search.

@@ -1,33 +1,120 @@
-// Walking a registration list: an INI file whose section REGISTERED names one library per key,
-// FILE0, FILE1, ... The walk ends at the first missing key. The list is read with the wide
-// profile API, so a list saved as UTF-16 (with its byte-order mark) may name any path; an
-// ANSI list is read in the system's code page, as before.
+// The registration list walk and the exports on it. The list is read with the wide profile
+// API, so a list saved as UTF-16 (with its byte-order mark) may name any path; an ANSI list is
+// read in the system's code page, as before.
+#include "registration/registration_list.h"
+
 #include "library/exports.h"
+#include "library/notice_text.h"
 #include "library/path.h"
 #include "library/text.h"
 #include "registration/companion_library.h"
-#include "registration/notice_text.h"
 #include "registration/self_registration.h"
 
-// Each library is loaded, called and released before the next key is read.
-static void WalkRegistrationList(const wchar_t* listPath, SelfRegistrationStep step)
+// Copies the list's name into `own` (kLoadablePathChars characters), the only text the
+// profile functions are then given. They resolve a bare name against the Windows folder into
+// an area of MAX_PATH (Wine's overruns it when the name is too long), and a list that is no
+// file on a disk (a pipe behind a share) would make their read wait for ever.
+static DWORD TakeListPath(const wchar_t* listPath, wchar_t* own)
 {
+    if (!CopyText(own, kLoadablePathChars, listPath))
+        return ERROR_FILENAME_EXCED_RANGE;
+    if (!IsFilePathText(own))
+        return ERROR_BAD_PATHNAME;
+    bool bare = true;
+    for (const wchar_t* c = own; *c; ++c)
+        if (IsPathSeparator(*c))
+            bare = false;
+    if (bare) {
+        wchar_t windows[MAX_PATH];
+        UINT length = GetWindowsDirectoryW(windows, MAX_PATH);
+        if (length == 0 || length >= MAX_PATH || length + 1 + TextLength(own) >= kLoadablePathChars)
+            return ERROR_FILENAME_EXCED_RANGE;
+        return ERROR_SUCCESS;
+    }
+    if (PathRootLength(own) == 0)
+        return ERROR_SUCCESS;
+    HANDLE file = CreateFileW(own, GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, NULL,
+                              OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, NULL);
+    if (file == INVALID_HANDLE_VALUE)
+        return ERROR_SUCCESS;  // a missing list is an empty one, as the profile functions read it
+    bool onDisk = GetFileType(file) == FILE_TYPE_DISK;
+    CloseHandle(file);
+    return onDisk ? ERROR_SUCCESS : ERROR_BAD_FILE_TYPE;
+}
+
+// Where a relative entry lies when entries are relative to the list: the list's own folder.
+// False, and `area` empty, when the entry is relative to a drive or to the current drive,
+// or the result does not fit what the loader takes.
+static bool ResolveInListFolder(const wchar_t* listPath, const wchar_t* entry, wchar_t* area)
+{
+    area[0] = 0;
+    if (IsPathSeparator(entry[0]) || (entry[0] != 0 && entry[1] == L':'))
+        return false;
+    int folder = 0;
+    for (int i = 0; listPath[i]; ++i)
+        if (IsPathSeparator(listPath[i]))
+            folder = i + 1;  // the separator is kept
+    if (folder >= kLoadablePathChars)
+        return false;
+    for (int i = 0; i < folder; ++i)
+        area[i] = listPath[i];
+    area[folder] = 0;
+    if (!AppendText(area, kLoadablePathChars, entry)) {
+        area[0] = 0;
+        return false;
+    }
+    return true;
+}
+
+// One entry, read in full: a value too long for the loader is refused with what was read in
+// its notice, never loaded cut (its first MAX_PATH - 1 characters would name another file).
+static HRESULT RegisterEntry(const wchar_t* listPath, const wchar_t* value, DWORD length, SelfRegistrationStep step,
+                             bool entriesRelativeToList)
+{
+    bool whole = length < static_cast<DWORD>(kLoadablePathChars);
+    if (!entriesRelativeToList || !whole || value[0] == 0 || IsAbsolutePath(value))
+        return SelfRegister(value, whole, step);
+    wchar_t resolved[kLoadablePathChars];
+    if (!ResolveInListFolder(listPath, value, resolved))
+        return SelfRegister(value, false, step);
+    return SelfRegister(resolved, true, step);
+}
+
+HRESULT WalkRegistrationList(const wchar_t* listPath, SelfRegistrationStep step, bool entriesRelativeToList)
+{
+    wchar_t ownList[kLoadablePathChars];
+    const wchar_t* list = NULL;  // NULL: Win.ini, as the profile functions read it
+    if (listPath != NULL) {
+        DWORD refused = TakeListPath(listPath, ownList);
+        if (refused == ERROR_SUCCESS && entriesRelativeToList && PathRootLength(ownList) == 0)
+            refused = ERROR_BAD_PATHNAME;
+        if (refused != ERROR_SUCCESS)
+            return HRESULT_FROM_WIN32(refused);
+        list = ownList;
+    } else if (entriesRelativeToList) {
+        return HRESULT_FROM_WIN32(ERROR_BAD_PATHNAME);
+    }
+
     // The entries initialize COM each; doing it once around the walk as well keeps the
     // thread's apartment for the whole list instead of making one per library.
     bool com = BeginEntryCall();
+    HRESULT first = S_OK;
     for (int n = 0;; ++n) {
         wchar_t key[16];  // "FILE", a sign and at most ten digits
         wsprintfW(key, L"FILE%d", n);
         // Read into more room than a library path takes, so that a value too long to load is
-        // seen as such: it is refused with what was read in its notice, never loaded cut
-        // (its first MAX_PATH - 1 characters would name another file).
+        // seen as such.
         wchar_t value[kPathAreaChars];  // always terminated by the call
-        DWORD length = GetPrivateProfileStringW(L"REGISTERED", key, kErrorText, value, kPathAreaChars, listPath);
+        DWORD length = GetPrivateProfileStringW(L"REGISTERED", key, kErrorText, value, kPathAreaChars, list);
         if (TextsEqual(value, kErrorText))  // the lookup's default, or a value of that text
             break;
-        SelfRegister(value, length < MAX_PATH, step);
+        // Each library is loaded, called and released before the next key is read.
+        HRESULT status = RegisterEntry(list, value, length, step, entriesRelativeToList);
+        if (FAILED(status) && SUCCEEDED(first))
+            first = status;
     }
     EndEntryCall(com);
+    return first;
 }
 
 // A list path too long to convert names no file the profile API could open: nothing is read.
@@ -35,14 +122,15 @@ static void WalkRegistrationList(const wchar_t* listPath, SelfRegistrationStep s
 static void WalkAnsiRegistrationList(const char* listPath, SelfRegistrationStep step)
 {
     if (listPath == NULL) {
-        WalkRegistrationList(NULL, step);
+        WalkRegistrationList(NULL, step, false);
         return;
     }
-    wchar_t wideListPath[kPathAreaChars];
-    if (WidenText(wideListPath, kPathAreaChars, listPath))
-        WalkRegistrationList(wideListPath, step);
+    wchar_t wideListPath[kLoadablePathChars];
+    if (WidenText(wideListPath, kLoadablePathChars, listPath))
+        WalkRegistrationList(wideListPath, step, false);
 }
 
+// The exports report nothing: every entry's outcome was its notice.
 int __cdecl RegisterAll(const char* listPath)
 {
     WalkAnsiRegistrationList(listPath, SelfRegistrationStep::Register);
@@ -51,7 +139,7 @@ int __cdecl RegisterAll(const char* listPath)
 
 int __cdecl RegisterAllW(const wchar_t* listPath)
 {
-    WalkRegistrationList(listPath, SelfRegistrationStep::Register);
+    WalkRegistrationList(listPath, SelfRegistrationStep::Register, false);
     return 0;
 }
 
@@ -63,6 +151,6 @@ int __cdecl UnRegisterAll(const char* listPath)
 
 int __cdecl UnRegisterAllW(const wchar_t* listPath)
 {
-    WalkRegistrationList(listPath, SelfRegistrationStep::Unregister);
+    WalkRegistrationList(listPath, SelfRegistrationStep::Unregister, false);
     return 0;
 }

@@ -1,7 +1,6 @@
 #include "registration/registration_tool.h"
 
-#include <windows.h>
-
+#include "library/path.h"
 #include "library/text.h"
 
 // A 32-bit process reaches the native System32 through Sysnative (its own System32 is
@@ -12,15 +11,15 @@ static const wchar_t kToolBelowWindows[] = L"\\SysWOW64\\regsvr32.exe";
 static const wchar_t kToolBelowWindows[] = L"\\Sysnative\\regsvr32.exe";
 #endif
 
-// The longest command line CreateProcessW takes. One area for the library, too large for a
-// frame without stack probes; registrations run one at a time.
-static const int kCommandLineChars = 32767;
-static wchar_t commandLine[kCommandLineChars];
+// The tool's path, its switches and quotes, and the library's full path: a library path the
+// loader takes resolves to well below kPathAreaChars. Each call has its own area on its stack.
+static const int kCommandLineChars = MAX_PATH + 16 + kPathAreaChars;
 
 // `"<tool>" /s [/u] "<full path>"`. The quotes hold the path as one argument only when it has
 // no quote of its own (Windows names cannot) and does not end in a backslash, which would
 // escape the closing quote: any other path is refused, never passed in a form it could change.
-static bool ComposeCommandLine(const wchar_t* tool, const wchar_t* libraryPath, SelfRegistrationStep step)
+static bool ComposeCommandLine(wchar_t* commandLine, const wchar_t* tool, const wchar_t* libraryPath,
+                               SelfRegistrationStep step)
 {
     if (!CopyText(commandLine, kCommandLineChars, L"\"") || !AppendText(commandLine, kCommandLineChars, tool) ||
         !AppendText(commandLine, kCommandLineChars,
@@ -39,43 +38,34 @@ static bool ComposeCommandLine(const wchar_t* tool, const wchar_t* libraryPath, 
     return AppendText(commandLine, kCommandLineChars, L"\"");
 }
 
-// The tests shorten the wait through the environment; a longer value is ignored, so the
-// environment can never make an installer wait longer.
-static DWORD WaitLimit()
-{
-    wchar_t text[16];
-    DWORD length = GetEnvironmentVariableW(L"LUMARO_TEST_REGISTRATION_WAIT_MS", text, 16);
-    int value;
-    if (length == 0 || length >= 16 || !ParseDecimal(text, &value) ||
-        static_cast<DWORD>(value) > kRegistrationToolWaitMs)
-        return kRegistrationToolWaitMs;
-    return static_cast<DWORD>(value);
-}
-
-int RunRegistrationTool(const wchar_t* libraryPath, SelfRegistrationStep step)
+HRESULT RunRegistrationTool(const wchar_t* libraryPath, SelfRegistrationStep step, DWORD waitMs)
 {
     // The system's folder, not %windir%: the host's environment does not choose what runs.
     wchar_t tool[MAX_PATH];
+    wchar_t commandLine[kCommandLineChars];
     UINT length = GetSystemWindowsDirectoryW(tool, MAX_PATH);
     if (length == 0 || length >= MAX_PATH || !AppendText(tool, MAX_PATH, kToolBelowWindows) ||
-        !ComposeCommandLine(tool, libraryPath, step))
-        return 0;
+        !ComposeCommandLine(commandLine, tool, libraryPath, step))
+        return HRESULT_FROM_WIN32(ERROR_FILENAME_EXCED_RANGE);
 
     STARTUPINFOW startup = {};
     startup.cb = sizeof startup;
     PROCESS_INFORMATION process;  // written by a successful call, read only then
     // The tool named as the application: no search, no shell; nothing inherited.
     if (!CreateProcessW(tool, commandLine, NULL, NULL, FALSE, 0, NULL, NULL, &startup, &process))
-        return 0;
+        return HRESULT_FROM_WIN32(GetLastError());
     CloseHandle(process.hThread);
-    int ok = 0;
-    if (WaitForSingleObject(process.hProcess, WaitLimit()) == WAIT_OBJECT_0) {
+    HRESULT status = HRESULT_FROM_WIN32(ERROR_TIMEOUT);
+    if (WaitForSingleObject(process.hProcess, waitMs) == WAIT_OBJECT_0) {
         DWORD exitCode;  // read only after a successful GetExitCodeProcess
-        ok = GetExitCodeProcess(process.hProcess, &exitCode) && exitCode == 0;
+        if (!GetExitCodeProcess(process.hProcess, &exitCode))
+            status = HRESULT_FROM_WIN32(GetLastError());
+        else
+            status = exitCode == 0 ? S_OK : E_FAIL;
     } else {
         TerminateProcess(process.hProcess, 1);
         WaitForSingleObject(process.hProcess, 5000);  // so that it has let go of the library
     }
     CloseHandle(process.hProcess);
-    return ok;
+    return status;
 }

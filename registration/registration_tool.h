@@ -2,12 +2,17 @@
 // the system's regsvr32 of that architecture registers it in its own process, as regsvr32
 // itself hands such a library on.
 #pragma once
+#include <windows.h>
 
-#include "registration/self_registration.h"
+#include "registration/registration_step.h"
 
 // Longest a registration tool may take before it is ended and the registration failed.
-const unsigned kRegistrationToolWaitMs = 60 * 1000;
+const DWORD kRegistrationToolWaitMs = 60 * 1000;
 
-// Runs regsvr32 of the other architecture silently on the library's full path, and waits for
-// it. 1 when it ended within the wait with exit code 0.
-int RunRegistrationTool(const wchar_t* libraryPath, SelfRegistrationStep step);
+// Runs regsvr32 of the other architecture silently on the library's full path and waits for
+// it, at most `waitMs` (the exports give kRegistrationToolWaitMs). Each call composes its own
+// command line: calls on several threads at once never see each other's. S_OK when the tool
+// ended within the wait with exit code 0; E_FAIL when it reported a failure (its exit code
+// says no more than that); HRESULT_FROM_WIN32 of ERROR_TIMEOUT when it was ended after the
+// wait, or of why it could not be started.
+HRESULT RunRegistrationTool(const wchar_t* libraryPath, SelfRegistrationStep step, DWORD waitMs);

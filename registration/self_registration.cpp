@@ -1,15 +1,16 @@
 // Registration of one library through its standard self-registration entry point, and the
 // do-nothing unregistration stub. The work is done on wide text; the ANSI exports convert
 // their path with the system's code page and share it.
+#include "registration/self_registration.h"
+
 #include "library/exports.h"
 #include "library/notice.h"
+#include "library/notice_text.h"
 #include "library/path.h"
 #include "library/system_function.h"
 #include "library/text.h"
 #include "registration/companion_library.h"
-#include "registration/notice_text.h"
 #include "registration/registration_tool.h"
-#include "registration/self_registration.h"
 
 typedef HRESULT(STDAPICALLTYPE* SelfRegistrationEntry)(void);
 
@@ -20,52 +21,60 @@ static const wchar_t kRegisteredCaption[] = L"Lumaro Pro";
 
 static const int kNoticeAreaChars = 360;
 
-// True when the library exports `entryName` and the entry returned a success code (any value
-// that is not negative).
-static bool CallEntry(HMODULE library, const char* entryName)
+// The entry's own status, or why there is no entry to call.
+static HRESULT CallEntry(HMODULE library, const char* entryName)
 {
     SelfRegistrationEntry entry = FindFunction<SelfRegistrationEntry>(library, entryName);
     if (entry == NULL)
-        return false;
+        return HRESULT_FROM_WIN32(ERROR_PROC_NOT_FOUND);
     bool com = BeginEntryCall();
-    bool ok = SUCCEEDED(entry());
+    HRESULT status = entry();
     EndEntryCall(com);
-    return ok;
+    return status;
 }
 
 // A library of this architecture is called here; one of the other architecture by the
 // system's registration tool of its own. It is released before this returns.
-static bool RunSelfRegistration(const wchar_t* libraryPath, SelfRegistrationStep step)
+static HRESULT RunSelfRegistration(const wchar_t* libraryPath, SelfRegistrationStep step)
 {
-    Companion companion = OpenCompanion(libraryPath);
-    bool ok = false;
+    wchar_t ownPath[kLoadablePathChars];
+    Companion companion = OpenCompanion(libraryPath, ownPath);
+    HRESULT status;
     if (companion.road == CompanionRoad::Loaded)
-        ok = CallEntry(companion.library,
-                       step == SelfRegistrationStep::Register ? "DllRegisterServer" : "DllUnregisterServer");
+        status = CallEntry(companion.library,
+                           step == SelfRegistrationStep::Register ? "DllRegisterServer" : "DllUnregisterServer");
     else if (companion.road == CompanionRoad::OtherArchitecture)
-        ok = RunRegistrationTool(libraryPath, step) != 0;
+        status = RunRegistrationTool(ownPath, step, kRegistrationToolWaitMs);
+    else
+        status = HRESULT_FROM_WIN32(companion.status);  // where the loader's Win32 status meets the entries'
     CloseCompanion(companion);
-    return ok;
+    return status;
 }
 
-static void ShowPathNotice(const wchar_t* libraryPath, const wchar_t* after, const wchar_t* caption, UINT icon)
+static void ComposePathNotice(wchar_t* text, const wchar_t* libraryPath, const wchar_t* after)
 {
-    wchar_t text[kNoticeAreaChars];
     ComposeNotice(text, kNoticeAreaChars, L"", libraryPath, after);
-    ShowNotice(text, caption, MB_OK | icon);
 }
 
-int SelfRegister(const wchar_t* libraryPath, bool pathIsWhole, SelfRegistrationStep step)
+HRESULT SelfRegister(const wchar_t* libraryPath, bool pathIsWhole, SelfRegistrationStep step)
 {
     if (libraryPath == NULL)
         libraryPath = L"";
-    bool registering = step == SelfRegistrationStep::Register;
-    bool ok = pathIsWhole && RunSelfRegistration(libraryPath, step);
-    if (!ok)
-        ShowPathNotice(libraryPath, kFailedText, kErrorText, MB_ICONWARNING);
-    else if (registering)
-        ShowPathNotice(libraryPath, kRegisteredText, kRegisteredCaption, MB_ICONINFORMATION);
-    return ok ? 1 : 0;
+    HRESULT status = pathIsWhole ? RunSelfRegistration(libraryPath, step) : HRESULT_FROM_WIN32(ERROR_FILENAME_EXCED_RANGE);
+    wchar_t text[kNoticeAreaChars];
+    if (FAILED(status)) {
+        ComposePathNotice(text, libraryPath, kFailedText);
+        ShowFailureNotice(text, kErrorText, MB_OK | MB_ICONWARNING, static_cast<DWORD>(status));
+    } else if (step == SelfRegistrationStep::Register) {
+        ComposePathNotice(text, libraryPath, kRegisteredText);
+        ShowNotice(text, kRegisteredCaption, MB_OK | MB_ICONINFORMATION);
+    }
+    return status;
+}
+
+static int Result(HRESULT status)
+{
+    return SUCCEEDED(status) ? 1 : 0;
 }
 
 // An ANSI path too long for the area is never loaded cut; its beginning is still shown.
@@ -73,7 +82,7 @@ static int SelfRegisterAnsi(const char* libraryPath, SelfRegistrationStep step)
 {
     wchar_t widePath[kPathAreaChars];
     bool whole = WidenText(widePath, kPathAreaChars, libraryPath ? libraryPath : "");
-    return SelfRegister(widePath, whole, step);
+    return Result(SelfRegister(widePath, whole, step));
 }
 
 int __cdecl Register(const char* libraryPath)
@@ -83,7 +92,7 @@ int __cdecl Register(const char* libraryPath)
 
 int __cdecl RegisterW(const wchar_t* libraryPath)
 {
-    return SelfRegister(libraryPath, true, SelfRegistrationStep::Register);
+    return Result(SelfRegister(libraryPath, true, SelfRegistrationStep::Register));
 }
 
 int __cdecl UnRegister(const char* libraryPath)
@@ -93,7 +102,7 @@ int __cdecl UnRegister(const char* libraryPath)
 
 int __cdecl UnRegisterW(const wchar_t* libraryPath)
 {
-    return SelfRegister(libraryPath, true, SelfRegistrationStep::Unregister);
+    return Result(SelfRegister(libraryPath, true, SelfRegistrationStep::Unregister));
 }
 
 int __cdecl LumaroStubUnRegisterServer(const char* first, const char* second, const char* third)

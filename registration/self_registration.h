@@ -1,13 +1,17 @@
 // One library's registration, shared by Register, UnRegister, their wide twins and the
 // registration list walk.
 #pragma once
+#include <windows.h>
 
-enum class SelfRegistrationStep { Register, Unregister };
+#include "registration/registration_step.h"
 
 // Loads the library, calls its DllRegisterServer or DllUnregisterServer, releases it and
-// shows the notice: a failure, or a success of registering. 1 when the entry succeeded. A
-// library of the other architecture is handed to the system's regsvr32 of its own, and its
-// exit code 0 counts as the entry's success. A file that is no DLL is never loaded.
-// `pathIsWhole` false: the path is only the beginning of one too long to convert; it is
-// shown in the failure notice but never loaded.
-int SelfRegister(const wchar_t* libraryPath, bool pathIsWhole, SelfRegistrationStep step);
+// shows the notice: a failure, or a success of registering. A library of the other
+// architecture is handed to the system's regsvr32 of its own. A path that is no plain file
+// path (IsFilePathText), one too long for the loader, or a file that is no DLL on a disk is
+// never loaded. `pathIsWhole` false: the path is only the beginning of one too long to read
+// or convert; it is shown in the failure notice but never loaded.
+// Returns the entry's status as the library returned it (every success code counts: S_FALSE
+// and other positive values too), or HRESULT_FROM_WIN32 of why it could not run; the failure
+// notice's log line names it.
+HRESULT SelfRegister(const wchar_t* libraryPath, bool pathIsWhole, SelfRegistrationStep step);

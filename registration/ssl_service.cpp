@@ -3,35 +3,30 @@
 #include "library/data_dir.h"
 #include "library/exports.h"
 #include "library/notice.h"
+#include "library/notice_text.h"
 #include "library/path.h"
 #include "library/system_function.h"
 #include "library/text.h"
 #include "registration/companion_library.h"
-#include "registration/notice_text.h"
 #include "resources/resource.h"
 
 typedef int(__cdecl* RegisterSslEntry)(const char* settingsPath, const char* programDirectory, int reserved);
 
-// The lookup's default: Win.ini records no program directory.
-static const char kNoProgramDirectory[] = "Error!";
 static const wchar_t kLibraryName[] = L"\\secagent.dll";
 static const char kSettingsSuffix[] = "\\Kestrane\\Lumaro\\SSL\\lumarossl.ini";
 
 // The not-found notice's room: a long path is cut to fit.
 static const int kNotFoundNoticeChars = MAX_PATH;
 
-static void ShowLibraryNotFound(const wchar_t* libraryPath)
+static void ShowLibraryNotFound(const wchar_t* libraryPath, DWORD status)
 {
     wchar_t text[kNotFoundNoticeChars];
     ComposeNotice(text, kNotFoundNoticeChars, L"SSL Service Did Not Successfully Register\n(Couldn't find ",
                   libraryPath, L")");
-    ShowNotice(text, kErrorText, MB_OK | MB_ICONWARNING);
+    ShowFailureNotice(text, kErrorText, MB_OK | MB_ICONWARNING, status);
 }
 
-static void ShowRegistrationFailed()
-{
-    ShowNotice(L"SSL Service Did Not Successfully Register.", NULL, MB_OK | MB_ICONWARNING);
-}
+static const wchar_t kRegistrationFailedText[] = L"SSL Service Did Not Successfully Register.";
 
 // Calls the entry with the settings file under the machine data folder. Only a missing
 // DataDir (no key or no value) shows the data folder's "not found" message, and the entry
@@ -44,43 +39,63 @@ static void RegisterSslService(RegisterSslEntry entry, const char* programDirect
     DWORD status = ReadDataDirA(HKEY_LOCAL_MACHINE, settingsPath);
     bool missing = status == ERROR_FILE_NOT_FOUND;
     if (missing)
-        ShowMessageNotice(IDS_DATA_FOLDER_NOT_FOUND);
-    if ((status != ERROR_SUCCESS && !missing) || !AppendTextA(settingsPath, sizeof settingsPath, kSettingsSuffix)) {
-        ShowRegistrationFailed();
+        ShowMessageFailure(IDS_DATA_FOLDER_NOT_FOUND, status);
+    if (status == ERROR_SUCCESS || missing)
+        status = AppendTextA(settingsPath, sizeof settingsPath, kSettingsSuffix) ? ERROR_SUCCESS
+                                                                                  : ERROR_FILENAME_EXCED_RANGE;
+    if (status != ERROR_SUCCESS) {
+        ShowFailureNotice(kRegistrationFailedText, NULL, MB_OK | MB_ICONWARNING, status);
         return;
     }
     bool com = BeginEntryCall();
     int registered = entry(settingsPath, programDirectory, 0);
     EndEntryCall(com);
-    if (registered == 0)
-        ShowRegistrationFailed();
+    if (registered == 0)  // the entry's one word on it: no status to name
+        ShowNotice(kRegistrationFailedText, NULL, MB_OK | MB_ICONWARNING);
+}
+
+// The program directory as the entry takes it, in the ANSI code page: exactly, or not at all
+// (no best-fit letter may stand in for one the code page lacks).
+static bool NarrowExactly(const wchar_t* text, char* area, int areaSize)
+{
+    BOOL substituted = FALSE;
+    return WideCharToMultiByte(CP_ACP, WC_NO_BEST_FIT_CHARS, text, -1, area, areaSize, NULL, &substituted) > 0 &&
+           !substituted;
 }
 
 int __cdecl StubRegisterSSL()
 {
-    char programDirectory[MAX_PATH];
-    GetPrivateProfileStringA("Lumaro", "Dir", kNoProgramDirectory, programDirectory, sizeof programDirectory,
-                             "Win.ini");
-
-    // At most MAX_PATH - 1 units of directory (one ANSI byte gives at most one unit) and the
-    // name: always fits.
+    // A value that fills the area may have been cut, and a cut directory names another folder:
+    // it is refused, and shown as it was read. A whole one leaves room for the library's name.
     wchar_t libraryPath[MAX_PATH + ARRAYSIZE(kLibraryName)];
-    bool whole = WidenText(libraryPath, MAX_PATH, programDirectory);
+    DWORD length = GetPrivateProfileStringW(L"Lumaro", L"Dir", kErrorText, libraryPath, MAX_PATH, L"Win.ini");
+    bool whole = length < MAX_PATH - 1;
 
     // Without a recorded directory the path is "Error!\secagent.dll", which the loader would
     // resolve from the current directory, as it would any other relative directory: a library
     // planted there must not run. Only an absolute program directory is loaded from.
-    bool loadable = whole && !TextsEqual(libraryPath, kErrorText) && IsAbsolutePath(libraryPath);
-    AppendText(libraryPath, ARRAYSIZE(libraryPath), kLibraryName);
-    HMODULE library = loadable ? LoadCompanionLibrary(libraryPath) : NULL;
-    if (library == NULL) {
-        ShowLibraryNotFound(libraryPath);
+    char programDirectory[MAX_PATH];
+    DWORD refused = ERROR_SUCCESS;
+    if (!whole)
+        refused = ERROR_FILENAME_EXCED_RANGE;
+    else if (TextsEqual(libraryPath, kErrorText) || !IsAbsolutePath(libraryPath))
+        refused = ERROR_BAD_PATHNAME;
+    else if (!NarrowExactly(libraryPath, programDirectory, MAX_PATH))
+        refused = ERROR_NO_UNICODE_TRANSLATION;
+    AppendText(libraryPath, ARRAYSIZE(libraryPath), kLibraryName);  // fits: room was kept for it
+
+    wchar_t ownPath[kLoadablePathChars];
+    Companion companion = {CompanionRoad::Refused, NULL, refused};
+    if (refused == ERROR_SUCCESS)
+        companion = OpenCompanion(libraryPath, ownPath);
+    if (companion.library == NULL) {
+        ShowLibraryNotFound(libraryPath, companion.status);
         return 0;
     }
 
-    RegisterSslEntry entry = FindFunction<RegisterSslEntry>(library, "DLLRegisterSSL");
+    RegisterSslEntry entry = FindFunction<RegisterSslEntry>(companion.library, "DLLRegisterSSL");
     if (entry != NULL)
         RegisterSslService(entry, programDirectory);
-    FreeLibrary(library);
+    CloseCompanion(companion);
     return 0;
 }

@@ -6,12 +6,14 @@
 #include "resources/resource.h"
 #include "uninstall/data_removal.h"
 
-// Library-wide dialog state, reset whenever a dialog starts.
-static bool cancelled;
-
-// Set by WM_INITDIALOG: tells TestDialog a dialog that was shown from one that never was,
-// since the modal call's failure values (0, -1) are also the dialog's own results.
-static bool dialogStarted;
+// The state of one dialog, on its caller's stack: dialogs shown on two threads at once each
+// keep their own. Reset when the dialog starts.
+struct DialogState {
+    bool started;    // set by WM_INITDIALOG: tells TestDialog a dialog that was shown from one
+                     // that never was, since the modal call's failure values (0, -1) are also
+                     // the dialog's own results
+    bool cancelled;  // Cancel came first: a later OK removes nothing
+};
 
 static int IsChecked(HWND dialog, int id)
 {
@@ -49,40 +51,42 @@ static void RemoveCheckedData(HWND dialog)
 // runs the handling again inside the first, unless Cancel came before it.
 static INT_PTR CALLBACK UninstallOptionsProc(HWND dialog, UINT message, WPARAM wParam, LPARAM lParam)
 {
-    (void)lParam;
-    switch (message) {
-    case WM_INITDIALOG:
-        dialogStarted = true;
-        cancelled = false;
+    if (message == WM_INITDIALOG) {
+        DialogState* state = reinterpret_cast<DialogState*>(lParam);
+        SetWindowLongPtrA(dialog, DWLP_USER, lParam);
+        state->started = true;
+        state->cancelled = false;
         return TRUE;  // the dialog manager puts the focus on OK
-
-    case WM_COMMAND:
-        switch (LOWORD(wParam)) {
-        case IDC_REMOVE_ALL:
-        case IDC_REMOVE_INI:
-        case IDC_REMOVE_SCRIPTS:
-        case IDC_REMOVE_FAVORITES:
-            CoupleCheckBoxes(dialog, LOWORD(wParam));
-            return FALSE;
-        case IDOK:
-            if (!cancelled)
-                RemoveCheckedData(dialog);
-            EndDialog(dialog, 0);
-            return FALSE;
-        case IDCANCEL:  // also Escape and the close button
-            cancelled = true;
-            EndDialog(dialog, -1);
-            return FALSE;
-        }
+    }
+    // NULL for the messages that come before WM_INITDIALOG (WM_SETFONT).
+    DialogState* state = reinterpret_cast<DialogState*>(GetWindowLongPtrA(dialog, DWLP_USER));
+    if (message != WM_COMMAND || state == NULL)
+        return FALSE;
+    switch (LOWORD(wParam)) {
+    case IDC_REMOVE_ALL:
+    case IDC_REMOVE_INI:
+    case IDC_REMOVE_SCRIPTS:
+    case IDC_REMOVE_FAVORITES:
+        CoupleCheckBoxes(dialog, LOWORD(wParam));
+        return FALSE;
+    case IDOK:
+        if (!state->cancelled)
+            RemoveCheckedData(dialog);
+        EndDialog(dialog, 0);
+        return FALSE;
+    case IDCANCEL:  // also Escape and the close button
+        state->cancelled = true;
+        EndDialog(dialog, -1);
         return FALSE;
     }
     return FALSE;
 }
 
-static int ShowOptionsDialog(HWND parent)
+static int ShowOptionsDialog(HWND parent, DialogState* state)
 {
+    state->started = false;
     return static_cast<int>(DialogBoxParamA(GetModuleInstance(), MAKEINTRESOURCEA(IDD_UNINSTALLOPTIONS),
-                                            parent, UninstallOptionsProc, 0));
+                                            parent, UninstallOptionsProc, reinterpret_cast<LPARAM>(state)));
 }
 
 // With nobody at the screen the dialog is not shown: it ends as after Cancel.
@@ -93,7 +97,8 @@ extern "C" int __cdecl UninstInitialize(HWND parent)
                   L"Deinstallationsoptionen");
         return -1;
     }
-    return ShowOptionsDialog(parent);
+    DialogState state;
+    return ShowOptionsDialog(parent, &state);
 }
 
 extern "C" int __cdecl UninstUnInitialize()
@@ -107,9 +112,9 @@ extern "C" int __cdecl TestDialog(HWND parent)
         LogNotice(L"Not shown in unattended mode (TestDialog returns 0).", L"Deinstallationsoptionen");
         return 0;
     }
-    dialogStarted = false;
-    ShowOptionsDialog(parent);
-    if (!dialogStarted)
+    DialogState state;
+    ShowOptionsDialog(parent, &state);
+    if (!state.started)
         ShowNotice(L"Couldn't Load Dialog.", NULL, MB_OK);
     return 0;
 }

@@ -18,6 +18,9 @@
 
 namespace {
 
+// A failed registration's line names the status after the notice's text: here the open's.
+const std::string kFileNotFound = " (HRESULT 0x80070002)";
+
 int SetNoticeMode(int mode, const char* logPath)
 {
     return LumaroFunction<NoticeModeExportA>("SetNoticeMode")(mode, logPath);
@@ -136,7 +139,7 @@ TEST_F(NoticeModeTest, SilentModeShowsNothingAndLogsEveryNoticeInOrder)
     std::vector<LoggedNotice> lines = ReadLog(log);
     ASSERT_EQ(lines.size(), 5u);
     EXPECT_EQ(lines[0].caption, "Error!");
-    EXPECT_EQ(lines[0].text, missing + " Did Not Successfully Register ");
+    EXPECT_EQ(lines[0].text, missing + " Did Not Successfully Register " + kFileNotFound);
     EXPECT_EQ(lines[1].caption, "Error");  // no caption: the platform's default, as shown
     EXPECT_EQ(lines[1].text, "Found");
     EXPECT_EQ(lines[2].caption, "WARNING");
@@ -184,7 +187,7 @@ TEST_F(NoticeModeTest, ShownNoticesAreLoggedTooAndTheLogIsAppendedToNeverTruncat
 
     std::string content = ReadFileText(Wide(log));
     ASSERT_EQ(content.compare(0, 6, "kept\r\n"), 0) << content;
-    std::string expectedText = missing + " Did Not Successfully Register ";
+    std::string expectedText = missing + " Did Not Successfully Register " + kFileNotFound;
     EXPECT_EQ(Texts(ParseLog(content.substr(6))), (std::vector<std::string>{expectedText, expectedText}));
 }
 
@@ -359,7 +362,7 @@ TEST_F(NoticeModeTest, NoticesFromSeveralThreadsAreEachLoggedOnceAndWhole)
     for (int i = 0; i < kThreads; ++i)
         for (int n = 0; n < kCalls; ++n)
             expected.push_back(scratch.Path() + "\\thread" + std::to_string(i) + "-" + std::to_string(n) +
-                               ".dll Did Not Successfully Register ");
+                               ".dll Did Not Successfully Register " + kFileNotFound);
     std::sort(expected.begin(), expected.end());
     EXPECT_EQ(texts.size(), expected.size());
     EXPECT_TRUE(texts == expected);

@@ -10,6 +10,7 @@
 
 #include "companion_fixture.h"
 #include "lumaro_dll.h"
+#include "registration/registration_tool.h"
 #include "registry_fixture.h"
 
 namespace {
@@ -176,40 +177,38 @@ TEST_F(LibraryArchitecture, ARelativePathReachesTheOtherArchitecturesToolWhole)
                                                   "component.dll unload"}));
 }
 
-// A registration that never ends costs the installer the wait, then the failure notice; the
-// tool's process is ended, not left behind. The tests shorten the wait from a minute.
+// A registration that never ends costs the installer the tool's wait, then fails; the tool's
+// process is ended, not left behind. The tool is run here as the exports run it, with a
+// wait of two seconds in place of their minute.
 TEST_F(LibraryArchitecture, AHungRegistrationFailsAfterTheWaitAndItsProcessEnds)
 {
     if (!OnWindows64())
         GTEST_SKIP() << "no WoW64: a library of the other architecture cannot register here";
-    const int waitMs = 2000;
-    SetEnvironmentVariableA("LUMARO_TEST_REGISTRATION_WAIT_MS", std::to_string(waitMs).c_str());
+    const DWORD waitMs = 2000;
     PlantFakeA(Fake::Hanging, library, FakeBuild::OtherArchitecture);
-    for (const Call& call : {kCalls[0], kCalls[3]}) {
-        SCOPED_TRACE(call.name);
+    for (SelfRegistrationStep step : {SelfRegistrationStep::Register, SelfRegistrationStep::Unregister}) {
+        const bool registering = step == SelfRegistrationStep::Register;
+        SCOPED_TRACE(registering ? "registering" : "unregistering");
         Clear();
         const auto start = std::chrono::steady_clock::now();
-        EXPECT_EQ(call.run(library, list), 0);
+        EXPECT_EQ(RunRegistrationTool(Wide(library).c_str(), step, waitMs), HRESULT_FROM_WIN32(ERROR_TIMEOUT));
         const auto waited =
             std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - start);
-        EXPECT_GE(waited.count(), waitMs);
-        EXPECT_LT(waited.count(), waitMs + 15000);
-        EXPECT_EQ(Notices(), (std::vector<std::string>{RegistrationFailedNotice(library)}));
+        EXPECT_GE(waited.count(), static_cast<long long>(waitMs));
+        EXPECT_LT(waited.count(), static_cast<long long>(waitMs) + 15000);
 
         const std::vector<std::string> record = Record();
-        ASSERT_EQ(record.size(), 3u);
+        ASSERT_EQ(record.size(), 2u);
         EXPECT_EQ(record[0], "component.dll load");
         const std::string called = std::string("component.dll ") +
-                                   (call.registering ? "DllRegisterServer" : "DllUnregisterServer") + " in process ";
-        ASSERT_EQ(record[1].compare(0, called.size(), called), 0) << record[1];
-        EXPECT_EQ(record[2], "notice");  // no unload: the process was ended, not let finish
+                                   (registering ? "DllRegisterServer" : "DllUnregisterServer") + " in process ";
+        ASSERT_EQ(record[1].compare(0, called.size(), called), 0) << record[1];  // no unload: ended, not let finish
         HANDLE tool = OpenProcess(SYNCHRONIZE, FALSE, std::stoul(record[1].substr(called.size())));
         if (tool != NULL) {
             EXPECT_EQ(WaitForSingleObject(tool, 0), WAIT_OBJECT_0) << "the tool still runs";
             CloseHandle(tool);
         }
     }
-    SetEnvironmentVariableA("LUMARO_TEST_REGISTRATION_WAIT_MS", NULL);
 }
 
 // A bare name the current folder does not hold is left to the loader's search (here PATH, as

@@ -5,7 +5,7 @@
 
 #include <gtest/gtest.h>
 
-#include "registration/notice_text.h"
+#include "library/notice_text.h"
 
 TEST(NoticeText, AWholeTextOrAPathCutWithAMarkAndNothingPastTheArea)
 {

@@ -1,4 +1,4 @@
-#include "registration/notice_text.h"
+#include "library/notice_text.h"
 
 #include "library/text.h"
 
@@ -14,7 +14,7 @@ static int WholeUnits(const wchar_t* path, int room)
     int kept = 0;
     while (kept < room && path[kept])
         ++kept;
-    if (kept > 0 && kept == room && path[kept - 1] >= 0xD800 && path[kept - 1] <= 0xDBFF)
+    if (kept > 0 && kept == room && IsHighSurrogate(path[kept - 1]))
         --kept;  // a high surrogate whose low half would be cut off
     return kept;
 }
