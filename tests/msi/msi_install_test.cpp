@@ -4,10 +4,14 @@
 // verbose log must hold every notice.
 #include <windows.h>
 
+#include <string>
+#include <vector>
+
 #include "files.h"
 #include "installer_run.h"
 #include "msi_run.h"
 #include "notices.h"
+#include "platform.h"
 #include "registry_fixture.h"
 #include "text_forms.h"
 
@@ -117,4 +121,86 @@ TEST_F(MsiPackage, UninstallOfAPackageNotInstalledTouchesNothing)
     EXPECT_EQ(DataLeft(after, "machine"), DataLeft(before, "machine"));
     ExpectSentinelsKept();
     EXPECT_EQ(ReadFileTextA(calls), "<missing>");
+}
+
+// The package with the registration list the kit ships, whose entries lie beside the list: it
+// registers the companions it installed wherever it installed them, and a companion that does
+// not register fails the install, which rolls back and leaves nothing registered.
+class ShippedPackage : public MsiFixture {
+protected:
+    const std::string installLog = scratch / "install.log";
+
+    void SetUp() override
+    {
+        MsiFixture::SetUp();
+        if (!kEntriesBesideTheList)
+            GTEST_SKIP() << "RegisterAllAction does not yet take list entries as lying beside the list";
+    }
+
+    // Whatever a test installed goes again, wherever it went.
+    void TearDown() override
+    {
+        RunUnattended("msiexec /x \"" + ShippedPackagePath() + "\" /qn /l*v \"" + (scratch / "cleanup.log") + "\"");
+        MsiFixture::TearDown();
+    }
+
+    UnattendedRun Install(const std::string& properties)
+    {
+        return RunUnattended("msiexec /i \"" + ShippedPackagePath() + "\" /qn /l*v \"" + installLog + "\" " +
+                             properties + " DATADIR=\"" + userData + "\"");
+    }
+
+    // Set once RegisterAllAction resolves relative entries and fails on a failed registration.
+    static constexpr bool kEntriesBesideTheList = false;
+};
+
+TEST_F(ShippedPackage, RegistersTheCompanionsWhereverItInstalledThem)
+{
+    struct Case {
+        const char* name;
+        std::string properties;
+        std::string folder;  // where the package puts the companions
+    };
+    std::vector<Case> cases = {{"a custom INSTALLDIR", "INSTALLDIR=\"" + (scratch / "custom place") + "\"",
+                                scratch / "custom place"}};
+    // The x86 package on a 64-bit Windows installs into Program Files (x86), which a list of
+    // full paths written for C:\Program Files would miss.
+    char programFiles[MAX_PATH] = "";
+    if (RunsUnderWow64() && GetEnvironmentVariableA("ProgramFiles", programFiles, sizeof programFiles) > 0)
+        cases.push_back({"the default folder under WoW64", "", std::string(programFiles) + "\\Lumaro Pro"});
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        DeleteFileA(calls.c_str());
+
+        UnattendedRun run = Install(c.properties);
+
+        ASSERT_TRUE(run.finished) << "msiexec /qn did not end within 60 s: a window is waiting for nobody";
+        EXPECT_EQ(run.exitCode, 0u) << ReadFileTextA(installLog);
+        EXPECT_EQ(GetFileAttributesA((c.folder + "\\Register.ini").c_str()) != INVALID_FILE_ATTRIBUTES, true) << c.folder;
+        EXPECT_EQ(CallLog("LumaroViewer.dll"), "DllRegisterServer\n");
+        EXPECT_EQ(CallLog("LumaroFilter.dll"), "DllRegisterServer\n");
+        UnattendedRun removal = RunUnattended("msiexec /x \"" + ShippedPackagePath() + "\" /qn /l*v \"" +
+                                              (scratch / "uninstall.log") + "\"");
+        EXPECT_TRUE(removal.finished && removal.exitCode == 0) << ReadFileTextA(scratch / "uninstall.log");
+        EXPECT_EQ(CallLog("LumaroViewer.dll"), "DllRegisterServer\nDllUnregisterServer\n");
+        EXPECT_EQ(GetFileAttributesA(c.folder.c_str()), INVALID_FILE_ATTRIBUTES) << c.folder << " is left";
+    }
+}
+
+TEST_F(ShippedPackage, AFailedRegistrationFailsTheInstallAndLeavesNothingRegistered)
+{
+    scratch.MakeFile("custom place\\LumaroFilter.result", "0x80004005");  // E_FAIL from its entries
+
+    UnattendedRun run = Install("INSTALLDIR=\"" + (scratch / "custom place") + "\"");
+
+    ASSERT_TRUE(run.finished) << "msiexec /qn did not end within 60 s: a window is waiting for nobody";
+    // The whole result; a Unix shell sees only its low byte (67) as msiexec's exit status.
+    EXPECT_EQ(run.exitCode, kInstallFailure) << ReadFileTextA(installLog);
+    // Each registration was undone by the rollback, the failed one's included.
+    EXPECT_EQ(CallLog("LumaroViewer.dll"), "DllRegisterServer\nDllUnregisterServer\n");
+    EXPECT_EQ(CallLog("LumaroFilter.dll"), "DllRegisterServer\nDllUnregisterServer\n");
+    EXPECT_FALSE(scratch.Exists("custom place\\LumaroViewer.dll")) << "the rollback left the installed files";
+    std::string log = ReadFileTextA(installLog);
+    EXPECT_EQ(Occurrences(log, ShownTextA(RegistrationFailed(Wide(scratch / "custom place\\LumaroFilter.dll")))), 1)
+        << log;
 }
