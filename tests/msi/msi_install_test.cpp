@@ -26,7 +26,7 @@ protected:
     // A product left installed by a failing test would turn the next install into a repair.
     void TearDown() override
     {
-        RunUnattended(Msiexec("/x", scratch / "cleanup.log", ""));
+        RunInstaller(Msiexec("/x", scratch / "cleanup.log", ""));
         MsiFixture::TearDown();
     }
 
@@ -35,9 +35,9 @@ protected:
         return "msiexec " + std::string(mode) + " \"" + PackagePath() + "\" /qn /l*v \"" + log + "\" " + properties;
     }
 
-    UnattendedRun Install()
+    InstallerRun Install()
     {
-        return RunUnattended(Msiexec("/i", installLog, "INSTALLDIR=\"" + installFolder + "\" DATADIR=\"" + userData + "\""));
+        return RunInstaller(Msiexec("/i", installLog, "INSTALLDIR=\"" + installFolder + "\" DATADIR=\"" + userData + "\""));
     }
 };
 
@@ -45,7 +45,7 @@ TEST_F(MsiPackage, InstallRegistersTheCompanionsAndLogsEveryNotice)
 {
     scratch.MakeFile("Lumaro Pro\\LumaroFilter.result", "0x80004005");  // E_FAIL from its entries
 
-    UnattendedRun run = Install();
+    InstallerRun run = Install();
 
     ASSERT_TRUE(run.finished) << "msiexec /qn did not end within 60 s: a window is waiting for nobody";
     EXPECT_EQ(run.exitCode, 0u) << "a companion that fails must not fail the install";
@@ -68,14 +68,14 @@ class MsiUninstall : public MsiPackage, public ::testing::WithParamInterface<Sil
 TEST_P(MsiUninstall, RemovesOnlyTheDataAskedForAndUnregisters)
 {
     const SilentUninstallCase& c = GetParam();
-    UnattendedRun install = Install();
+    InstallerRun install = Install();
     ASSERT_TRUE(install.finished && install.exitCode == 0) << ReadFileTextA(installLog);
     MakeDataTrees();
     if (!c.machineDataDir)
         RemoveDataDirValue(HKEY_LOCAL_MACHINE);
     std::string options = c.options[0] == '/' ? c.options + 1 : c.options;  // "/REMOVEDATA=1" there
 
-    UnattendedRun run = RunUnattended(Msiexec("/x", uninstallLog, options));
+    InstallerRun run = RunInstaller(Msiexec("/x", uninstallLog, options));
 
     ASSERT_TRUE(run.finished) << "msiexec /x /qn did not end within 60 s: a window is waiting for nobody";
     std::string log = ReadFileTextA(uninstallLog);
@@ -113,7 +113,7 @@ TEST_F(MsiPackage, UninstallOfAPackageNotInstalledTouchesNothing)
     MakeDataTrees();
     std::vector<std::string> before = scratch.List();
 
-    UnattendedRun run = RunUnattended(Msiexec("/x", uninstallLog, "REMOVEDATA=1"));
+    InstallerRun run = RunInstaller(Msiexec("/x", uninstallLog, "REMOVEDATA=1"));
 
     ASSERT_TRUE(run.finished) << "msiexec /x /qn did not end within 60 s: a window is waiting for nobody";
     std::vector<std::string> after = scratch.List();
@@ -140,13 +140,13 @@ protected:
     // Whatever a test installed goes again, wherever it went.
     void TearDown() override
     {
-        RunUnattended("msiexec /x \"" + ShippedPackagePath() + "\" /qn /l*v \"" + (scratch / "cleanup.log") + "\"");
+        RunInstaller("msiexec /x \"" + ShippedPackagePath() + "\" /qn /l*v \"" + (scratch / "cleanup.log") + "\"");
         MsiFixture::TearDown();
     }
 
-    UnattendedRun Install(const std::string& properties)
+    InstallerRun Install(const std::string& properties)
     {
-        return RunUnattended("msiexec /i \"" + ShippedPackagePath() + "\" /qn /l*v \"" + installLog + "\" " +
+        return RunInstaller("msiexec /i \"" + ShippedPackagePath() + "\" /qn /l*v \"" + installLog + "\" " +
                              properties + " DATADIR=\"" + userData + "\"");
     }
 
@@ -172,14 +172,14 @@ TEST_F(ShippedPackage, RegistersTheCompanionsWhereverItInstalledThem)
         SCOPED_TRACE(c.name);
         DeleteFileA(calls.c_str());
 
-        UnattendedRun run = Install(c.properties);
+        InstallerRun run = Install(c.properties);
 
         ASSERT_TRUE(run.finished) << "msiexec /qn did not end within 60 s: a window is waiting for nobody";
         EXPECT_EQ(run.exitCode, 0u) << ReadFileTextA(installLog);
         EXPECT_EQ(GetFileAttributesA((c.folder + "\\Register.ini").c_str()) != INVALID_FILE_ATTRIBUTES, true) << c.folder;
         EXPECT_EQ(CallLog("LumaroViewer.dll"), "DllRegisterServer\n");
         EXPECT_EQ(CallLog("LumaroFilter.dll"), "DllRegisterServer\n");
-        UnattendedRun removal = RunUnattended("msiexec /x \"" + ShippedPackagePath() + "\" /qn /l*v \"" +
+        InstallerRun removal = RunInstaller("msiexec /x \"" + ShippedPackagePath() + "\" /qn /l*v \"" +
                                               (scratch / "uninstall.log") + "\"");
         EXPECT_TRUE(removal.finished && removal.exitCode == 0) << ReadFileTextA(scratch / "uninstall.log");
         EXPECT_EQ(CallLog("LumaroViewer.dll"), "DllRegisterServer\nDllUnregisterServer\n");
@@ -191,7 +191,7 @@ TEST_F(ShippedPackage, AFailedRegistrationFailsTheInstallAndLeavesNothingRegiste
 {
     scratch.MakeFile("custom place\\LumaroFilter.result", "0x80004005");  // E_FAIL from its entries
 
-    UnattendedRun run = Install("INSTALLDIR=\"" + (scratch / "custom place") + "\"");
+    InstallerRun run = Install("INSTALLDIR=\"" + (scratch / "custom place") + "\"");
 
     ASSERT_TRUE(run.finished) << "msiexec /qn did not end within 60 s: a window is waiting for nobody";
     // The whole result; a Unix shell sees only its low byte (67) as msiexec's exit status.
