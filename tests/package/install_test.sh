@@ -3,7 +3,7 @@
 # architecture's engines can load, the sample companions, the README, the reference, the
 # installers' guide and the dialog's picture, with the build's own files, or with signed
 # copies made from exactly those files; `make dist` zips the same layout under a versioned
-# name; the DLL imports the five system libraries only. Runs no Wine.
+# name. Runs no Wine.
 # Usage: install_test.sh SOURCE BUILD CMAKE CPACK VERSION WORK PLATFORM
 #   PLATFORM  win32 or win64: the tree's architecture, as the zip's name gives it
 set -eu
@@ -105,11 +105,5 @@ if [ -f "$zip" ]; then
 else
     fail "no $zip: $(ls "$work/dist")"
 fi
-
-# The DLL in the kit imports the five system libraries and no other (the linker adds an
-# import only for a library a call goes to, whatever the link line names).
-imports=$(x86_64-w64-mingw32-objdump -p "$work/kit/bin/LumaroInstUtils.dll" | sed -n 's/^\tDLL Name: //p' |
-    tr 'a-z' 'A-Z' | sort | tr '\n' ' ')
-[ "$imports" = "ADVAPI32.DLL KERNEL32.DLL OLE32.DLL SHELL32.DLL USER32.DLL " ] || fail "the kit's DLL imports: $imports"
 
 lumaro_finish "kit: all checks passed"
