@@ -5,10 +5,10 @@
 #include "library/notice_log.h"
 #include "library/path.h"
 #include "library/text.h"
+#include "library/thread_slot.h"
 
 // Library-wide until changed or until the library is unloaded.
 static NoticeMode noticeMode = NoticeMode::Shown;
-static NoticeRoute noticeRoute = NULL;  // set only while a custom action runs
 
 // Room for a message of the string table: the longest is 233 characters.
 static const int kMessageChars = MAX_PATH;
@@ -36,9 +36,11 @@ static int DefaultButton(UINT type)
 static int LogAndShow(const wchar_t* text, const wchar_t* logged, const wchar_t* caption, UINT type)
 {
     AppendNoticeLine(logged, caption);
-    if (noticeRoute != NULL)
-        noticeRoute(text, caption, type);
-    if (noticeRoute != NULL || noticeMode == NoticeMode::Silent)
+    // Set only on a thread running a custom action, for its own notices.
+    NoticeRoute route = reinterpret_cast<NoticeRoute>(noticeRouteSlot.Get());
+    if (route != NULL)
+        route(text, caption, type);
+    if (route != NULL || noticeMode == NoticeMode::Silent)
         return DefaultButton(type);
     return MessageBoxW(NULL, text, caption, type);
 }
@@ -82,9 +84,9 @@ void ShowMessageFailure(UINT id, DWORD status)
     ShowFailureNotice(text, NULL, MB_OK, status);
 }
 
-void RouteNotices(NoticeRoute route)
+bool RouteNotices(NoticeRoute route)
 {
-    noticeRoute = route;
+    return noticeRouteSlot.Set(reinterpret_cast<void*>(route));
 }
 
 bool NoticesSilent()

@@ -35,8 +35,9 @@ bool NoticesSilent();
 // library did instead of showing a window.
 void LogNotice(const wchar_t* text, const wchar_t* caption);
 
-// Where notices go while an installer's custom action runs: `route` receives each one in
-// place of a window (it is still logged first). NULL hands notices back to the mode
-// SetNoticeMode chose.
+// Where the calling thread's notices go while an installer's custom action runs on it: `route`
+// receives each one in place of a window (it is still logged first); other threads keep
+// theirs. NULL hands the thread's notices back to the mode SetNoticeMode chose. False when
+// the route could not be set (the thread's notices are then as before).
 typedef void (*NoticeRoute)(const wchar_t* text, const wchar_t* caption, UINT type);
-void RouteNotices(NoticeRoute route);
+bool RouteNotices(NoticeRoute route);

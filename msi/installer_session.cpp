@@ -2,22 +2,8 @@
 
 #include "library/notice.h"
 #include "library/system_function.h"
+#include "library/thread_slot.h"
 #include "msi/record_text.h"
-
-typedef UINT(WINAPI* MsiGetPropertyWFunction)(MSIHANDLE, LPCWSTR, LPWSTR, LPDWORD);
-typedef int(WINAPI* MsiProcessMessageFunction)(MSIHANDLE, INSTALLMESSAGE, MSIHANDLE);
-typedef MSIHANDLE(WINAPI* MsiCreateRecordFunction)(UINT);
-typedef UINT(WINAPI* MsiRecordSetStringWFunction)(MSIHANDLE, UINT, LPCWSTR);
-typedef UINT(WINAPI* MsiCloseHandleFunction)(MSIHANDLE);
-
-static struct {
-    MSIHANDLE handle;
-    MsiGetPropertyWFunction getProperty;
-    MsiProcessMessageFunction processMessage;
-    MsiCreateRecordFunction createRecord;
-    MsiRecordSetStringWFunction setString;
-    MsiCloseHandleFunction closeHandle;
-} session;
 
 // Notices are composed in areas of at most 512 units; escaping can make a text four times
 // longer, and one cut at this size still says what happened.
@@ -30,66 +16,78 @@ static bool Find(HMODULE msi, const char* name, Function* function)
     return *function != NULL;
 }
 
-static void SendToInstaller(INSTALLMESSAGE kind, const wchar_t* text)
+static void SendToInstaller(const InstallerSession* session, INSTALLMESSAGE kind, const wchar_t* text)
 {
     wchar_t escaped[kRecordTextChars];
     EscapeForRecord(escaped, kRecordTextChars, text != NULL ? text : L"");
-    MSIHANDLE record = session.createRecord(0);
+    MSIHANDLE record = session->createRecord(0);
     if (record == 0)
         return;
     // Field 0 is the message's template; with the text there it is logged as it reads.
-    if (session.setString(record, 0, escaped) == ERROR_SUCCESS)
-        session.processMessage(session.handle, kind, record);
-    session.closeHandle(record);
+    if (session->setString(record, 0, escaped) == ERROR_SUCCESS)
+        session->processMessage(session->handle, kind, record);
+    session->closeHandle(record);
 }
 
 // A success notice carries the information icon; every other one reports a failure. In a
 // full-UI install the installer shows the warnings itself; with /qn they are only logged.
+// The notice goes to the session of the thread that raised it.
 static void RouteNoticeToInstaller(const wchar_t* text, const wchar_t* caption, UINT type)
 {
     (void)caption;
+    const InstallerSession* session = static_cast<const InstallerSession*>(installerSessionSlot.Get());
+    if (session == NULL)
+        return;  // routed only while the thread's session is set
     bool success = (type & MB_ICONMASK) == MB_ICONINFORMATION;
-    SendToInstaller(success ? INSTALLMESSAGE_INFO
+    SendToInstaller(session,
+                    success ? INSTALLMESSAGE_INFO
                             : static_cast<INSTALLMESSAGE>(INSTALLMESSAGE_WARNING | MB_OK | MB_ICONWARNING),
                     text);
 }
 
-bool BeginInstallerSession(MSIHANDLE handle)
+DWORD BeginInstallerSession(MSIHANDLE handle, InstallerSession* session)
 {
+    if (handle == 0)
+        return ERROR_INVALID_HANDLE;
     // Never loaded here: a host that is not an installer gets no msi.dll from us.
     HMODULE msi = GetModuleHandleW(L"msi.dll");
-    if (msi == NULL || handle == 0)
-        return false;
-    if (!Find(msi, "MsiGetPropertyW", &session.getProperty) || !Find(msi, "MsiProcessMessage", &session.processMessage) ||
-        !Find(msi, "MsiCreateRecord", &session.createRecord) || !Find(msi, "MsiRecordSetStringW", &session.setString) ||
-        !Find(msi, "MsiCloseHandle", &session.closeHandle))
-        return false;
-    session.handle = handle;
-    RouteNotices(RouteNoticeToInstaller);
-    return true;
+    if (msi == NULL)
+        return ERROR_MOD_NOT_FOUND;
+    if (!Find(msi, "MsiGetPropertyW", &session->getProperty) ||
+        !Find(msi, "MsiProcessMessage", &session->processMessage) ||
+        !Find(msi, "MsiCreateRecord", &session->createRecord) ||
+        !Find(msi, "MsiRecordSetStringW", &session->setString) || !Find(msi, "MsiCloseHandle", &session->closeHandle))
+        return ERROR_PROC_NOT_FOUND;
+    session->handle = handle;
+    if (!installerSessionSlot.Set(session))
+        return ERROR_NOT_ENOUGH_MEMORY;
+    if (!RouteNotices(RouteNoticeToInstaller)) {
+        installerSessionSlot.Set(NULL);
+        return ERROR_NOT_ENOUGH_MEMORY;
+    }
+    return ERROR_SUCCESS;
 }
 
 void EndInstallerSession()
 {
+    // Clearing the thread's slots cannot fail where BeginInstallerSession set them.
     RouteNotices(NULL);
-    session.handle = 0;
+    installerSessionSlot.Set(NULL);
 }
 
-ActionDataStatus ReadActionData(wchar_t* area, DWORD areaChars)
+DWORD ReadActionData(const InstallerSession* session, wchar_t* area, DWORD areaChars)
 {
     DWORD chars = areaChars;
     area[0] = 0;
-    UINT status = session.getProperty(session.handle, L"CustomActionData", area, &chars);
-    if (status == ERROR_MORE_DATA) {
+    UINT status = session->getProperty(session->handle, L"CustomActionData", area, &chars);
+    if (status == ERROR_MORE_DATA)
         area[0] = 0;
-        return ActionDataStatus::TooLong;
-    }
-    if (status != ERROR_SUCCESS || area[0] == 0)
-        return ActionDataStatus::Missing;
-    return ActionDataStatus::Read;
+    else if (status == ERROR_SUCCESS && area[0] == 0)
+        status = ERROR_NO_DATA;
+    return status;
 }
 
-void LogToInstaller(const wchar_t* text)
+void LogToInstaller(const InstallerSession* session, const wchar_t* text)
 {
-    SendToInstaller(INSTALLMESSAGE_INFO, text);
+    SendToInstaller(session, INSTALLMESSAGE_INFO, text);
 }

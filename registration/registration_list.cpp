@@ -42,13 +42,34 @@ static DWORD TakeListPath(const wchar_t* listPath, wchar_t* own)
     return onDisk ? ERROR_SUCCESS : ERROR_BAD_FILE_TYPE;
 }
 
+// True when a ".." step of the relative `entry` leads above the folder it starts in.
+static bool ClimbsOut(const wchar_t* entry)
+{
+    int depth = 0;
+    for (const wchar_t* step = entry; *step;) {
+        int length = 0;
+        while (step[length] && !IsPathSeparator(step[length]))
+            ++length;
+        if (length == 2 && step[0] == L'.' && step[1] == L'.') {
+            if (--depth < 0)
+                return true;
+        } else if (length > 0 && !(length == 1 && step[0] == L'.')) {
+            ++depth;
+        }
+        step += length;
+        if (*step)
+            ++step;
+    }
+    return false;
+}
+
 // Where a relative entry lies when entries are relative to the list: the list's own folder.
 // False, and `area` empty, when the entry is relative to a drive or to the current drive,
-// or the result does not fit what the loader takes.
+// climbs out of the list's folder, or the result does not fit what the loader takes.
 static bool ResolveInListFolder(const wchar_t* listPath, const wchar_t* entry, wchar_t* area)
 {
     area[0] = 0;
-    if (IsPathSeparator(entry[0]) || (entry[0] != 0 && entry[1] == L':'))
+    if (IsPathSeparator(entry[0]) || (entry[0] != 0 && entry[1] == L':') || ClimbsOut(entry))
         return false;
     int folder = 0;
     for (int i = 0; listPath[i]; ++i)

@@ -14,10 +14,10 @@
 // `entriesRelativeToList` false: an entry is taken as written, a relative one from the current
 // folder and the loader's search, as the public exports always did. True: a relative entry
 // ("a.dll", "bin\a.dll") names a file in the list's own folder; an entry relative to a drive's
-// current folder or to the current drive ("C:a.dll", "\a.dll") is refused with the failure
-// notice, and the list must then be named by its full path (ERROR_BAD_PATHNAME otherwise,
-// nothing read). This is for callers whose current folder nobody chose (an installer's
-// custom-action server).
+// current folder or to the current drive ("C:a.dll", "\a.dll"), or whose ".." steps climb out
+// of the list's folder ("..\a.dll"), is refused with the failure notice, and the list must
+// then be named by its full path (ERROR_BAD_PATHNAME otherwise, nothing read). This is for
+// callers whose current folder nobody chose (an installer's custom-action server).
 //
 // S_OK when every entry registered (an empty or missing list too); otherwise the status of the
 // first entry that did not, as its failure notice logs it (an HRESULT the library returned, or

@@ -2,12 +2,12 @@
 #pragma once
 #include <windows.h>
 
-// The check-box states captured on OK, each 0 or 1. The hidden favorites box removes nothing
-// and is not read.
+// The check-box states captured on OK. The hidden favorites box removes nothing and is not
+// read.
 struct UninstallChoices {
-    int removeAll;      // the whole data folder, and its parent when that is left empty
-    int removeIni;      // the folder "Sites" and every "*.ini" in the data folder
-    int removeScripts;  // the folder "GateScripts" in the data folder
+    bool removeAll;      // the whole data folder, and its parent when that is left empty
+    bool removeIni;      // the folder "Sites" and every "*.ini" in the data folder
+    bool removeScripts;  // the folder "GateScripts" in the data folder
 };
 
 // Removes the chosen parts of `folder` (at most MAX_PATH - 1 characters); each failed or

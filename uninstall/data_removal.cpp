@@ -5,11 +5,21 @@
 #include "uninstall/removal_lock.h"
 #include "uninstall/uninstall_errors.h"
 
-// The bits of UninstRemoveData's argument, the same three choices the dialog's boxes offer.
+// The bits of the choices number, the same three choices the dialog's boxes offer.
 static const int kRemoveWholeFolder = 1;
 static const int kRemoveIniFiles = 2;  // the folder "Sites" and the .ini files
 static const int kRemoveGateScripts = 4;
 static const int kRemoveEveryChoice = kRemoveWholeFolder | kRemoveIniFiles | kRemoveGateScripts;
+
+bool ChoicesFromNumber(int number, UninstallChoices* choices)
+{
+    if (number < 0 || number > kRemoveEveryChoice)
+        return false;
+    choices->removeAll = (number & kRemoveWholeFolder) != 0;
+    choices->removeIni = (number & kRemoveIniFiles) != 0;
+    choices->removeScripts = (number & kRemoveGateScripts) != 0;
+    return true;
+}
 
 void RemoveChosenData(const UninstallChoices* choices)
 {
@@ -29,13 +39,9 @@ void RemoveChosenData(const UninstallChoices* choices)
 
 extern "C" int __cdecl UninstRemoveData(int choices)
 {
-    if (choices < 0 || choices > kRemoveEveryChoice)
+    UninstallChoices chosen;
+    if (!ChoicesFromNumber(choices, &chosen))
         return -1;  // nothing read, nothing removed
-
-    UninstallChoices chosen = {};
-    chosen.removeAll = (choices & kRemoveWholeFolder) ? 1 : 0;
-    chosen.removeIni = (choices & kRemoveIniFiles) ? 1 : 0;
-    chosen.removeScripts = (choices & kRemoveGateScripts) ? 1 : 0;
     RemoveChosenData(&chosen);
     return 0;
 }

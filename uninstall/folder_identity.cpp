@@ -39,6 +39,20 @@ bool IdentityOf(HANDLE handle, FolderIdentity* identity)
     return identity->indexHigh != 0 || identity->indexLow != 0;
 }
 
+bool FileIndexOf(HANDLE handle, ULONGLONG* index)
+{
+    LARGE_INTEGER internal;
+    if (NtFileCallsReady() && NT_SUCCESS(NtQueryFile(handle, &internal, sizeof internal, kFileInternalInformation))) {
+        *index = static_cast<ULONGLONG>(internal.QuadPart);
+        return *index != 0;
+    }
+    FolderIdentity identity;
+    if (!IdentityOf(handle, &identity))
+        return false;
+    *index = (static_cast<ULONGLONG>(identity.indexHigh) << 32) | identity.indexLow;
+    return true;
+}
+
 bool ReadIdentity(const wchar_t* path, FolderIdentity* identity, wchar_t* real)
 {
     if (real)

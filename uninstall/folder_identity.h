@@ -23,6 +23,11 @@ HANDLE OpenToIdentify(const wchar_t* path);
 // system gives no file id.
 bool IdentityOf(HANDLE handle, FolderIdentity* identity);
 
+// The file id alone (the volume's file index), which Wine reads far faster than the volume's
+// serial: a first comparison, to be confirmed by the whole identity where two ids agree.
+// False when it cannot be read or is zero.
+bool FileIndexOf(HANDLE handle, ULONGLONG* index);
+
 // Writes into `real` (kRealLocationChars) where the folder of `handle` really lies, in the form
 // of ResolvePathSteps; false, and `real` empty, where the platform cannot say.
 bool RealLocationOf(HANDLE handle, wchar_t* real);

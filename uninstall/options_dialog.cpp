@@ -42,8 +42,8 @@ static void CoupleCheckBoxes(HWND dialog, int id)
 // reading of the boxes and the removal.
 static void RemoveCheckedData(HWND dialog)
 {
-    UninstallChoices choices = {IsChecked(dialog, IDC_REMOVE_ALL), IsChecked(dialog, IDC_REMOVE_INI),
-                                IsChecked(dialog, IDC_REMOVE_SCRIPTS)};
+    UninstallChoices choices = {IsChecked(dialog, IDC_REMOVE_ALL) != 0, IsChecked(dialog, IDC_REMOVE_INI) != 0,
+                                IsChecked(dialog, IDC_REMOVE_SCRIPTS) != 0};
     RemoveChosenData(&choices);
 }
 

@@ -72,7 +72,7 @@ static bool SameText(const wchar_t* first, const wchar_t* second)
 }
 
 // Adds one text; a text already held keeps the wider of the two kinds.
-static void AddText(RefusedFolders* set, const wchar_t* normal, RefusedKind kind, const FolderIdentity* identity)
+static void AddText(RefusedFolders* set, const wchar_t* normal, RefusedKind kind, const ULONGLONG* index)
 {
     for (int i = 0; i < set->folderCount; ++i)
         if (SameText(set->folders[i].path, normal)) {
@@ -90,9 +90,8 @@ static void AddText(RefusedFolders* set, const wchar_t* normal, RefusedKind kind
         return;
     }
     folder.kind = kind;
-    folder.identified = identity != NULL;
-    if (identity)
-        folder.identity = *identity;
+    folder.identified = index != NULL;
+    folder.index = index ? *index : 0;
     ++set->folderCount;
 }
 
@@ -102,14 +101,21 @@ void AddRefusedFolder(RefusedFolders* set, const wchar_t* path, RefusedKind kind
     Normalise(path, normal, true);
     if (normal[0] == 0)
         return;  // no root: no folder a data folder could be
-    FolderIdentity identity;
+    ULONGLONG index = 0;
     wchar_t real[kRealLocationChars];
-    bool identified = ReadIdentity(normal, &identity, real);
-    AddText(set, normal, kind, identified ? &identity : NULL);
+    real[0] = 0;
+    HANDLE folder = OpenToIdentify(normal);
+    if (folder != INVALID_HANDLE_VALUE) {
+        if (!FileIndexOf(folder, &index))
+            index = 0;
+        RealLocationOf(folder, real);
+        CloseHandle(folder);
+    }
+    AddText(set, normal, kind, index ? &index : NULL);
     // Where it really lies, when that is elsewhere: a profile or a known folder moved behind a
-    // link. A real location too long to hold is still caught by its identity.
-    if (identified && real[0] && !SameText(real, normal) && TextLength(real) < kRefusedTextChars)
-        AddText(set, real, kind, &identity);
+    // link. A real location too long to hold is still caught by its file id.
+    if (index && real[0] && !SameText(real, normal) && TextLength(real) < kRefusedTextChars)
+        AddText(set, real, kind, &index);
 }
 
 void AddRefusedFolderIn(RefusedFolders* set, const wchar_t* parent, const wchar_t* name, RefusedKind kind)
@@ -120,23 +126,30 @@ void AddRefusedFolderIn(RefusedFolders* set, const wchar_t* parent, const wchar_
         AddRefusedFolder(set, path, kind);
 }
 
-static void AddHolder(RefusedFolders* set, const wchar_t* path)
+// `above` is the first characters of the text of refused folder `folder`.
+static void AddHolder(RefusedFolders* set, int folder, const wchar_t* above)
 {
-    FolderIdentity identity;
-    if (!ReadIdentity(path, &identity))
+    HANDLE handle = OpenToIdentify(above);
+    if (handle == INVALID_HANDLE_VALUE)
         return;
-    for (int i = 0; i < set->holderCount; ++i)
-        if (SameIdentity(set->holders[i], identity))
-            return;
-    if (set->holderCount == kMostHolders)
+    ULONGLONG index;
+    bool read = FileIndexOf(handle, &index);
+    CloseHandle(handle);
+    if (!read)
+        return;
+    if (set->holderCount == kMostHolders) {
         set->incomplete = true;
-    else
-        set->holders[set->holderCount++] = identity;
+        return;
+    }
+    RefusedHolder& holder = set->holders[set->holderCount++];
+    holder.index = index;
+    holder.folder = static_cast<WORD>(folder);
+    holder.length = static_cast<WORD>(TextLength(above));
 }
 
-// The identities of every folder above a refused one, so that a data folder that holds one is
+// The file ids of every folder above a refused one, so that a data folder that holds one is
 // caught by what it is, however it was reached. Each folder above is opened once: the folders
-// above a refused one that lies below an earlier one's parent were opened with that one's.
+// above one that lies above an earlier refused folder were opened with that one's.
 static void CollectHolders(RefusedFolders* set)
 {
     wchar_t above[kRefusedTextChars];
@@ -154,7 +167,7 @@ static void CollectHolders(RefusedFolders* set)
                 seen = IsSameOrAbove(above, set->folders[j].path) && !SameText(above, set->folders[j].path);
             if (seen)
                 break;  // this one and all above it are held already
-            AddHolder(set, above);
+            AddHolder(set, i, above);
         }
     }
 }
@@ -212,30 +225,64 @@ static bool IsRefusedText(const RefusedFolders* set, const wchar_t* normal)
     return IsInVolumeFolder(normal);
 }
 
-// By identity: the folder itself is a refused one or holds one.
-static bool IsRefusedIdentity(const RefusedFolders* set, const FolderIdentity& identity)
+// A folder judged by what it is: its handle and file id, and its whole identity once read.
+struct JudgedFolder {
+    HANDLE handle;
+    ULONGLONG index;
+    bool identityRead;
+    bool identityKnown;
+    FolderIdentity identity;
+};
+
+// True when the folder at the first `length` characters of `text`, whose file id is the judged
+// folder's, is that folder, volume and all. Where it cannot be told: taken as the same.
+static bool IsSameFolder(JudgedFolder* judged, const wchar_t* text, int length)
 {
-    for (int i = 0; i < set->folderCount; ++i)
-        if (set->folders[i].identified && SameIdentity(set->folders[i].identity, identity))
+    wchar_t path[kRefusedTextChars];
+    if (length >= kRefusedTextChars)
+        return true;
+    for (int i = 0; i < length; ++i)
+        path[i] = text[i];
+    path[length] = 0;
+    if (!judged->identityRead) {
+        judged->identityRead = true;
+        judged->identityKnown = IdentityOf(judged->handle, &judged->identity);
+    }
+    FolderIdentity other;
+    return !judged->identityKnown || !ReadIdentity(path, &other) || SameIdentity(other, judged->identity);
+}
+
+// By identity: the folder is a refused one or holds one (`insideOnly` false), or it is one
+// that is refused with all it holds (`insideOnly` true, for the folders above the judged one).
+static bool IsRefusedIdentity(const RefusedFolders* set, JudgedFolder* judged, bool insideOnly)
+{
+    for (int i = 0; i < set->folderCount; ++i) {
+        const RefusedFolder& folder = set->folders[i];
+        if (folder.identified && folder.index == judged->index &&
+            (!insideOnly || folder.kind == RefusedKind::WithContents) &&
+            IsSameFolder(judged, folder.path, TextLength(folder.path)))
             return true;
-    for (int i = 0; i < set->holderCount; ++i)
-        if (SameIdentity(set->holders[i], identity))
+    }
+    if (insideOnly)
+        return false;
+    for (int i = 0; i < set->holderCount; ++i) {
+        const RefusedHolder& holder = set->holders[i];
+        if (holder.index == judged->index && IsSameFolder(judged, set->folders[holder.folder].path, holder.length))
             return true;
+    }
     return false;
 }
 
-// By identity: a folder above it is refused with all it holds.
-static bool IsInsideByIdentity(const RefusedFolders* set, const FolderIdentity& identity)
+static bool IsRefusedHandle(const RefusedFolders* set, HANDLE handle, bool insideOnly)
 {
-    for (int i = 0; i < set->folderCount; ++i)
-        if (set->folders[i].identified && set->folders[i].kind == RefusedKind::WithContents &&
-            SameIdentity(set->folders[i].identity, identity))
-            return true;
-    return false;
+    JudgedFolder judged = {};
+    judged.handle = handle;
+    return FileIndexOf(handle, &judged.index) && IsRefusedIdentity(set, &judged, insideOnly);
 }
 
-// Opens each folder above `path` (shortened in place) up to its root, to read what it is.
-// With `self`, `path` itself is judged too, as a folder that is or holds a refused one.
+// Opens each folder above `path` (shortened in place) up to its root, to read what it is: one
+// refused with all it holds refuses `path`. With `self`, `path` itself is judged first, as a
+// folder that is or holds a refused one.
 static bool IsRefusedLineage(const RefusedFolders* set, wchar_t* path, bool self)
 {
     for (;;) {
@@ -247,10 +294,9 @@ static bool IsRefusedLineage(const RefusedFolders* set, wchar_t* path, bool self
         }
         HANDLE handle = OpenToIdentify(path);
         if (handle != INVALID_HANDLE_VALUE) {
-            FolderIdentity identity;
-            bool read = IdentityOf(handle, &identity);
+            bool refused = IsRefusedHandle(set, handle, !self);
             CloseHandle(handle);
-            if (read && (self ? IsRefusedIdentity(set, identity) : IsInsideByIdentity(set, identity)))
+            if (refused)
                 return true;
         }
         self = false;
@@ -265,19 +311,16 @@ bool IsRefusedFolder(const RefusedFolders* set, const wchar_t* spelledPath, HAND
     Normalise(spelledPath, text, false);
     if (text[0] == 0 || IsRefusedText(set, text))
         return true;  // a text that cannot be compared is taken as the worst case
-    if (folder != NULL && folder != INVALID_HANDLE_VALUE) {
-        FolderIdentity identity;
-        if (IdentityOf(folder, &identity) && IsRefusedIdentity(set, identity))
-            return true;
-        wchar_t real[kRealLocationChars];
-        if (RealLocationOf(folder, real)) {
-            Normalise(real, text, false);
-            return text[0] == 0 || IsRefusedText(set, text) || IsRefusedLineage(set, text, false);
-        }
+    if (folder == NULL || folder == INVALID_HANDLE_VALUE)
+        return IsRefusedLineage(set, text, true);  // not there: the folders above it as spelled
+    if (IsRefusedHandle(set, folder, false))
+        return true;
+    wchar_t real[kRealLocationChars];
+    if (!RealLocationOf(folder, real))
         return IsRefusedLineage(set, text, false);
-    }
-    // Not there: the folders above it as spelled, each as a caller of the path reaches it.
-    return IsRefusedLineage(set, text, true);
+    // The real location comes from the system, in long names.
+    Normalise(real, text, true);
+    return text[0] == 0 || IsRefusedText(set, text) || IsRefusedLineage(set, text, false);
 }
 
 bool IsRefusedFolder(const wchar_t* path)

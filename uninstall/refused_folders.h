@@ -24,12 +24,21 @@ const int kRefusedTextChars = MAX_PATH;
 const int kMostRefusedFolders = 320;
 const int kMostHolders = 192;
 
+// Each folder is held by its text and its file id. Ids are compared first; where two agree, the
+// folder is opened again by its text to compare the whole identity, the volume's included.
 struct RefusedFolder {
     // As compared: resolved steps, long names, no trailing separator.
     wchar_t path[kRefusedTextChars];
     RefusedKind kind;
-    bool identified;  // the folder exists and `identity` is what it opens
-    FolderIdentity identity;
+    bool identified;  // the folder exists and `index` is its file id
+    ULONGLONG index;
+};
+
+// A folder above a refused one: the first `length` characters of that one's text.
+struct RefusedHolder {
+    ULONGLONG index;
+    WORD folder;
+    WORD length;
 };
 
 // Fixed areas, no heap. A folder whose real location differs from the name it was found by
@@ -38,7 +47,7 @@ struct RefusedFolders {
     RefusedFolder folders[kMostRefusedFolders];
     int folderCount;
     // The identities of the folders above each refused one, as found and as they really lie.
-    FolderIdentity holders[kMostHolders];
+    RefusedHolder holders[kMostHolders];
     int holderCount;
     // Something did not fit: every folder is then refused, the worst case.
     bool incomplete;

@@ -7,9 +7,16 @@
 #include <msi.h>
 #include <msiquery.h>
 
+#include <string.h>
+
+#include <atomic>
+#include <mutex>
+#include <thread>
+
 #include <gmock/gmock.h>
 
 #include "files.h"
+#include "import_patch.h"
 #include "installer_run.h"
 #include "lumaro_dll.h"
 #include "msi_run.h"
@@ -20,8 +27,12 @@
 #include "text_forms.h"
 #include "ui_driver.h"
 
+using ::testing::AllOf;
 using ::testing::ElementsAre;
+using ::testing::Field;
 using ::testing::IsEmpty;
+using ::testing::StartsWith;
+using ::testing::StrEq;
 
 typedef UINT(WINAPI* CustomActionEntry)(MSIHANDLE);
 
@@ -38,6 +49,13 @@ struct InstallerMessage {
 void PrintTo(const InstallerMessage& message, std::ostream* out)
 {
     *out << message.kind << ": " << ::testing::PrintToString(message.text);
+}
+
+// The log line after a list walk in which a library failed; it ends with the first one's status.
+::testing::Matcher<InstallerMessage> WalkFailure(const std::wstring& action, const std::wstring& outcome)
+{
+    return AllOf(Field(&InstallerMessage::kind, StrEq("info")),
+                 Field(&InstallerMessage::text, StartsWith(action + L": not every library of the list " + outcome)));
 }
 
 class CustomAction : public MsiFixture {
@@ -85,10 +103,26 @@ protected:
         scratch.MakeFolder(folder);
         std::string viewer = scratch / (folder + "\\LumaroViewer.dll");
         EXPECT_TRUE(CopyFileA((TestProgramFolder() + "fakes\\fake_self_registering.dll").c_str(), viewer.c_str(), FALSE));
+        return MakeListOf(folder, {viewer, missing});
+    }
+
+    // A registration list in `folder` with `entries` as written, FILE0 onwards.
+    std::string MakeListOf(const std::string& folder, const std::vector<std::string>& entries)
+    {
+        scratch.MakeFolder(folder);
         std::string list = scratch / (folder + "\\Register.ini");
-        WritePrivateProfileStringA("REGISTERED", "FILE0", viewer.c_str(), list.c_str());
-        WritePrivateProfileStringA("REGISTERED", "FILE1", missing.c_str(), list.c_str());
+        for (size_t n = 0; n < entries.size(); ++n)
+            WritePrivateProfileStringA("REGISTERED", ("FILE" + std::to_string(n)).c_str(), entries[n].c_str(),
+                                       list.c_str());
         return list;
+    }
+
+    // A copy of the fake self-registering companion at `relative` in the scratch folder.
+    void MakeCompanion(const std::string& relative)
+    {
+        EXPECT_TRUE(CopyFileA((TestProgramFolder() + "fakes\\fake_self_registering.dll").c_str(),
+                              (scratch / relative).c_str(), FALSE))
+            << relative;
     }
 };
 
@@ -203,13 +237,232 @@ TEST_F(CustomAction, RegistrationNoticesKeepTheirPathsWhole)
     std::wstring viewer = Wide(scratch / "odd [name] {x}\\LumaroViewer.dll");
     UiDriver ui;
 
-    EXPECT_EQ(Run("RegisterAllAction", Wide(list)), static_cast<UINT>(ERROR_SUCCESS));
+    // A library that did not register fails the install; the log names it, then the outcome.
+    EXPECT_EQ(Run("RegisterAllAction", Wide(list)), static_cast<UINT>(ERROR_INSTALL_FAILURE));
     EXPECT_THAT(messages, ElementsAre(InstallerMessage{"info", Registered(viewer).text},
-                                      InstallerMessage{"warning", RegistrationFailed(Wide(missing)).text}));
+                                      InstallerMessage{"warning", RegistrationFailed(Wide(missing)).text},
+                                      WalkFailure(L"RegisterAllAction", L"registered; the install fails")));
 
+    // One already gone does not block the uninstall.
     EXPECT_EQ(Run("UnRegisterAllAction", Wide(list)), static_cast<UINT>(ERROR_SUCCESS));
-    EXPECT_THAT(messages, ElementsAre(InstallerMessage{"warning", RegistrationFailed(Wide(missing)).text}));
+    EXPECT_THAT(messages, ElementsAre(InstallerMessage{"warning", RegistrationFailed(Wide(missing)).text},
+                                      WalkFailure(L"UnRegisterAllAction", L"unregistered; the uninstall goes on")));
 
     EXPECT_EQ(CallLog("LumaroViewer.dll"), "DllRegisterServer\nDllUnregisterServer\n");
     EXPECT_THAT(ui.notices, IsEmpty());
+}
+
+// A relative entry names a file in the list's own folder, whatever folder the server runs in:
+// a package lists the libraries it installed beside the list, wherever it was installed.
+TEST_F(CustomAction, RelativeEntriesAreTakenFromTheListsFolder)
+{
+    for (const char* companion : {"pkg\\Near.dll", "pkg\\bin\\Deep.dll", "pkg\\Back.dll", "cwd\\Near.dll"}) {
+        scratch.MakeFolder(std::string(companion).substr(0, std::string(companion).find_last_of('\\')));
+        MakeCompanion(companion);
+    }
+    scratch.MakeFolder("pkg\\sub");
+    std::string list = MakeListOf("pkg", {"Near.dll", "bin\\Deep.dll", "sub\\..\\Back.dll"});
+    char current[MAX_PATH];
+    GetCurrentDirectoryA(MAX_PATH, current);
+    SetCurrentDirectoryA((scratch / "cwd").c_str());  // holds a Near.dll of its own
+    UiDriver ui;
+
+    UINT registered = Run("RegisterAllAction", Wide(list));
+    std::vector<InstallerMessage> registeredMessages = messages;
+    UINT unregistered = Run("UnRegisterAllAction", Wide(list));
+
+    SetCurrentDirectoryA(current);
+    EXPECT_EQ(registered, static_cast<UINT>(ERROR_SUCCESS));
+    const std::wstring folder = Wide(scratch / "pkg\\");
+    EXPECT_THAT(registeredMessages, ElementsAre(InstallerMessage{"info", Registered(folder + L"Near.dll").text},
+                                                InstallerMessage{"info", Registered(folder + L"bin\\Deep.dll").text},
+                                                InstallerMessage{"info", Registered(folder + L"sub\\..\\Back.dll").text}));
+    EXPECT_EQ(unregistered, static_cast<UINT>(ERROR_SUCCESS));
+    EXPECT_THAT(messages, IsEmpty());
+    for (const char* name : {"Deep.dll", "Back.dll"})
+        EXPECT_EQ(CallLog(name), "DllRegisterServer\nDllUnregisterServer\n") << name;
+    EXPECT_EQ(CallLog("Near.dll"), "DllRegisterServer\nDllUnregisterServer\n") << "once: the list's, not the current folder's";
+    EXPECT_THAT(ui.notices, IsEmpty());
+}
+
+// An entry that leaves the list's folder (a root, a drive's current folder, a ".." step above
+// the folder) is refused with its notice and never loaded, although a library is there; the
+// walk goes on past it, and the install fails.
+TEST_F(CustomAction, EntriesThatLeaveTheListsFolderAreRefused)
+{
+    MakeCompanion("Outside.dll");
+    scratch.MakeFolder("pkg\\sub");
+    MakeCompanion("pkg\\Near.dll");
+    const std::string drive = scratch.Path().substr(0, 2);
+    const std::vector<std::string> leaving = {"..\\Outside.dll", "sub\\..\\..\\Outside.dll", "sub/../../Outside.dll",
+                                              scratch.Path().substr(2) + "\\Outside.dll", drive + "Outside.dll"};
+    std::vector<std::string> entries = leaving;
+    entries.push_back("Near.dll");
+    std::string list = MakeListOf("pkg", entries);
+    char current[MAX_PATH];
+    GetCurrentDirectoryA(MAX_PATH, current);
+    SetCurrentDirectoryA(scratch.Path().c_str());  // where each of them would find Outside.dll
+    UiDriver ui;
+
+    UINT result = Run("RegisterAllAction", Wide(list));
+
+    SetCurrentDirectoryA(current);
+    EXPECT_EQ(result, static_cast<UINT>(ERROR_INSTALL_FAILURE));
+    std::vector<::testing::Matcher<InstallerMessage>> expected;
+    for (const std::string& entry : leaving)
+        expected.push_back(InstallerMessage{"warning", RegistrationFailed(Wide(entry)).text});
+    expected.push_back(InstallerMessage{"info", Registered(Wide(scratch / "pkg\\Near.dll")).text});
+    expected.push_back(WalkFailure(L"RegisterAllAction", L"registered; the install fails"));
+    EXPECT_THAT(messages, ::testing::ElementsAreArray(expected));
+    EXPECT_EQ(CallLog("Outside.dll"), "");
+    EXPECT_EQ(CallLog("Near.dll"), "DllRegisterServer\n");
+    EXPECT_THAT(ui.notices, IsEmpty());
+}
+
+namespace {
+
+// msi.dll's functions as four installer sessions at once would answer them, found by the
+// DLL through its GetProcAddress import: each session's CustomActionData and the messages it
+// received, kept apart by handle.
+const MSIHANDLE kFirstSession = 0x4000;
+const int kSessions = 4;
+std::mutex sessionsLock;
+std::wstring sessionData[kSessions];
+std::vector<InstallerMessage> sessionMessages[kSessions];
+int strayMessages;                   // for a handle that is no session's
+thread_local std::wstring recordText;  // a record lives on the thread that made it
+std::atomic<int> boxesShown;
+
+int SessionIndex(MSIHANDLE handle)
+{
+    return handle >= kFirstSession && handle < kFirstSession + kSessions ? static_cast<int>(handle - kFirstSession) : -1;
+}
+
+UINT WINAPI FakeGetProperty(MSIHANDLE handle, LPCWSTR name, LPWSTR area, LPDWORD chars)
+{
+    int session = SessionIndex(handle);
+    if (session < 0 || wcscmp(name, L"CustomActionData") != 0)
+        return ERROR_INVALID_HANDLE;
+    const std::wstring& value = sessionData[session];
+    if (value.size() >= *chars) {
+        *chars = static_cast<DWORD>(value.size());
+        return ERROR_MORE_DATA;
+    }
+    wcscpy(area, value.c_str());
+    *chars = static_cast<DWORD>(value.size());
+    return ERROR_SUCCESS;
+}
+
+MSIHANDLE WINAPI FakeCreateRecord(UINT)
+{
+    recordText.clear();
+    return 1;
+}
+
+UINT WINAPI FakeSetString(MSIHANDLE, UINT, LPCWSTR text)
+{
+    recordText = text;
+    return ERROR_SUCCESS;
+}
+
+int WINAPI FakeProcessMessage(MSIHANDLE handle, INSTALLMESSAGE kind, MSIHANDLE)
+{
+    std::lock_guard<std::mutex> turn(sessionsLock);
+    int session = SessionIndex(handle);
+    if (session < 0)
+        ++strayMessages;
+    else
+        sessionMessages[session].push_back(
+            {(kind & 0xFF000000) == INSTALLMESSAGE_INFO ? "info" : "warning", recordText});
+    return IDOK;
+}
+
+UINT WINAPI FakeCloseHandle(MSIHANDLE)
+{
+    return ERROR_SUCCESS;
+}
+
+FARPROC WINAPI LookUpFakeMsi(HMODULE module, LPCSTR name)
+{
+    FARPROC found = GetProcAddress(module, name);
+    if (module != GetModuleHandleA("msi.dll") || HIWORD(reinterpret_cast<ULONG_PTR>(name)) == 0)
+        return found;
+    const struct {
+        const char* name;
+        void* fake;
+    } fakes[] = {
+        {"MsiGetPropertyW", reinterpret_cast<void*>(FakeGetProperty)},
+        {"MsiCreateRecord", reinterpret_cast<void*>(FakeCreateRecord)},
+        {"MsiRecordSetStringW", reinterpret_cast<void*>(FakeSetString)},
+        {"MsiProcessMessage", reinterpret_cast<void*>(FakeProcessMessage)},
+        {"MsiCloseHandle", reinterpret_cast<void*>(FakeCloseHandle)},
+    };
+    for (const auto& fake : fakes)
+        if (strcmp(name, fake.name) == 0)
+            return reinterpret_cast<FARPROC>(fake.fake);
+    return found;
+}
+
+// Counts and closes every window that activates on the thread: a notice shown as a box.
+LRESULT CALLBACK CloseBoxes(int code, WPARAM window, LPARAM detail)
+{
+    if (code == HCBT_ACTIVATE) {
+        ++boxesShown;
+        PostMessageW(reinterpret_cast<HWND>(window), WM_COMMAND, IDOK, 0);
+    }
+    return CallNextHookEx(NULL, code, window, detail);
+}
+
+}  // namespace
+
+// Four actions at once, each on its own thread with its own session: every notice reaches the
+// session of the thread that raised it, none is lost or goes to another, and no box appears,
+// however the actions' starts and ends interleave.
+TEST_F(CustomAction, ConcurrentActionsKeepTheirNoticesToTheirOwnSessions)
+{
+    ImportPatch seam(LumaroModule(), "kernel32.dll", "GetProcAddress", reinterpret_cast<void*>(LookUpFakeMsi));
+    ASSERT_TRUE(seam.Applied());
+    const int kRounds = 15;
+    std::wstring folders[kSessions];
+    for (int i = 0; i < kSessions; ++i) {
+        std::string folder = "thread" + std::to_string(i);
+        scratch.MakeFolder(folder);
+        MakeCompanion(folder + "\\Viewer" + std::to_string(i) + ".dll");
+        std::string list = MakeListOf(folder, {"Viewer" + std::to_string(i) + ".dll", "gone.dll"});
+        sessionData[i] = Wide(list);
+        sessionMessages[i].clear();
+        folders[i] = Wide(scratch / folder + "\\");
+    }
+    strayMessages = 0;
+    boxesShown = 0;
+    UINT results[kSessions][kRounds] = {};
+    CustomActionEntry registerAll = LumaroFunction<CustomActionEntry>("RegisterAllAction");
+    std::vector<std::thread> threads;
+    for (int i = 0; i < kSessions; ++i)
+        threads.emplace_back([&, i] {
+            HHOOK hook = SetWindowsHookExW(WH_CBT, CloseBoxes, NULL, GetCurrentThreadId());
+            for (int round = 0; round < kRounds; ++round)
+                results[i][round] = registerAll(kFirstSession + i);
+            UnhookWindowsHookEx(hook);
+        });
+    for (std::thread& thread : threads)
+        thread.join();
+
+    EXPECT_EQ(boxesShown.load(), 0);
+    EXPECT_EQ(strayMessages, 0);
+    for (int i = 0; i < kSessions; ++i) {
+        SCOPED_TRACE("session " + std::to_string(i));
+        for (int round = 0; round < kRounds; ++round)
+            EXPECT_EQ(results[i][round], static_cast<UINT>(ERROR_INSTALL_FAILURE)) << "round " << round;
+        ASSERT_EQ(sessionMessages[i].size(), 3u * kRounds);
+        for (int round = 0; round < kRounds; ++round) {
+            std::vector<InstallerMessage> one(sessionMessages[i].begin() + 3 * round,
+                                              sessionMessages[i].begin() + 3 * round + 3);
+            EXPECT_THAT(one, ElementsAre(InstallerMessage{"info", Registered(folders[i] + L"Viewer" +
+                                                                             std::to_wstring(i) + L".dll").text},
+                                         InstallerMessage{"warning", RegistrationFailed(folders[i] + L"gone.dll").text},
+                                         WalkFailure(L"RegisterAllAction", L"registered; the install fails")))
+                << "round " << round;
+        }
+    }
 }

@@ -43,23 +43,35 @@ protected:
 
 TEST_F(MsiPackage, InstallRegistersTheCompanionsAndLogsEveryNotice)
 {
-    scratch.MakeFile("Lumaro Pro\\LumaroFilter.result", "0x80004005");  // E_FAIL from its entries
-
     InstallerRun run = Install();
 
     ASSERT_TRUE(run.finished) << "msiexec /qn did not end within 60 s: a window is waiting for nobody";
-    EXPECT_EQ(run.exitCode, 0u) << "a companion that fails must not fail the install";
+    EXPECT_EQ(run.exitCode, 0u) << ReadFileTextA(installLog);
     EXPECT_EQ(CallLog("LumaroViewer.dll"), "DllRegisterServer\n");
     EXPECT_EQ(CallLog("LumaroFilter.dll"), "DllRegisterServer\n");
     // Deferred actions are logged twice, scheduled and run (Wine); the notices only once, when run.
     std::string log = ReadFileTextA(installLog);
     EXPECT_EQ(Occurrences(log, ShownTextA(Registered(Wide(installFolder + "\\LumaroViewer.dll")))), 1) << log;
-    EXPECT_EQ(Occurrences(log, ShownTextA(RegistrationFailed(Wide(installFolder + "\\LumaroFilter.dll")))), 1) << log;
+    EXPECT_EQ(Occurrences(log, ShownTextA(Registered(Wide(installFolder + "\\LumaroFilter.dll")))), 1) << log;
     // The package wrote the user's DataDir, which the removal reads back on uninstall.
     char dataDir[MAX_PATH] = "";
     DWORD size = sizeof dataDir;
     EXPECT_EQ(RegGetValueA(HKEY_CURRENT_USER, kProductKeyPath, "DataDir", RRF_RT_REG_SZ, NULL, dataDir, &size), 0);
     EXPECT_EQ(std::string(dataDir), userData);
+}
+
+TEST_F(MsiPackage, ACompanionThatFailsFailsTheInstall)
+{
+    scratch.MakeFile("Lumaro Pro\\LumaroFilter.result", "0x80004005");  // E_FAIL from its entries
+
+    InstallerRun run = Install();
+
+    ASSERT_TRUE(run.finished) << "msiexec /qn did not end within 60 s: a window is waiting for nobody";
+    EXPECT_EQ(run.exitCode, static_cast<DWORD>(ERROR_INSTALL_FAILURE)) << "a broken install must not report success";
+    EXPECT_EQ(CallLog("LumaroFilter.dll").rfind("DllRegisterServer\n", 0), 0u);
+    std::string log = ReadFileTextA(installLog);
+    EXPECT_EQ(Occurrences(log, ShownTextA(Registered(Wide(installFolder + "\\LumaroViewer.dll")))), 1) << log;
+    EXPECT_EQ(Occurrences(log, ShownTextA(RegistrationFailed(Wide(installFolder + "\\LumaroFilter.dll")))), 1) << log;
 }
 
 class MsiUninstall : public MsiPackage, public ::testing::WithParamInterface<SilentUninstallCase> {};
@@ -130,13 +142,6 @@ class ShippedPackage : public MsiFixture {
 protected:
     const std::string installLog = scratch / "install.log";
 
-    void SetUp() override
-    {
-        MsiFixture::SetUp();
-        if (!kEntriesBesideTheList)
-            GTEST_SKIP() << "RegisterAllAction does not yet take list entries as lying beside the list";
-    }
-
     // Whatever a test installed goes again, wherever it went.
     void TearDown() override
     {
@@ -149,9 +154,6 @@ protected:
         return RunInstaller("msiexec /i \"" + ShippedPackagePath() + "\" /qn /l*v \"" + installLog + "\" " +
                              properties + " DATADIR=\"" + userData + "\"");
     }
-
-    // Set once RegisterAllAction resolves relative entries and fails on a failed registration.
-    static constexpr bool kEntriesBesideTheList = false;
 };
 
 TEST_F(ShippedPackage, RegistersTheCompanionsWhereverItInstalledThem)

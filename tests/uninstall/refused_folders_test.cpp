@@ -14,6 +14,7 @@
 #include <gtest/gtest.h>
 
 #include "library/library_lock.h"
+#include "refused_fixture.h"
 #include "scratch_folder.h"
 #include "text_forms.h"
 #include "uninstall/refused_folders.h"
@@ -29,9 +30,6 @@ public:
     void TearDown() override { removalLock.Drop(); }
 };
 const ::testing::Environment* const lockSetUp = ::testing::AddGlobalTestEnvironment(new RemovalLockSetUp);
-
-const wchar_t kProfileList[] = L"SOFTWARE\\Microsoft\\Windows NT\\CurrentVersion\\ProfileList";
-const wchar_t kOtherUserSid[] = L"S-1-5-21-0-0-0-1999";
 
 std::wstring ShellFolder(int csidl)
 {
@@ -57,72 +55,6 @@ std::wstring Environment(const wchar_t* name)
     return length > 0 && length < MAX_PATH ? value : L"";
 }
 
-std::wstring Parent(const std::wstring& path)
-{
-    return path.substr(0, path.find_last_of(L'\\'));
-}
-
-bool IsFolder(const std::wstring& path)
-{
-    DWORD attributes = GetFileAttributesW(path.c_str());
-    return attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY);
-}
-
-// Folders made for the test where they were missing, each with the missing folders above it,
-// removed again (only those it made, and only when empty) deepest first.
-class MadeFolders {
-public:
-    void Make(const std::wstring& path)
-    {
-        if (path.size() <= 3 || IsFolder(path))
-            return;
-        Make(Parent(path));
-        if (CreateDirectoryW(path.c_str(), NULL))
-            made_.push_back(path);
-        else
-            ADD_FAILURE() << "could not make " << Ansi(path);
-    }
-    ~MadeFolders()
-    {
-        for (auto folder = made_.rbegin(); folder != made_.rend(); ++folder)
-            EXPECT_TRUE(RemoveDirectoryW(folder->c_str())) << "left behind: " << Ansi(*folder);
-    }
-
-private:
-    std::vector<std::wstring> made_;
-};
-
-// Another user, registered in ProfileList as Windows registers one (a REG_EXPAND_SZ path), in
-// the registry's native view, which the DLL reads in every process.
-class OtherUser {
-public:
-    explicit OtherUser(const std::wstring& profile)
-    {
-        std::wstring key = std::wstring(kProfileList) + L"\\" + kOtherUserSid;
-        HKEY created;
-        made_ = RegCreateKeyExW(HKEY_LOCAL_MACHINE, key.c_str(), 0, NULL, 0, KEY_SET_VALUE | KEY_WOW64_64KEY, NULL,
-                                &created, NULL) == ERROR_SUCCESS;
-        EXPECT_TRUE(made_) << "the other user's profile key";
-        if (!made_)
-            return;
-        std::wstring value = L"%SystemDrive%" + profile.substr(2);
-        RegSetValueExW(created, L"ProfileImagePath", 0, REG_EXPAND_SZ, reinterpret_cast<const BYTE*>(value.c_str()),
-                       static_cast<DWORD>((value.size() + 1) * sizeof(wchar_t)));
-        RegCloseKey(created);
-    }
-    ~OtherUser()
-    {
-        HKEY list;
-        if (made_ && RegOpenKeyExW(HKEY_LOCAL_MACHINE, kProfileList, 0, DELETE | KEY_WOW64_64KEY, &list) == ERROR_SUCCESS) {
-            EXPECT_EQ(RegDeleteKeyExW(list, kOtherUserSid, KEY_WOW64_64KEY, 0), ERROR_SUCCESS);
-            RegCloseKey(list);
-        }
-    }
-
-private:
-    bool made_ = false;
-};
-
 HANDLE OpenToJudge(const std::wstring& path)
 {
     return CreateFileW(path.c_str(), FILE_READ_ATTRIBUTES, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, NULL,
@@ -143,9 +75,9 @@ protected:
     void SetUp() override
     {
         RequireSandbox();
-        system = Parent(ShellFolder(CSIDL_WINDOWS)).substr(0, 2);  // "C:"
+        system = ParentOf(ShellFolder(CSIDL_WINDOWS)).substr(0, 2);  // "C:"
         profile = ShellFolder(CSIDL_PROFILE);
-        profiles = Parent(profile);
+        profiles = ParentOf(profile);
         other = profiles + L"\\lumaro-other-user";
         roaming = ShellFolder(CSIDL_APPDATA);
         local = ShellFolder(CSIDL_LOCAL_APPDATA);
@@ -216,7 +148,7 @@ TEST_F(RefusedFoldersTest, EveryKindIsRefusedAndTheCallersOwnDataIsNot)
         {KnownFolder(FOLDERID_LocalAppDataLow), true, "the caller's LocalLow"},
         {programData, true, "ProgramData"},
         // Refused as holders.
-        {Parent(roaming), true, "AppData, which holds Roaming and Local"},
+        {ParentOf(roaming), true, "AppData, which holds Roaming and Local"},
         {system + L"\\", true, "the drive, which holds them all"},
         // Allowed: the product's data, wherever a caller keeps it.
         {programData + L"\\Kestrane\\Lumaro", false, "the machine's data folder"},
@@ -302,3 +234,4 @@ TEST_F(RefusedFoldersTest, TheHandleDecidesWhereTheTextNamesAHarmlessFolder)
         CloseHandle(folder);
     }
 }
+

@@ -11,6 +11,7 @@
 #include <algorithm>
 
 #include "platform.h"
+#include "refused_fixture.h"
 #include "text_forms.h"
 #include "uninstall_fixture.h"
 
@@ -129,6 +130,32 @@ protected:
         for (const RefusedRow& row : rows)
             ExpectRefusedAndUntouched(row);
     }
+
+    // UninstRemoveData with `folder` in both hives refuses every step and every sentinel stays:
+    // GateScripts alone first, then the whole folder, then Sites and the .ini files.
+    void ExpectRemoveDataRefused(const std::wstring& folder)
+    {
+        SCOPED_TRACE("DataDir \"" + Ansi(folder) + "\"");
+        ASSERT_TRUE(IsFolderW(folder)) << "the folder of this row is missing";
+        Sentinels sentinels(Ansi(folder));
+        SetDataDir(HKEY_CURRENT_USER, folder);
+        SetDataDir(HKEY_LOCAL_MACHINE, folder);
+        const struct {
+            int choices;
+            std::vector<int> messages;
+        } steps[] = {
+            {4, {IDS_GATESCRIPTS_NOT_DELETED, IDS_GATESCRIPTS_NOT_DELETED}},
+            {1, {IDS_DATA_FOLDER_NOT_DELETED, IDS_DATA_FOLDER_NOT_DELETED}},
+            {2, {IDS_SITES_NOT_DELETED, IDS_INI_FILES_NOT_DELETED, IDS_SITES_NOT_DELETED, IDS_INI_FILES_NOT_DELETED}},
+        };
+        for (const auto& step : steps) {
+            ui.notices.clear();
+            EXPECT_EQ(LumaroFunction<ChoicesExport>("UninstRemoveData")(step.choices), 0);
+            ExpectMessages(ui, step.messages);
+            ASSERT_EQ(sentinels.Lost(), std::vector<std::string>{})
+                << "UninstRemoveData(" << step.choices << ") went through; the later steps are not tried";
+        }
+    }
 };
 
 TEST_F(SystemFolders, EverySpellingOfTheWindowsFolderAndWhatItHoldsIsRefused)
@@ -160,6 +187,70 @@ TEST_F(SystemFolders, EverySpellingOfTheWindowsFolderAndWhatItHoldsIsRefused)
     if (!ShortName(windows + "\\Fonts").empty())
         rows.push_back({ShortName(windows) + "\\FONTS", windows + "\\Fonts"});
     ExpectAllRefused(rows);
+}
+
+TEST_F(SystemFolders, OtherUsersProfilesAndTheSystemsFoldersInDataRootsAreRefused)
+{
+    // The other user is registered in the test prefix's own ProfileList; every folder made for
+    // a row is removed again.
+    const std::wstring profile = Wide(ShellFolder(CSIDL_PROFILE));
+    const std::wstring profiles = ParentOf(profile);
+    const std::wstring other = profiles + L"\\lumaro-other-user";
+    const std::wstring drive = profile.substr(0, 2);
+    const std::wstring programData = Wide(ShellFolder(CSIDL_COMMON_APPDATA));
+    OtherUser user(other);
+    MadeFolders made;
+    std::vector<std::wstring> rows = {
+        // with all they hold
+        other + L"\\Documents",
+        profiles + L"\\Default",
+        drive + L"\\$Recycle.Bin\\S-1-5-21-0-0-0-1000",
+        drive + L"\\System Volume Information",
+        programData + L"\\Microsoft\\Crypto",
+        Wide(ShellFolder(CSIDL_LOCAL_APPDATA)) + L"\\Microsoft",
+        Wide(Environment("ProgramFiles")) + L"\\Internet Explorer",
+        Wide(Environment("CommonProgramFiles")) + L"\\System",
+        // themselves
+        other,
+        profiles + L"\\Public",
+        profile + L"\\Saved Games",
+        ParentOf(Wide(ShellFolder(CSIDL_LOCAL_APPDATA))) + L"\\LocalLow",
+        // holders
+        profiles,
+        ParentOf(Wide(ShellFolder(CSIDL_APPDATA))),  // AppData, which holds Roaming and Local
+    };
+    if (!Environment("ProgramFiles(x86)").empty())
+        rows.push_back(Wide(Environment("ProgramFiles(x86)")) + L"\\Windows NT");
+    for (const std::wstring& row : rows)
+        made.Make(row);
+    for (const std::wstring& row : rows)
+        ExpectRemoveDataRefused(row);
+}
+
+TEST_F(SystemFolders, TheCallersOwnDataFoldersInItsProfileAndProgramDataAreRemoved)
+{
+    // Beside the refused folders, in the same data roots, with another user registered.
+    const std::wstring profile = Wide(ShellFolder(CSIDL_PROFILE));
+    OtherUser user(ParentOf(profile) + L"\\lumaro-other-user");
+    MadeFolders made;
+    for (int csidl : {CSIDL_APPDATA, CSIDL_LOCAL_APPDATA, CSIDL_COMMON_APPDATA}) {
+        const std::wstring maker = Wide(ShellFolder(csidl)) + L"\\Kestrane";
+        const std::wstring data = maker + L"\\Lumaro";
+        SCOPED_TRACE(Ansi(data));
+        made.Make(maker);
+        ASSERT_TRUE(CreateDirectoryW(data.c_str(), NULL));
+        CloseHandle(CreateFileW((data + L"\\x.ini").c_str(), GENERIC_WRITE, 0, NULL, CREATE_ALWAYS, 0, NULL));
+        ClearBothHives();
+        SetDataDir(csidl == CSIDL_COMMON_APPDATA ? HKEY_LOCAL_MACHINE : HKEY_CURRENT_USER, data);
+        ui.notices.clear();
+        EXPECT_EQ(LumaroFunction<ChoicesExport>("UninstRemoveData")(1), 0);
+        ExpectMessages(ui, csidl == CSIDL_COMMON_APPDATA ? std::vector<int>{} : std::vector<int>{IDS_DATA_FOLDER_NOT_FOUND});
+        EXPECT_FALSE(IsFolderW(data));
+        if (IsFolderW(maker))
+            ADD_FAILURE() << "the emptied maker's folder stayed";
+        else
+            CreateDirectoryW(maker.c_str(), NULL);  // for MadeFolders to remove, when it made it
+    }
 }
 
 TEST_F(SystemFolders, ProgramFilesAndCommonFilesOfEveryViewAreRefused)
