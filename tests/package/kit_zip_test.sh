@@ -135,14 +135,12 @@ if [ -f "$package" ]; then
         "INSTALLDIR=$(windows "$folder")\\" || status=$?
     [ "$status" = 0 ] || { grep -a 'Return value\|Did Not' "$work/msi-install.log" | head -20; fail "msiexec /i failed ($status)"; }
     [ -f "$folder/Register.ini" ] || fail "the MSI package did not install into INSTALLDIR"
-    # The list's entries are relative to its folder, which the installer's entry points resolve.
-    if [ "${LUMARO_MSI_RELATIVE_LIST:-no}" = yes ]; then
-        expect_calls "msiexec /i" "LumaroViewer.dll DllRegisterServer" "LumaroFilter.dll DllRegisterServer"
-    fi
-    rm -f "$log"
+    # The list's entries lie beside it, wherever INSTALLDIR put it.
+    expect_calls "msiexec /i" "LumaroViewer.dll DllRegisterServer" "LumaroFilter.dll DllRegisterServer"
     status=0
     run msiexec /x "$(windows "$package")" /qn /l*v "$(windows "$work/msi-uninstall.log")" || status=$?
     [ "$status" = 0 ] || fail "msiexec /x failed ($status)"
+    expect_calls "msiexec /x" "LumaroViewer.dll DllUnregisterServer" "LumaroFilter.dll DllUnregisterServer"
     [ -f "$folder/LumaroViewer.dll" ] && fail "msiexec /x left the companions"
     rm -rf "$folder"
 fi
