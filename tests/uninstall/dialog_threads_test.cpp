@@ -28,7 +28,7 @@ LRESULT CALLBACK WatchThread(int code, WPARAM wParam, LPARAM lParam)
         if (GetDlgItem(window, IDC_REMOVE_ALL) != NULL) {
             own->dialog = window;
             SetEvent(own->dialogShown);
-        } else {
+        } else if (GetDlgItem(window, kMessageBoxTextId) != NULL) {  // a message box, no other window
             char text[512] = "";
             GetDlgItemTextA(window, kMessageBoxTextId, text, sizeof text);
             own->notices.push_back(text);
