@@ -1,7 +1,7 @@
 # Thin wrapper around CMake. Two build trees from the same sources: $(BUILD_DIR) (build/) holds
 # the 32-bit DLL, $(BUILD_DIR)/x64 the 64-bit one. `make` builds both, `make test` runs both
 # suites under Wine, `make bench` runs the benchmark for both and `make stress`
-# the link-swapping stress run of the 32-bit DLL (neither is part of the tests),
+# the link-swapping stress run of both DLLs (neither is part of the tests),
 # `make sign` signs each tree's DLL and lumaro-call.exe into its signed/ folder, `make dist`
 # zips each tree's kit into its dist/ folder (one zip per architecture). The trees are built as
 # shipped (MinSizeRel, CMakeLists.txt's default); CMAKE_FLAGS=-DCMAKE_BUILD_TYPE=Debug with
@@ -48,7 +48,7 @@ bench: configure
 
 .PHONY: stress
 stress: all
-	sh tests/stress/run-stress.sh $(BUILD_DIR)
+	sh tests/stress/run-stress.sh $(BUILD_DIR) $(X64_BUILD_DIR)
 
 # Signing settings are read from the environment: see cmake/sign.sh and the README. A signed
 # folder named in LUMARO_SIGNED_DIR holds the 32-bit files, its x64/ the 64-bit ones.

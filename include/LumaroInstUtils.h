@@ -15,17 +15,13 @@
  * The header needs no other header but <stddef.h> (for wchar_t in C): it stands in any
  * toolchain, before or after <windows.h>. Define LUMARO_IMPORT (to anything, or nothing)
  * before including it to declare the functions without __declspec(dllimport), as for a
- * program that loads the DLL itself. */
+ * program that loads the DLL itself. Define LUMARO_NO_PROTOTYPES to get only the types and the
+ * stub's name, without declaring the functions, for a program that names its own wrappers
+ * after the exports (as a test program does). */
 #ifndef LUMARO_INST_UTILS_H
 #define LUMARO_INST_UTILS_H
 
 #include <stddef.h>
-
-#ifdef LUMARO_IMPORT
-#define LUMARO_API
-#else
-#define LUMARO_API __declspec(dllimport)
-#endif
 
 /* The window handle, as <windows.h> declares it (STRICT), when it has not been included. */
 #if !defined(_WINDEF_) && !defined(_WINDEF_H)
@@ -33,89 +29,11 @@ struct HWND__;
 typedef struct HWND__* HWND;
 #endif
 
+/* Function-pointer types, for callers that look the exports up with GetProcAddress: one per
+ * export, carrying its calling convention. */
 #ifdef __cplusplus
 extern "C" {
 #endif
-
-/* Notices */
-
-/* Mode 0 shows notices as modal message boxes (the state at load); mode 1, for unattended
- * installs, shows no window at all: notices are skipped and UninstInitialize and TestDialog
- * show no dialog (-1 and 0). With `logPath` (not NULL, not empty) every notice from then on,
- * shown or not, is appended to that file as one UTF-8 line:
- * "YYYY-MM-DD hh:mm:ss<TAB>caption<TAB>text" and CRLF, local time, line breaks as blanks.
- * 1 when set; 0 for an unknown mode or a log that cannot be opened for appending, and then
- * nothing changes. Lasts until changed or until the DLL is unloaded. */
-LUMARO_API int __cdecl SetNoticeMode(int mode, const char* logPath);
-
-/* The same with a UTF-16 log path. */
-LUMARO_API int __cdecl SetNoticeModeW(int mode, const wchar_t* logPath);
-
-/* Uninstall options */
-
-/* Shows the modal "Deinstallationsoptionen" dialog owned by `parent` (NULL for none); OK
- * removes the chosen data folders. 0 after OK, -1 after Cancel; -1 (0 for an invalid
- * parent) when the dialog cannot be shown. */
-LUMARO_API int __cdecl UninstInitialize(HWND parent);
-
-/* The matching closing call: does nothing, returns 0. */
-LUMARO_API int __cdecl UninstUnInitialize(void);
-
-/* The same dialog as UninstInitialize, for trying it out; always 0. */
-LUMARO_API int __cdecl TestDialog(HWND parent);
-
-/* OK of the dialog without the dialog, for silent uninstalls: `choices` adds 1 (the whole
- * data folder), 2 (the folder "Sites" and the .ini files) and 4 (the folder "GateScripts");
- * the whole folder supersedes the others. Both hives, the same steps and notices as OK.
- * 0; -1 for choices outside 0 to 7, when nothing is read or removed. */
-LUMARO_API int __cdecl UninstRemoveData(int choices);
-
-/* Component registration */
-
-/* Registers every library named in section REGISTERED (FILE0, FILE1, ...) of the INI file
- * `listPath`, one notice each; always 0. */
-LUMARO_API int __cdecl RegisterAll(const char* listPath);
-
-/* Calls DllRegisterServer of the library at `libraryPath`: 1 when it succeeded, else 0. */
-LUMARO_API int __cdecl Register(const char* libraryPath);
-
-/* Unregisters every library of the list, as RegisterAll registers them; always 0. */
-LUMARO_API int __cdecl UnRegisterAll(const char* listPath);
-
-/* Calls DllUnregisterServer of the library at `libraryPath`: 1 when it succeeded, else 0. */
-LUMARO_API int __cdecl UnRegister(const char* libraryPath);
-
-/* Runs the registration entry of the SSL service library in the program directory that
- * Win.ini records; always 0 (failures are shown as notices). */
-LUMARO_API int __cdecl StubRegisterSSL(void);
-
-/* Runs the install entry of the browser-integration library at `libraryPath`: 1 when the
- * library loaded, 0 when it did not. */
-LUMARO_API int __cdecl InstallBrowserIntegration(const char* libraryPath);
-
-/* Wide twins of the registration exports: the same results and notices, UTF-16 paths. The
- * list file may be ANSI or UTF-16 with its byte-order mark, for both RegisterAll and
- * RegisterAllW. */
-LUMARO_API int __cdecl RegisterAllW(const wchar_t* listPath);
-LUMARO_API int __cdecl RegisterW(const wchar_t* libraryPath);
-LUMARO_API int __cdecl UnRegisterAllW(const wchar_t* listPath);
-LUMARO_API int __cdecl UnRegisterW(const wchar_t* libraryPath);
-LUMARO_API int __cdecl InstallBrowserIntegrationW(const wchar_t* libraryPath);
-
-/* Shell utilities */
-
-/* Asks the shell to refresh the desktop and My Computer views. */
-LUMARO_API void __cdecl UpdateShell(void);
-
-/* Stores the logged-on user's name in `area`, which must hold at least 260 bytes:
- * 1 when the name was stored, else 0. */
-LUMARO_API int __cdecl GetCurrentUserName(char* area);
-
-/* Stores the user's name as UTF-16 in `area`, which must hold at least 260 characters:
- * 1 when the name was stored, else 0. */
-LUMARO_API int __cdecl GetCurrentUserNameW(wchar_t* area);
-
-/* Function-pointer types, for callers that look the exports up with GetProcAddress. */
 typedef int(__cdecl* SetNoticeModeFunction)(int mode, const char* logPath);
 typedef int(__cdecl* SetNoticeModeWFunction)(int mode, const wchar_t* logPath);
 typedef int(__cdecl* UninstInitializeFunction)(HWND parent);
@@ -153,8 +71,110 @@ typedef int(__cdecl* StubUnRegisterServerFunction)(const char* first, const char
 #define LUMARO_STUB_UNREGISTER_SERVER_NAME "?StubUnRegisterServer@@YAHPBD00@Z"
 #endif
 
+#endif /* LUMARO_INST_UTILS_H */
+
+/* The functions themselves. */
+#if !defined(LUMARO_NO_PROTOTYPES) && !defined(LUMARO_INST_UTILS_PROTOTYPES)
+#define LUMARO_INST_UTILS_PROTOTYPES
+
+#ifdef LUMARO_IMPORT
+#define LUMARO_API
+#else
+#define LUMARO_API __declspec(dllimport)
+#endif
+
+#ifdef __cplusplus
+extern "C" {
+#endif
+
+/* Notices */
+
+/* Mode 0 shows notices as modal message boxes (the state at load); mode 1, for unattended
+ * installs, shows no window at all: notices are skipped and UninstInitialize and TestDialog
+ * show no dialog (-1 and 0). With `logPath` (not NULL, not empty) every notice from then on,
+ * shown or not, is appended to that file as one UTF-8 line:
+ * "YYYY-MM-DD hh:mm:ss<TAB>caption<TAB>text" and CRLF, local time, line breaks as blanks.
+ * 1 when set; 0 for an unknown mode, or a log that is not a disk file named absolutely (a
+ * relative path, a device name such as NUL or COM1) or cannot be opened for appending, and then
+ * nothing changes. A NULL or empty `logPath` sets the mode and stops logging. Lasts until changed or until the DLL is unloaded. */
+LUMARO_API int __cdecl SetNoticeMode(int mode, const char* logPath);
+
+/* The same with a UTF-16 log path. */
+LUMARO_API int __cdecl SetNoticeModeW(int mode, const wchar_t* logPath);
+
+/* Uninstall options */
+
+/* Shows the modal "Deinstallationsoptionen" dialog owned by `parent` (NULL for none); OK
+ * removes the chosen data folders. 0 after OK, -1 after Cancel; -1 (0 for an invalid
+ * parent) when the dialog cannot be shown; -1 in mode 1, which shows no dialog. */
+LUMARO_API int __cdecl UninstInitialize(HWND parent);
+
+/* The matching closing call: does nothing, returns 0. */
+LUMARO_API int __cdecl UninstUnInitialize(void);
+
+/* The same dialog as UninstInitialize, for trying it out; always 0. */
+LUMARO_API int __cdecl TestDialog(HWND parent);
+
+/* OK of the dialog without the dialog, for silent uninstalls: `choices` adds 1 (the whole
+ * data folder), 2 (the folder "Sites" and the .ini files) and 4 (the folder "GateScripts");
+ * the whole folder supersedes the others. Both hives, the same steps and notices as OK.
+ * 0; -1 for choices outside 0 to 7, when nothing is read or removed. */
+LUMARO_API int __cdecl UninstRemoveData(int choices);
+
+/* Component registration */
+
+/* Registers every library named in section REGISTERED (FILE0, FILE1, ...) of the INI file
+ * `listPath`, one notice each; always 0. */
+LUMARO_API int __cdecl RegisterAll(const char* listPath);
+
+/* Calls DllRegisterServer of the library at `libraryPath`: 1 when it ran and returned a
+ * status that is not negative, else 0; one notice either way. */
+LUMARO_API int __cdecl Register(const char* libraryPath);
+
+/* Unregisters every library of the list, as RegisterAll registers them; always 0. */
+LUMARO_API int __cdecl UnRegisterAll(const char* listPath);
+
+/* Calls DllUnregisterServer of the library at `libraryPath`: 1 when it ran and returned a
+ * status that is not negative, else 0; a notice on failure only. */
+LUMARO_API int __cdecl UnRegister(const char* libraryPath);
+
+/* Runs the registration entry of the SSL service library in the program directory that
+ * Win.ini records; always 0 (failures are shown as notices). */
+LUMARO_API int __cdecl StubRegisterSSL(void);
+
+/* Runs the install entry INSTALLBROWSERINTEGRATION of the browser-integration library at
+ * `libraryPath`: 1 when the library loaded and its entry ran; 0 when it did not load or has
+ * no such entry. */
+LUMARO_API int __cdecl InstallBrowserIntegration(const char* libraryPath);
+
+/* Wide twins of the registration exports: the same results and notices, UTF-16 paths. The
+ * list file may be ANSI or UTF-16 with its byte-order mark, for both RegisterAll and
+ * RegisterAllW. */
+LUMARO_API int __cdecl RegisterAllW(const wchar_t* listPath);
+LUMARO_API int __cdecl RegisterW(const wchar_t* libraryPath);
+LUMARO_API int __cdecl UnRegisterAllW(const wchar_t* listPath);
+LUMARO_API int __cdecl UnRegisterW(const wchar_t* libraryPath);
+LUMARO_API int __cdecl InstallBrowserIntegrationW(const wchar_t* libraryPath);
+
+/* Shell utilities */
+
+/* Asks the shell to refresh the desktop and My Computer views. */
+LUMARO_API void __cdecl UpdateShell(void);
+
+/* Stores the logged-on user's name in `area`, which must hold at least 260 bytes, in the
+ * ANSI code page: 1 when the name was stored, else 0 (also for a NULL area). */
+LUMARO_API int __cdecl GetCurrentUserName(char* area);
+
+/* Stores the user's name as UTF-16 in `area`, which must hold at least 260 characters:
+ * 1 when the name was stored, else 0 (also for a NULL area). */
+LUMARO_API int __cdecl GetCurrentUserNameW(wchar_t* area);
+
+#ifdef __cplusplus
+}  /* extern "C" */
+#endif
+
 #if defined(__cplusplus) && defined(_MSC_VER)
 LUMARO_API int __cdecl StubUnRegisterServer(const char* first, const char* second, const char* third);
 #endif
 
-#endif /* LUMARO_INST_UTILS_H */
+#endif /* LUMARO_INST_UTILS_PROTOTYPES */

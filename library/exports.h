@@ -1,38 +1,15 @@
-// The exported interface, all cdecl but the installer's custom actions. Each subsystem
-// defines its own; LumaroInstUtils.def names what the DLL exports.
+// The exported interface. The plain-name exports are declared once, in the callers' header;
+// this adds what only the DLL knows: the installer's custom actions and the internal name of
+// the decorated stub. Each subsystem defines its own; LumaroInstUtils.def names what the DLL
+// exports.
 #pragma once
 #include <windows.h>
 
+#define LUMARO_IMPORT  // the DLL defines these functions: no dllimport on its own declarations
+#undef LUMARO_NO_PROTOTYPES
+#include "include/LumaroInstUtils.h"
+
 extern "C" {
-
-// Notices (library/notice.cpp)
-int __cdecl SetNoticeMode(int mode, const char* logPath);
-int __cdecl SetNoticeModeW(int mode, const wchar_t* logPath);
-
-// Uninstall options (uninstall/)
-int __cdecl UninstInitialize(HWND parent);
-int __cdecl UninstUnInitialize();
-int __cdecl TestDialog(HWND parent);
-int __cdecl UninstRemoveData(int choices);
-
-// Component registration (registration/)
-int __cdecl RegisterAll(const char* listPath);
-int __cdecl Register(const char* libraryPath);
-int __cdecl UnRegisterAll(const char* listPath);
-int __cdecl UnRegister(const char* libraryPath);
-int __cdecl StubRegisterSSL();
-int __cdecl InstallBrowserIntegration(const char* libraryPath);
-// The wide twins: the same work, results and notices, on UTF-16 texts.
-int __cdecl RegisterAllW(const wchar_t* listPath);
-int __cdecl RegisterW(const wchar_t* libraryPath);
-int __cdecl UnRegisterAllW(const wchar_t* listPath);
-int __cdecl UnRegisterW(const wchar_t* libraryPath);
-int __cdecl InstallBrowserIntegrationW(const wchar_t* libraryPath);
-
-// Shell utilities (shell/)
-void __cdecl UpdateShell();
-int __cdecl GetCurrentUserName(char* area);
-int __cdecl GetCurrentUserNameW(wchar_t* area);
 
 // Windows Installer custom actions (msi/): stdcall, taking the session handle (MSIHANDLE).
 UINT __stdcall RemoveDataAction(unsigned long session);

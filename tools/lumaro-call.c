@@ -1,155 +1,182 @@
-/* lumaro-call: calls exports of LumaroInstUtils.dll from the command line and prints their
- * results, to try the library by hand the way an installer calls it; calls separated by "--"
- * run one after the other in the same process, with the DLL loaded once, so that a setting
- * such as SetNoticeMode holds for the calls after it:
+/* lumaro-call: calls exports of LumaroInstUtils.dll from the command line and prints one line
+ * per call, "Export: result", to try the library by hand or from a script the way an
+ * installer calls it. Calls separated by "--" run one after the other in the same process,
+ * with the DLL loaded once, so that a setting such as SetNoticeMode holds for the calls after
+ * it; `--unattended LOG` first sets the unattended mode (no window, every notice into LOG):
  *
- *     wine build/lumaro-call.exe SetNoticeModeW 1 'C:\log.txt' -- UninstRemoveData 7
+ *     wine bin/lumaro-call.exe --unattended 'C:\log.txt' UninstRemoveData 7 -- GetCurrentUserNameW
  *
  * The DLL is loaded from the folder of this program. The wide twins (RegisterW, ...) get
- * their text arguments as the wide command line gives them, so any path can be passed;
- * GetCurrentUserNameW prints the name in UTF-8. The whole command line is checked before
- * anything is called. Exit status: the last call's result (0 after UpdateShell, which has
- * none); 2 for a wrong command line and 3 when the DLL or an export is missing, when nothing
- * is called. */
+ * their text arguments as the wide command line gives them, so any path can be passed; the
+ * user's name is printed in UTF-8. The whole command line is checked before anything is
+ * called. Exit status: 0 when every call succeeded as its export's result says, 1 when one did
+ * not (or the unattended mode could not be set), 2 for a wrong command line and 3 when the DLL
+ * or an export is missing; after 2 and 3 nothing was called. */
 #include <windows.h>
 #include <shellapi.h>
 
 #include <stdio.h>
-#include <stdlib.h>
 #include <string.h>
 
 #include "LumaroInstUtils.h"
 
-enum Shape {
-    NO_ARGUMENTS,   /* int f(void) */
-    NOTHING,        /* void f(void): nothing to print */
-    ONE_WINDOW,     /* int f(HWND) */
-    ONE_NUMBER,     /* int f(int) */
-    NUMBER_TEXT,    /* int f(int, const char*) */
+/* What an export takes, and so how it is called. */
+enum Arguments {
+    NO_ARGUMENTS,     /* int f(void) */
+    NO_RESULT,        /* void f(void) */
+    ONE_WINDOW,       /* int f(HWND) */
+    ONE_NUMBER,       /* int f(int) */
+    NUMBER_TEXT,      /* int f(int, const char*) */
     NUMBER_WIDE_TEXT, /* int f(int, const wchar_t*) */
-    ONE_TEXT,       /* int f(const char*) */
-    THREE_TEXTS,    /* int f(const char*, const char*, const char*) */
-    NAME_AREA,      /* int f(char* area): prints the text stored in the area too */
-    ONE_WIDE_TEXT,  /* int f(const wchar_t*) */
-    WIDE_NAME_AREA, /* int f(wchar_t* area): prints the text stored, in UTF-8 */
+    ONE_TEXT,         /* int f(const char*) */
+    ONE_WIDE_TEXT,    /* int f(const wchar_t*) */
+    THREE_TEXTS,      /* int f(const char*, const char*, const char*) */
+    NAME_AREA,        /* int f(char* area): the name stored is printed */
+    WIDE_NAME_AREA,   /* int f(wchar_t* area): the name stored is printed in UTF-8 */
 };
 
-typedef int(__cdecl* NoArgumentsExport)(void);
-typedef void(__cdecl* NothingExport)(void);
-typedef int(__cdecl* WindowExport)(HWND);
-typedef int(__cdecl* NumberExport)(int);
-typedef int(__cdecl* NumberTextExport)(int, const char*);
-typedef int(__cdecl* NumberWideTextExport)(int, const wchar_t*);
-typedef int(__cdecl* TextExport)(const char*);
-typedef int(__cdecl* AreaExport)(char*);
-typedef int(__cdecl* WideTextExport)(const wchar_t*);
-typedef int(__cdecl* WideAreaExport)(wchar_t*);
+/* How the command line spells each kind of arguments, and how many words it takes. */
+static const struct {
+    const char* usage;
+    int count;
+} argumentForms[] = {
+    [NO_ARGUMENTS] = {"", 0},
+    [NO_RESULT] = {"", 0},
+    [ONE_WINDOW] = {" WINDOW", 1},
+    [ONE_NUMBER] = {" NUMBER", 1},
+    [NUMBER_TEXT] = {" NUMBER TEXT", 2},
+    [NUMBER_WIDE_TEXT] = {" NUMBER TEXT", 2},
+    [ONE_TEXT] = {" TEXT", 1},
+    [ONE_WIDE_TEXT] = {" TEXT", 1},
+    [THREE_TEXTS] = {" TEXT TEXT TEXT", 3},
+    [NAME_AREA] = {"", 0},
+    [WIDE_NAME_AREA] = {"", 0},
+};
 
-struct Export {
+/* The result that means the call did what was asked, as the export documents it. */
+enum Success {
+    ONE_IS_SUCCESS,   /* 1 done, 0 not */
+    ZERO_IS_SUCCESS,  /* 0 done; -1 refused or cancelled, or a fixed 0 */
+    ALWAYS_SUCCESS,   /* no result to read */
+};
+
+/* The exports, by the name the DLL exports them under. */
+static const struct Export {
     const char* name;
-    const char* exportedAs;  /* the name to look up in the DLL */
-    enum Shape shape;
-};
-
-static const struct Export exports[] = {
-    {"SetNoticeMode", "SetNoticeMode", NUMBER_TEXT},
-    {"SetNoticeModeW", "SetNoticeModeW", NUMBER_WIDE_TEXT},
-    {"UninstInitialize", "UninstInitialize", ONE_WINDOW},
-    {"UninstUnInitialize", "UninstUnInitialize", NO_ARGUMENTS},
-    {"TestDialog", "TestDialog", ONE_WINDOW},
-    {"UninstRemoveData", "UninstRemoveData", ONE_NUMBER},
-    {"RegisterAll", "RegisterAll", ONE_TEXT},
-    {"Register", "Register", ONE_TEXT},
-    {"UnRegisterAll", "UnRegisterAll", ONE_TEXT},
-    {"UnRegister", "UnRegister", ONE_TEXT},
-    {"StubUnRegisterServer", LUMARO_STUB_UNREGISTER_SERVER_NAME, THREE_TEXTS},
-    {"StubRegisterSSL", "StubRegisterSSL", NO_ARGUMENTS},
-    {"InstallBrowserIntegration", "InstallBrowserIntegration", ONE_TEXT},
-    {"UpdateShell", "UpdateShell", NOTHING},
-    {"GetCurrentUserName", "GetCurrentUserName", NAME_AREA},
-    {"RegisterAllW", "RegisterAllW", ONE_WIDE_TEXT},
-    {"RegisterW", "RegisterW", ONE_WIDE_TEXT},
-    {"UnRegisterAllW", "UnRegisterAllW", ONE_WIDE_TEXT},
-    {"UnRegisterW", "UnRegisterW", ONE_WIDE_TEXT},
-    {"InstallBrowserIntegrationW", "InstallBrowserIntegrationW", ONE_WIDE_TEXT},
-    {"GetCurrentUserNameW", "GetCurrentUserNameW", WIDE_NAME_AREA},
+    enum Arguments arguments;
+    enum Success success;
+} exports[] = {
+    {"SetNoticeMode", NUMBER_TEXT, ONE_IS_SUCCESS},
+    {"SetNoticeModeW", NUMBER_WIDE_TEXT, ONE_IS_SUCCESS},
+    {"UninstInitialize", ONE_WINDOW, ZERO_IS_SUCCESS},  /* 0 after OK; -1 after Cancel or without a dialog */
+    {"UninstUnInitialize", NO_ARGUMENTS, ZERO_IS_SUCCESS},
+    {"TestDialog", ONE_WINDOW, ZERO_IS_SUCCESS},
+    {"UninstRemoveData", ONE_NUMBER, ZERO_IS_SUCCESS},
+    {"RegisterAll", ONE_TEXT, ZERO_IS_SUCCESS},
+    {"Register", ONE_TEXT, ONE_IS_SUCCESS},
+    {"UnRegisterAll", ONE_TEXT, ZERO_IS_SUCCESS},
+    {"UnRegister", ONE_TEXT, ONE_IS_SUCCESS},
+    {LUMARO_STUB_UNREGISTER_SERVER_NAME, THREE_TEXTS, ONE_IS_SUCCESS},
+    {"StubRegisterSSL", NO_ARGUMENTS, ZERO_IS_SUCCESS},
+    {"InstallBrowserIntegration", ONE_TEXT, ONE_IS_SUCCESS},
+    {"UpdateShell", NO_RESULT, ALWAYS_SUCCESS},
+    {"GetCurrentUserName", NAME_AREA, ONE_IS_SUCCESS},
+    {"RegisterAllW", ONE_WIDE_TEXT, ZERO_IS_SUCCESS},
+    {"RegisterW", ONE_WIDE_TEXT, ONE_IS_SUCCESS},
+    {"UnRegisterAllW", ONE_WIDE_TEXT, ZERO_IS_SUCCESS},
+    {"UnRegisterW", ONE_WIDE_TEXT, ONE_IS_SUCCESS},
+    {"InstallBrowserIntegrationW", ONE_WIDE_TEXT, ONE_IS_SUCCESS},
+    {"GetCurrentUserNameW", WIDE_NAME_AREA, ONE_IS_SUCCESS},
 };
 
 #define EXPORT_COUNT (sizeof exports / sizeof exports[0])
+#define MAX_CALLS 64
 
-static const char* ArgumentsOf(enum Shape shape)
+/* The name a user types and the output shows: the exported name, or for the decorated stub
+ * ("?StubUnRegisterServer@@YAHPBD00@Z") the function's own name within it. */
+static void PlainName(const struct Export* export, char* name, size_t size)
 {
-    switch (shape) {
-    case ONE_WINDOW: return " WINDOW";
-    case ONE_NUMBER: return " NUMBER";
-    case NUMBER_TEXT:
-    case NUMBER_WIDE_TEXT: return " NUMBER TEXT";
-    case ONE_TEXT:
-    case ONE_WIDE_TEXT: return " TEXT";
-    case THREE_TEXTS: return " TEXT TEXT TEXT";
-    default: return "";
-    }
-}
-
-static int ArgumentCountOf(enum Shape shape)
-{
-    switch (shape) {
-    case ONE_WINDOW:
-    case ONE_NUMBER:
-    case ONE_TEXT:
-    case ONE_WIDE_TEXT: return 1;
-    case NUMBER_TEXT:
-    case NUMBER_WIDE_TEXT: return 2;
-    case THREE_TEXTS: return 3;
-    default: return 0;
-    }
+    const char* start = export->name[0] == '?' ? export->name + 1 : export->name;
+    size_t length = strcspn(start, "@");
+    if (length >= size)
+        length = size - 1;
+    memcpy(name, start, length);
+    name[length] = '\0';
 }
 
 static int Usage(void)
 {
     size_t i;
-    fprintf(stderr, "usage: lumaro-call EXPORT [ARGUMENT...]\n"
+    char name[64];
+    fprintf(stderr, "usage: lumaro-call [--unattended LOG] EXPORT [ARGUMENT...] [-- EXPORT [ARGUMENT...]]...\n"
                     "WINDOW is a window handle as a number (0 for no owner window); NUMBER a decimal number.\n"
                     "Exports of LumaroInstUtils.dll:\n");
-    for (i = 0; i < EXPORT_COUNT; ++i)
-        fprintf(stderr, "    %s%s\n", exports[i].name, ArgumentsOf(exports[i].shape));
+    for (i = 0; i < EXPORT_COUNT; ++i) {
+        PlainName(&exports[i], name, sizeof name);
+        fprintf(stderr, "    %s%s\n", name, argumentForms[exports[i].arguments].usage);
+    }
     return 2;
 }
 
-static const struct Export* FindExport(const char* name)
+/* By its plain name or by the name it is exported under, exactly. */
+static const struct Export* FindExport(const char* wanted)
 {
     size_t i;
-    for (i = 0; i < EXPORT_COUNT; ++i)
-        if (strcmp(exports[i].name, name) == 0 || strcmp(exports[i].exportedAs, name) == 0)
+    char name[64];
+    for (i = 0; i < EXPORT_COUNT; ++i) {
+        PlainName(&exports[i], name, sizeof name);
+        if (strcmp(name, wanted) == 0 || strcmp(exports[i].name, wanted) == 0)
             return &exports[i];
+    }
     return NULL;
 }
 
-/* A decimal number, or a hexadecimal one after "0x", and nothing else. */
+/* Decimal digits (or hexadecimal ones after "0x" when `hexAllowed`) up to `limit`, and nothing
+ * else: no sign, no blank, nothing that overflows. */
+static int ParseUnsigned(const char* text, unsigned long long limit, int hexAllowed, unsigned long long* value)
+{
+    unsigned base = 10;
+    unsigned long long number = 0;
+    if (hexAllowed && text[0] == '0' && (text[1] == 'x' || text[1] == 'X')) {
+        base = 16;
+        text += 2;
+    }
+    if (*text == '\0')
+        return 0;
+    for (; *text; ++text) {
+        unsigned digit;
+        if (*text >= '0' && *text <= '9')
+            digit = (unsigned)(*text - '0');
+        else if (base == 16 && (*text | 0x20) >= 'a' && (*text | 0x20) <= 'f')
+            digit = (unsigned)((*text | 0x20) - 'a' + 10);
+        else
+            return 0;
+        if (number > (limit - digit) / base)
+            return 0;
+        number = number * base + digit;
+    }
+    *value = number;
+    return 1;
+}
+
+/* A window handle: a decimal number, or a hexadecimal one after "0x", that fits a pointer. */
 static int ParseWindow(const char* text, HWND* window)
 {
-    char* end;
-    unsigned long value;
-    if (text[0] < '0' || text[0] > '9')
-        return 0;
-    value = strtoul(text, &end, 0);
-    if (*end != '\0')
+    unsigned long long value;
+    if (!ParseUnsigned(text, (UINT_PTR)-1, 1, &value))
         return 0;
     *window = (HWND)(UINT_PTR)value;
     return 1;
 }
 
-/* A decimal number, possibly negative, and nothing else. */
+/* A decimal int, possibly negative. */
 static int ParseNumber(const char* text, int* number)
 {
-    char* end;
-    long value;
-    if (text[0] == '\0')
+    int negative = text[0] == '-';
+    unsigned long long value;
+    if (!ParseUnsigned(text + negative, negative ? 2147483648ULL : 2147483647ULL, 0, &value))
         return 0;
-    value = strtol(text, &end, 10);
-    if (*end != '\0')
-        return 0;
-    *number = (int)value;
+    *number = negative ? (int)(-(long long)value) : (int)value;
     return 1;
 }
 
@@ -170,108 +197,95 @@ static HMODULE LoadLibraryBesideProgram(void)
     return LoadLibraryA(path);
 }
 
-/* A wide twin's text argument, `index` counted as in argv, as the wide command line gives
- * it (the ANSI one has lost what the code page cannot hold). */
+/* A text argument as the wide command line gives it, `index` counted as in argv (the ANSI
+ * one has lost what the code page cannot hold). */
 static const wchar_t* WideArgument(int index)
 {
     static wchar_t none[] = L"";
-    int count = 0;
-    wchar_t** arguments = CommandLineToArgvW(GetCommandLineW(), &count);
-    return arguments && count > index ? arguments[index] : none;  /* freed at exit */
+    static wchar_t** arguments;  /* freed at exit */
+    static int count;
+    if (!arguments)
+        arguments = CommandLineToArgvW(GetCommandLineW(), &count);
+    return arguments && count > index ? arguments[index] : none;
 }
 
-static void PrintUtf8(const wchar_t* text)
+static void PrintUtf8(const char* name, const wchar_t* text)
 {
     char utf8[MAX_PATH * 3];
-    if (WideCharToMultiByte(CP_UTF8, 0, text, -1, utf8, sizeof utf8, NULL, NULL) > 0)
-        printf("%s\n", utf8);
+    if (WideCharToMultiByte(CP_UTF8, 0, text, -1, utf8, sizeof utf8, NULL, NULL) == 0)
+        utf8[0] = '\0';
+    printf("%s: %s\n", name, utf8);
 }
 
-/* Any export, before it is cast to its shape: on x64 FARPROC returns INT_PTR, and GCC lets
- * only this generic type be cast to each shape without a warning. */
+/* Any export, before it is cast to its type: on x64 FARPROC returns INT_PTR, and GCC lets
+ * only this generic type be cast to each function type without a warning. */
 typedef void (*AnyExport)(void);
 
-/* Calls `function` and prints its result; returns the result (0 for none). `first` is the index
- * of the first argument in the wide command line. */
-static int Call(AnyExport function, enum Shape shape, char** arguments, int first, HWND window, int number)
-{
-    char area[MAX_PATH];
-    wchar_t wideArea[MAX_PATH];
-    int result = 0;
-    switch (shape) {
-    case NO_ARGUMENTS:
-        result = ((NoArgumentsExport)function)();
-        printf("%d\n", result);
-        break;
-    case NOTHING:
-        ((NothingExport)function)();
-        break;
-    case ONE_WINDOW:
-        result = ((WindowExport)function)(window);
-        printf("%d\n", result);
-        break;
-    case ONE_NUMBER:
-        result = ((NumberExport)function)(number);
-        printf("%d\n", result);
-        break;
-    case NUMBER_TEXT:
-        result = ((NumberTextExport)function)(number, arguments[1]);
-        printf("%d\n", result);
-        break;
-    case NUMBER_WIDE_TEXT:
-        result = ((NumberWideTextExport)function)(number, WideArgument(first + 1));
-        printf("%d\n", result);
-        break;
-    case ONE_TEXT:
-        result = ((TextExport)function)(arguments[0]);
-        printf("%d\n", result);
-        break;
-    case THREE_TEXTS:
-        result = ((StubUnRegisterServerFunction)function)(arguments[0], arguments[1], arguments[2]);
-        printf("%d\n", result);
-        break;
-    case NAME_AREA: {
-        memset(area, 0, sizeof area);
-        result = ((AreaExport)function)(area);
-        area[sizeof area - 1] = '\0';
-        printf("%d\n", result);
-        if (result)
-            printf("%s\n", area);
-        break;
-    }
-    case ONE_WIDE_TEXT:
-        result = ((WideTextExport)function)(WideArgument(first));
-        printf("%d\n", result);
-        break;
-    case WIDE_NAME_AREA: {
-        memset(wideArea, 0, sizeof wideArea);
-        result = ((WideAreaExport)function)(wideArea);
-        wideArea[MAX_PATH - 1] = 0;
-        printf("%d\n", result);
-        if (result)
-            PrintUtf8(wideArea);
-        break;
-    }
-    }
-    return result;
-}
-
-/* One call of the command line: its export and where its arguments start in argv. */
-struct Call {
-    const struct Export* chosen;
+/* One call of the command line, checked: its export, where its words start in argv, its
+ * parsed window or number, and the function once the DLL is loaded. */
+struct Request {
+    const struct Export* export;
     int first;  /* index of its first argument in argv (and in the wide command line) */
     HWND window;
     int number;
+    AnyExport function;
 };
 
-#define MAX_CALLS 64
+/* Makes the call, prints its line and says whether it succeeded. */
+static int Perform(const struct Request* request, char** argv)
+{
+    char name[64];
+    char area[MAX_PATH];
+    wchar_t wideArea[MAX_PATH];
+    AnyExport function = request->function;
+    char** texts = argv + request->first;
+    int result = 0;
+    PlainName(request->export, name, sizeof name);
+    switch (request->export->arguments) {
+    case NO_ARGUMENTS: result = ((UninstUnInitializeFunction)function)(); break;
+    case NO_RESULT:
+        ((UpdateShellFunction)function)();
+        printf("%s: done\n", name);
+        return 1;
+    case ONE_WINDOW: result = ((UninstInitializeFunction)function)(request->window); break;
+    case ONE_NUMBER: result = ((UninstRemoveDataFunction)function)(request->number); break;
+    case NUMBER_TEXT: result = ((SetNoticeModeFunction)function)(request->number, texts[1]); break;
+    case NUMBER_WIDE_TEXT:
+        result = ((SetNoticeModeWFunction)function)(request->number, WideArgument(request->first + 1));
+        break;
+    case ONE_TEXT: result = ((RegisterFunction)function)(texts[0]); break;
+    case ONE_WIDE_TEXT: result = ((RegisterWFunction)function)(WideArgument(request->first)); break;
+    case THREE_TEXTS: result = ((StubUnRegisterServerFunction)function)(texts[0], texts[1], texts[2]); break;
+    case NAME_AREA:
+        memset(area, 0, sizeof area);
+        result = ((GetCurrentUserNameFunction)function)(area);
+        area[sizeof area - 1] = '\0';
+        if (result == 1) {
+            printf("%s: %s\n", name, area);
+            return 1;
+        }
+        break;
+    case WIDE_NAME_AREA:
+        memset(wideArea, 0, sizeof wideArea);
+        result = ((GetCurrentUserNameWFunction)function)(wideArea);
+        wideArea[MAX_PATH - 1] = 0;
+        if (result == 1) {
+            PrintUtf8(name, wideArea);
+            return 1;
+        }
+        break;
+    }
+    printf("%s: %d\n", name, result);
+    return request->export->success == ONE_IS_SUCCESS ? result == 1 : result == 0;
+}
 
 /* Checks the call written at argv[start] up to the next "--" (or the end); returns the index
- * after it, or -1 after saying what is wrong. */
-static int ParseCall(int argc, char** argv, int start, struct Call* call, int* missing)
+ * after it, or -1 after saying what is wrong. An unknown export sets `missing`. */
+static int ParseRequest(int argc, char** argv, int start, struct Request* request, int* missing)
 {
     int end = start;
-    int count;
+    enum Arguments arguments;
+    char name[64];
     while (end < argc && strcmp(argv[end], "--") != 0)
         ++end;
     if (end == start) {
@@ -279,28 +293,28 @@ static int ParseCall(int argc, char** argv, int start, struct Call* call, int* m
         Usage();
         return -1;
     }
-    call->chosen = FindExport(argv[start]);
-    call->first = start + 1;
-    call->window = NULL;
-    call->number = 0;
-    if (!call->chosen) {
+    memset(request, 0, sizeof *request);
+    request->export = FindExport(argv[start]);
+    request->first = start + 1;
+    if (!request->export) {
         fprintf(stderr, "lumaro-call: unknown export %s\n", argv[start]);
         *missing = 1;
         return end;
     }
-    count = end - start - 1;
-    if (count != ArgumentCountOf(call->chosen->shape)) {
-        fprintf(stderr, "usage: lumaro-call %s%s\n", call->chosen->name, ArgumentsOf(call->chosen->shape));
+    arguments = request->export->arguments;
+    PlainName(request->export, name, sizeof name);
+    if (end - start - 1 != argumentForms[arguments].count) {
+        fprintf(stderr, "usage: lumaro-call %s%s\n", name, argumentForms[arguments].usage);
         return -1;
     }
-    if (call->chosen->shape == ONE_WINDOW && !ParseWindow(argv[start + 1], &call->window)) {
+    if (arguments == ONE_WINDOW && !ParseWindow(argv[start + 1], &request->window)) {
         fprintf(stderr, "lumaro-call: WINDOW must be a number (0 for no owner window), not %s\n", argv[start + 1]);
         return -1;
     }
-    if ((call->chosen->shape == ONE_NUMBER || call->chosen->shape == NUMBER_TEXT ||
-         call->chosen->shape == NUMBER_WIDE_TEXT) &&
-        !ParseNumber(argv[start + 1], &call->number)) {
-        fprintf(stderr, "lumaro-call: NUMBER must be a decimal number, not %s\n", argv[start + 1]);
+    if ((arguments == ONE_NUMBER || arguments == NUMBER_TEXT || arguments == NUMBER_WIDE_TEXT) &&
+        !ParseNumber(argv[start + 1], &request->number)) {
+        fprintf(stderr, "lumaro-call: NUMBER must be a decimal number from -2147483648 to 2147483647, not %s\n",
+                argv[start + 1]);
         return -1;
     }
     return end;
@@ -308,26 +322,35 @@ static int ParseCall(int argc, char** argv, int start, struct Call* call, int* m
 
 int main(int argc, char** argv)
 {
-    struct Call calls[MAX_CALLS];
-    FARPROC functions[MAX_CALLS];
-    int callCount = 0;
+    struct Request requests[MAX_CALLS];
+    int requestCount = 0;
     int missing = 0;
     int next = 1;
-    int result = 0;
+    int unattendedLog = 0;  /* argv index of the LOG of --unattended, or 0 */
+    int allSucceeded = 1;
     int i;
     HMODULE library;
+    FARPROC found;
 
-    if (argc < 2)
+    if (argc >= 2 && strcmp(argv[1], "--unattended") == 0) {
+        if (argc < 3) {
+            fprintf(stderr, "lumaro-call: --unattended needs a LOG (\"\" for none)\n");
+            return Usage();
+        }
+        unattendedLog = 2;
+        next = 3;
+    }
+    if (next >= argc)
         return Usage();
     for (;;) {
-        if (callCount == MAX_CALLS) {
+        if (requestCount == MAX_CALLS) {
             fprintf(stderr, "lumaro-call: at most %d calls in one run\n", MAX_CALLS);
             return 2;
         }
-        next = ParseCall(argc, argv, next, &calls[callCount], &missing);
+        next = ParseRequest(argc, argv, next, &requests[requestCount], &missing);
         if (next < 0)
             return 2;
-        ++callCount;
+        ++requestCount;
         if (next == argc)
             break;
         ++next;  /* past the "--"; one at the very end leaves an empty call, which is refused */
@@ -343,19 +366,31 @@ int main(int argc, char** argv)
                 GetLastError());
         return 3;
     }
-    for (i = 0; i < callCount; ++i) {
-        functions[i] = GetProcAddress(library, calls[i].chosen->exportedAs);
-        if (!functions[i]) {
-            fprintf(stderr, "lumaro-call: LumaroInstUtils.dll does not export %s\n", calls[i].chosen->exportedAs);
+    for (i = 0; i <= requestCount; ++i) {
+        /* The calls' exports, and SetNoticeModeW for --unattended after them. */
+        const char* name = i < requestCount ? requests[i].export->name : "SetNoticeModeW";
+        if (i == requestCount && !unattendedLog)
+            break;
+        found = GetProcAddress(library, name);
+        if (!found) {
+            fprintf(stderr, "lumaro-call: LumaroInstUtils.dll does not export %s\n", name);
             FreeLibrary(library);
             return 3;
         }
+        if (i < requestCount)
+            requests[i].function = (AnyExport)found;
+        /* Before any call: a notice shown to nobody would wait for ever. */
+        else if (((SetNoticeModeWFunction)(AnyExport)found)(1, WideArgument(unattendedLog)) != 1) {
+            fprintf(stderr, "lumaro-call: --unattended: cannot log notices to %s; nothing called\n", argv[unattendedLog]);
+            FreeLibrary(library);
+            return 1;
+        }
     }
-    for (i = 0; i < callCount; ++i) {
-        result = Call((AnyExport)functions[i], calls[i].chosen->shape, argv + calls[i].first, calls[i].first, calls[i].window,
-                      calls[i].number);
+    for (i = 0; i < requestCount; ++i) {
+        if (!Perform(&requests[i], argv))
+            allSucceeded = 0;
         fflush(stdout);
     }
     FreeLibrary(library);
-    return result;
+    return allSucceeded ? 0 : 1;
 }

@@ -16,23 +16,18 @@ bool SameIdentity(const FolderIdentity& first, const FolderIdentity& second)
     return first.volume == second.volume && first.indexHigh == second.indexHigh && first.indexLow == second.indexLow;
 }
 
-static bool SameText(const wchar_t* first, const wchar_t* second)
+HANDLE OpenToIdentify(const wchar_t* path)
 {
-    int length = TextLength(first);
-    return length == TextLength(second) && SameNameText(first, second, length);
-}
-
-static HANDLE OpenResolved(const wchar_t* resolved)
-{
+    wchar_t resolved[kPathChars];
     wchar_t longForm[kPathChars];
-    if (!LongPathForm(resolved, longForm, kPathChars))
+    if (!ResolvePathSteps(path, resolved, kPathChars) || !LongPathForm(resolved, longForm, kPathChars))
         return INVALID_HANDLE_VALUE;
     // Backup semantics open a folder; no reparse flag: the folder a caller of the path reaches.
     return CreateFileW(longForm, FILE_READ_ATTRIBUTES, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, NULL,
                        OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, NULL);
 }
 
-static bool IdentityOf(HANDLE handle, FolderIdentity* identity)
+bool IdentityOf(HANDLE handle, FolderIdentity* identity)
 {
     BY_HANDLE_FILE_INFORMATION information;
     if (!GetFileInformationByHandle(handle, &information))
@@ -44,21 +39,16 @@ static bool IdentityOf(HANDLE handle, FolderIdentity* identity)
     return identity->indexHigh != 0 || identity->indexLow != 0;
 }
 
-static bool RealLocation(HANDLE handle, wchar_t* resolved);
-
 bool ReadIdentity(const wchar_t* path, FolderIdentity* identity, wchar_t* real)
 {
-    wchar_t resolved[kPathChars];
     if (real)
         real[0] = 0;
-    if (!ResolvePathSteps(path, resolved, kPathChars))
-        return false;
-    HANDLE handle = OpenResolved(resolved);
+    HANDLE handle = OpenToIdentify(path);
     if (handle == INVALID_HANDLE_VALUE)
         return false;
     bool read = IdentityOf(handle, identity);
-    if (read && real && !RealLocation(handle, real))
-        real[0] = 0;
+    if (read && real)
+        RealLocationOf(handle, real);
     CloseHandle(handle);
     return read;
 }
@@ -88,10 +78,9 @@ static bool NameOfObject(HANDLE handle, wchar_t* resolved)
     return ResolvePathSteps(text, resolved, kPathChars);
 }
 
-// Where the folder of `handle` really lies, resolved; false where the platform cannot say
-// (GetFinalPathNameByHandleW came with Vista, and Wine's fails past MAX_PATH, where its
-// NtQueryObject still answers).
-static bool RealLocation(HANDLE handle, wchar_t* resolved)
+// GetFinalPathNameByHandleW came with Vista, and Wine's fails past MAX_PATH, where its
+// NtQueryObject still answers.
+bool RealLocationOf(HANDLE handle, wchar_t* resolved)
 {
     FinalPathName finalPathName =
         FindFunction<FinalPathName>(GetModuleHandleW(L"kernel32"), "GetFinalPathNameByHandleW");
@@ -101,44 +90,9 @@ static bool RealLocation(HANDLE handle, wchar_t* resolved)
         if (length > 0 && length < static_cast<DWORD>(kPathChars) && ResolvePathSteps(real, resolved, kPathChars))
             return true;
     }
-    return NameOfObject(handle, resolved);
-}
-
-// Visits `resolved` and each folder above it up to the root, shortening it in place; `real`
-// (when not NULL) receives the real location of the deepest one that opens.
-static bool VisitWritten(wchar_t* resolved, IdentityVisit visit, void* context, wchar_t* real, bool* haveReal)
-{
-    bool tried = real == NULL;
-    for (;;) {
-        HANDLE handle = OpenResolved(resolved);
-        if (handle != INVALID_HANDLE_VALUE) {
-            FolderIdentity identity;
-            bool read = IdentityOf(handle, &identity);
-            if (!tried) {  // where no link lies on the way the real location is this one, visited now
-                tried = true;
-                *haveReal = RealLocation(handle, real) && !SameText(real, resolved);
-            }
-            CloseHandle(handle);
-            if (read && visit(identity, context))
-                return true;
-        }
-        if (StripLastComponent(resolved))
-            continue;
-        int root = PathRootLength(resolved);
-        if (resolved[root] == 0)
-            return false;  // the root was the last
-        resolved[root] = 0;
-    }
-}
-
-bool VisitLineage(const wchar_t* path, IdentityVisit visit, void* context)
-{
-    wchar_t resolved[kPathChars];
-    if (!ResolvePathSteps(path, resolved, kPathChars))
-        return false;
-    wchar_t real[kPathChars];
-    bool haveReal = false;
-    if (VisitWritten(resolved, visit, context, real, &haveReal))
+    if (NameOfObject(handle, resolved))
         return true;
-    return haveReal && VisitWritten(real, visit, context, NULL, &haveReal);
+    resolved[0] = 0;
+    return false;
 }
+

@@ -11,19 +11,23 @@ struct FolderIdentity {
 
 bool SameIdentity(const FolderIdentity& first, const FolderIdentity& second);
 
-// Room for a real location (see ReadIdentity).
+// Room for a real location (see RealLocationOf).
 const int kRealLocationChars = MAX_PATH * 2;
 
 // Opens `path` (absolute, any spelling Windows resolves) as any caller of that path lands on
-// it, following every link, and reads its identity; with `real` (kRealLocationChars), also
-// where it really lies, in the form of ResolvePathSteps, or the empty text where the platform
-// cannot say. False when it cannot be opened or has no file id.
+// it, following every link, only to read what it is (FILE_READ_ATTRIBUTES).
+// INVALID_HANDLE_VALUE when it cannot be opened.
+HANDLE OpenToIdentify(const wchar_t* path);
+
+// The identity of the open file or folder `handle`. False when it cannot be read or the file
+// system gives no file id.
+bool IdentityOf(HANDLE handle, FolderIdentity* identity);
+
+// Writes into `real` (kRealLocationChars) where the folder of `handle` really lies, in the form
+// of ResolvePathSteps; false, and `real` empty, where the platform cannot say.
+bool RealLocationOf(HANDLE handle, wchar_t* real);
+
+// Opens `path` as OpenToIdentify does and reads its identity; with `real` (kRealLocationChars),
+// also where it really lies, or the empty text where the platform cannot say. False when it
+// cannot be opened or has no file id.
 bool ReadIdentity(const wchar_t* path, FolderIdentity* identity, wchar_t* real = NULL);
-
-// Called with each identity of a lineage; returning true stops the visit.
-typedef bool (*IdentityVisit)(const FolderIdentity& identity, void* context);
-
-// Visits the identity of `path` and of each folder above it that can be opened, as the path
-// is written and, from the deepest one that exists, as it really lies (its final path).
-// True when a visit stopped it.
-bool VisitLineage(const wchar_t* path, IdentityVisit visit, void* context);

@@ -1,7 +1,8 @@
 #!/bin/sh
 # Puts the figures of the two trees' benchmark runs side by side: the DLL's size, every line of
-# a run that gives a ratio and each depth's time of the folder chains, under its figure's
-# letter, with the 32-bit and the 64-bit DLL's value and the goal when the line names one.
+# a run that gives a ratio, and the times of the folder chains (opened, removed) at each depth,
+# under its figure's letter, with the 32-bit and the 64-bit DLL's value and the goal when the
+# line names one.
 # Usage: bench-summary.sh BENCH_LOG_32 BENCH_LOG_64
 set -eu
 awk '
@@ -19,8 +20,8 @@ awk '
             if (match(line, /\(goal[^)]*\)/)) goals[key] = substr(line, RSTART + 1, RLENGTH - 2)
             next
         }
-        # The chains of folders give a time a depth instead of a ratio.
-        if (line ~ /^depth +[0-9]+ /) {
+        # The chains of folders give their times a depth too, besides the ratio of the two.
+        if (line ~ /^depth +[0-9]+/ && line !~ / ratio/) {
             match(line, /[0-9]+\.[0-9]+/)
             value = substr(line, RSTART, RLENGTH) " s"
             label = line
@@ -38,6 +39,7 @@ awk '
         # A line that starts with its figures is labelled by the line above it.
         label = (line ~ /^[0-9]/) ? previous : substr(line, 1, at + RSTART - 2)
         sub(/ +$/, "", label)
+        gsub(/ +/, " ", label)
         previous = line
         goal = ""
         if (match(line, /\(goal[^)]*\)/)) goal = substr(line, RSTART + 1, RLENGTH - 2)

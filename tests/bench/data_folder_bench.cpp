@@ -1,8 +1,6 @@
 // (b) The uninstall dialog's OK removing a data folder of many small files, against one
 // direct shell delete of an identical tree: the library's own delete walk should take at most
-// 0.25 of the shell's time. For information, the host's own `rm -rf` of the same tree. (d) A
-// chain of folders of growing depth: each entry is opened relative to its folder, so the time
-// should grow with the depth, not with its square.
+// 0.16 of the shell's time. For information, the host's own `rm -rf` of the same tree.
 //
 // The dialog reads both hives. The machine hive names no data folder here, so OK removes one
 // folder and then shows the "folder not found" notice. The clock stops when that notice
@@ -18,7 +16,6 @@
 
 #include "bench_parts.h"
 #include "bench_timing.h"
-#include "folder_chain.h"
 #include "lumaro_dll.h"
 #include "registry_fixture.h"
 #include "resources/resource.h"
@@ -172,9 +169,10 @@ bool BenchDataFolderRemoval(int runs)
     if (!figures.ok)
         return false;
     okUntilReturned = Median(wholeOk);
-    // The library's own walk should beat the shell's delete it replaced by 2.5 times or more.
+    // The library's own walk should beat the shell's delete it replaced by six times or more:
+    // the checks made before the walk run once a removal, not once an entry.
     PrintSideBySide(figures, "dialog OK until the removal was done (notice shown)", "dialog",
-                    "one direct SHFileOperationA delete", "at most 0.25");
+                    "one direct SHFileOperationA delete", "at most 0.16");
     printf("    for information: dialog OK until it returned         %8.4f s\n", okUntilReturned);
 
     std::vector<double> host;
@@ -191,38 +189,4 @@ bool BenchDataFolderRemoval(int runs)
            figures.LibraryMedian() / Median(host));
     PrintRuns("rm -rf", host);
     return true;
-}
-
-bool BenchFolderChain(int runs)
-{
-    typedef int(__cdecl * SetNoticeModeExport)(int, const char*);
-    typedef int(__cdecl * RemoveDataExport)(int);
-    ScratchFolder scratch("chain");
-    const std::string maker = scratch / "Kestrane", data = maker + "\\Lumaro";  // the empty maker's folder goes too
-    printf("(d) a chain of folders removed by UninstRemoveData(1), by depth (goal: 1,000 in at most 3 s)\n");
-    LumaroFunction<SetNoticeModeExport>("SetNoticeMode")(1, NULL);  // the machine hive's notice is skipped
-    bool ok = true;
-    for (int depth : {250, 500, 1000}) {
-        std::vector<double> seconds;
-        for (int run = 0; run < runs && ok; ++run) {
-            CreateDirectoryA(maker.c_str(), NULL);
-            CreateDirectoryA(data.c_str(), NULL);
-            ClearBothHives();
-            SetDataDirA(HKEY_CURRENT_USER, data);
-            ok = MakeFolderChain(data, depth);
-            double start = Now();
-            ok = ok && LumaroFunction<RemoveDataExport>("UninstRemoveData")(1) == 0;
-            seconds.push_back(Now() - start);
-            ok = ok && Gone(data);
-        }
-        if (!ok) {
-            printf("    the chain of %d folders was not removed\n", depth);
-            break;
-        }
-        printf("    depth %4d                                           %8.4f s  (%.2f ms a folder)\n", depth,
-               Median(seconds), Median(seconds) * 1000 / depth);
-    }
-    ClearBothHives();
-    LumaroFunction<SetNoticeModeExport>("SetNoticeMode")(0, NULL);
-    return ok;
 }

@@ -117,21 +117,29 @@ void Expect(const Case& expected)
 
 }  // namespace
 
+// One line per call, naming its export; the exit status says whether the result means success
+// as the export documents it (1 for Register and the like, 0 for RegisterAll and the like).
 TEST(LumaroCall, CallsTheNamedExportAndPrintsItsResult)
 {
     const std::vector<Case> cases = {
-        {"UninstUnInitialize", 0, "0\n", false},
-        {"RegisterAll \"Z:\\no such folder\\list.ini\"", 0, "0\n", false},
-        {"UnRegisterAll \"Z:\\no such folder\\list.ini\"", 0, "0\n", false},
-        {"RegisterAllW \"Z:\\no such folder\\list.ini\"", 0, "0\n", false},
-        {"UnRegisterAllW \"Z:\\no such folder\\list.ini\"", 0, "0\n", false},
-        {"StubUnRegisterServer a b c", 1, "1\n", false},  // the exit status is the result
-        {"GetCurrentUserName", 1, "1\n" + UserName() + "\n", false},
-        {"GetCurrentUserNameW", 1, "1\n" + WideUserNameInUtf8() + "\n", false},
-        {"UpdateShell", 0, "", false},
-        {"UninstRemoveData 8", static_cast<DWORD>(-1), "-1\n", false},  // refused before anything is read
-        {"SetNoticeMode 99 \"\"", 0, "0\n", false},   // an unknown mode
-        {"SetNoticeModeW 99 \"\"", 0, "0\n", false},
+        {"UninstUnInitialize", 0, "UninstUnInitialize: 0\n", false},
+        {"RegisterAll \"Z:\\no such folder\\list.ini\"", 0, "RegisterAll: 0\n", false},
+        {"UnRegisterAll \"Z:\\no such folder\\list.ini\"", 0, "UnRegisterAll: 0\n", false},
+        {"RegisterAllW \"Z:\\no such folder\\list.ini\"", 0, "RegisterAllW: 0\n", false},
+        {"UnRegisterAllW \"Z:\\no such folder\\list.ini\"", 0, "UnRegisterAllW: 0\n", false},
+        {"StubUnRegisterServer a b c", 0, "StubUnRegisterServer: 1\n", false},
+        {std::string(kStubUnRegisterServerName) + " a b c", 0, "StubUnRegisterServer: 1\n", false},
+        {"GetCurrentUserName", 0, "GetCurrentUserName: " + UserName() + "\n", false},
+        {"GetCurrentUserNameW", 0, "GetCurrentUserNameW: " + WideUserNameInUtf8() + "\n", false},
+        {"UpdateShell", 0, "UpdateShell: done\n", false},
+        // Results that mean failure: exit status 1.
+        {"UninstRemoveData 8", 1, "UninstRemoveData: -1\n", false},  // refused before anything is read
+        {"UninstRemoveData -2147483648", 1, "UninstRemoveData: -1\n", false},  // the smallest int
+        {"SetNoticeMode 99 \"\"", 1, "SetNoticeMode: 0\n", false},  // an unknown mode
+        {"SetNoticeModeW 99 \"\"", 1, "SetNoticeModeW: 0\n", false},
+        // One failure among successes is enough; --unattended "" silences the notice without a log.
+        {"--unattended \"\" Register \"Z:\\no such folder\\a.dll\" -- UninstUnInitialize", 1,
+         "Register: 0\nUninstUnInitialize: 0\n", false},
     };
     for (const Case& one : cases)
         Expect(one);
@@ -139,24 +147,34 @@ TEST(LumaroCall, CallsTheNamedExportAndPrintsItsResult)
 
 TEST(LumaroCall, RefusesWhatItCannotCall)
 {
+    const std::string numberError = "lumaro-call: NUMBER must be a decimal number from -2147483648 to 2147483647, not ";
+    const std::string windowError = "lumaro-call: WINDOW must be a number (0 for no owner window), not ";
     const std::vector<Case> cases = {
-        {"", 2, "usage: lumaro-call EXPORT [ARGUMENT...]\n", true},
+        {"", 2, "usage: lumaro-call [--unattended LOG] EXPORT [ARGUMENT...]", true},
+        {"--unattended", 2, "lumaro-call: --unattended needs a LOG", true},
+        {"--unattended \"\"", 2, "usage: lumaro-call [--unattended LOG]", true},  // and no call
         {"NoSuchExport", 3, "lumaro-call: unknown export NoSuchExport\n", true},
         {"uninstuninitialize", 3, "lumaro-call: unknown export uninstuninitialize\n", true},  // names are exact
         {"UninstUnInitialize extra", 2, "usage: lumaro-call UninstUnInitialize\n", false},
         {"RegisterAll", 2, "usage: lumaro-call RegisterAll TEXT\n", false},
         {"UnRegisterW a b", 2, "usage: lumaro-call UnRegisterW TEXT\n", false},
         {"SetNoticeMode 1", 2, "usage: lumaro-call SetNoticeMode NUMBER TEXT\n", false},
-        {"UninstRemoveData 1x", 2, "lumaro-call: NUMBER must be a decimal number, not 1x\n", false},
+        {"UninstRemoveData 1x", 2, numberError + "1x\n", false},
+        {"UninstRemoveData \"\"", 2, numberError + "\n", false},
+        {"UninstRemoveData +1", 2, numberError + "+1\n", false},
+        {"UninstRemoveData 2147483648", 2, numberError + "2147483648\n", false},  // one past the largest int
+        {"UninstRemoveData -2147483649", 2, numberError + "-2147483649\n", false},
+        {"UninstRemoveData 4294967297", 2, numberError + "4294967297\n", false},  // 1 once cut to 32 bits
         {"StubUnRegisterServer a b", 2, "usage: lumaro-call StubUnRegisterServer TEXT TEXT TEXT\n", false},
         {"TestDialog", 2, "usage: lumaro-call TestDialog WINDOW\n", false},
-        {"TestDialog owner", 2, "lumaro-call: WINDOW must be a number (0 for no owner window), not owner\n", false},
-        {"TestDialog 12x", 2, "lumaro-call: WINDOW must be a number (0 for no owner window), not 12x\n", false},
-        {"TestDialog -1", 2, "lumaro-call: WINDOW must be a number (0 for no owner window), not -1\n", false},
-        // Several calls: the whole line is checked first, so nothing is called (no "1" printed).
+        {"TestDialog owner", 2, windowError + "owner\n", false},
+        {"TestDialog 12x", 2, windowError + "12x\n", false},
+        {"TestDialog -1", 2, windowError + "-1\n", false},
+        {"TestDialog 0x", 2, windowError + "0x\n", false},
+        {"TestDialog 18446744073709551616", 2, windowError + "18446744073709551616\n", false},  // past 64 bits
+        // Several calls: the whole line is checked first, so nothing is called (no line printed).
         {"StubUnRegisterServer a b c -- NoSuchExport", 3, "lumaro-call: unknown export NoSuchExport\n", true},
-        {"StubUnRegisterServer a b c -- UninstRemoveData x", 2,
-         "lumaro-call: NUMBER must be a decimal number, not x\n", false},
+        {"StubUnRegisterServer a b c -- UninstRemoveData x", 2, numberError + "x\n", false},
         {"StubUnRegisterServer a b c --", 2, "lumaro-call: an export is missing before or after \"--\"\n", true},
         {"-- StubUnRegisterServer a b c", 2, "lumaro-call: an export is missing before or after \"--\"\n", true},
         {"UpdateShell -- -- UpdateShell", 2, "lumaro-call: an export is missing before or after \"--\"\n", true},
@@ -185,31 +203,45 @@ TEST(LumaroCall, PassesATextArgumentAsGiven)
         const std::string copy = folder.Path() + "\\" + c.folderName + "\\self registering.dll";
         CreateDirectoryW(FromUtf8(folder.Path() + "\\" + c.folderName).c_str(), NULL);
         ASSERT_TRUE(CopyFileW(fake.c_str(), FromUtf8(copy).c_str(), FALSE)) << copy;
-        Expect({std::string(c.exportName) + " \"" + copy + "\"", 1, "1\n", false});
+        Expect({std::string(c.exportName) + " \"" + copy + "\"", 0, std::string(c.exportName) + ": 1\n", false});
     }
 }
 
 // Calls after "--" run in the same process, in order: the unattended mode set by the first holds
-// for the others (a shown notice would wait for a user and time the run out), and the exit
-// status is the last call's result.
+// for the others (a shown notice would wait for a user and time the run out). --unattended sets
+// it before the first call, and when its log cannot be opened nothing is called.
 TEST(LumaroCall, SeveralCallsShareOneLoadOfTheLibrary)
 {
     ScratchFolder folder("several calls");
-    const std::string log = folder / "notices.log";
     const std::string missing = folder / "missing.dll";
-    Expect({"SetNoticeModeW 1 \"" + log + "\" -- Register \"" + missing + "\" -- UninstRemoveData 8",
-            static_cast<DWORD>(-1), "1\n0\n-1\n", false});
-    HANDLE file = CreateFileA(log.c_str(), GENERIC_READ, FILE_SHARE_READ, NULL, OPEN_EXISTING, 0, NULL);
-    ASSERT_NE(file, INVALID_HANDLE_VALUE) << "no log: the mode did not hold for the next call";
-    char content[1024] = "";
-    DWORD got = 0;
-    ReadFile(file, content, sizeof content - 1, &got, NULL);
-    CloseHandle(file);
-    EXPECT_NE(std::string(content, got).find(missing + " Did Not Successfully Register"), std::string::npos)
-        << content;
-    Expect({"UninstRemoveData 8 -- StubUnRegisterServer a b c", 1, "-1\n1\n", false});
-    std::string sixtyFourZeros;
+    struct {
+        std::string log;
+        std::string calls;
+        std::string output;
+    } const unattended[] = {
+        {folder / "set.log", "SetNoticeModeW 1 \"" + (folder / "set.log") + "\" -- Register \"" + missing + "\"",
+         "SetNoticeModeW: 1\nRegister: 0\n"},
+        {folder / "option.log", "--unattended \"" + (folder / "option.log") + "\" Register \"" + missing + "\"",
+         "Register: 0\n"},
+    };
+    for (const auto& run : unattended) {
+        Expect({run.calls + " -- UninstRemoveData 8", 1, run.output + "UninstRemoveData: -1\n", false});
+        HANDLE file = CreateFileA(run.log.c_str(), GENERIC_READ, FILE_SHARE_READ, NULL, OPEN_EXISTING, 0, NULL);
+        ASSERT_NE(file, INVALID_HANDLE_VALUE) << "no log: the mode did not hold for the next call";
+        char content[1024] = "";
+        DWORD got = 0;
+        ReadFile(file, content, sizeof content - 1, &got, NULL);
+        CloseHandle(file);
+        EXPECT_NE(std::string(content, got).find(missing + " Did Not Successfully Register"), std::string::npos)
+            << content;
+    }
+    const std::string unwritable = folder / "no such folder\\notices.log";
+    Expect({"--unattended \"" + unwritable + "\" StubUnRegisterServer a b c", 1,
+            "lumaro-call: --unattended: cannot log notices to " + unwritable + "; nothing called\n", false});
+    Expect({"UninstRemoveData 8 -- StubUnRegisterServer a b c", 1, "UninstRemoveData: -1\nStubUnRegisterServer: 1\n",
+            false});
+    std::string sixtyFourLines;
     for (int i = 0; i < 64; ++i)
-        sixtyFourZeros += "0\n";
-    Expect({ManyCalls(64), 0, sixtyFourZeros, false});  // the most one run takes
+        sixtyFourLines += "UninstUnInitialize: 0\n";
+    Expect({ManyCalls(64), 0, sixtyFourLines, false});  // the most one run takes
 }

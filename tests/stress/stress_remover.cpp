@@ -1,14 +1,17 @@
-// The Windows side of `make stress`: loads the library as an installer does, names the data
-// folder in HKCU and removes it with UninstRemoveData(1), notices off.
-// Usage: stress_remover.exe DLL DATA-FOLDER
+// The Windows side of `make stress`: loads the library as an uninstaller does, names the data
+// folder in HKCU and removes it with UninstRemoveData(CHOICES), notices off. Built for both
+// architectures.
+// Usage: stress_remover.exe DLL DATA-FOLDER CHOICES
 #include <windows.h>
+
+#include <stdlib.h>
 
 typedef int(__cdecl* SetNoticeModeExport)(int, const char*);
 typedef int(__cdecl* RemoveDataExport)(int);
 
 int main(int argc, char** argv)
 {
-    if (argc != 3)
+    if (argc != 4)
         return 2;
     HKEY key;
     if (RegCreateKeyExA(HKEY_CURRENT_USER, "Software\\Kestrane\\Lumaro", 0, NULL, 0, KEY_SET_VALUE, NULL, &key, NULL))
@@ -23,5 +26,5 @@ int main(int argc, char** argv)
     if (!setMode || !remove)
         return 5;
     setMode(1, NULL);
-    return remove(1) == 0 ? 0 : 1;
+    return remove(atoi(argv[3])) == 0 ? 0 : 1;
 }

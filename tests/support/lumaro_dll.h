@@ -3,6 +3,9 @@
 #pragma once
 #include <windows.h>
 
+#define LUMARO_NO_PROTOTYPES  // the tests load the DLL by path and name their own wrappers after its exports
+#include "include/LumaroInstUtils.h"
+
 #include <string>
 
 // Folder of the running test program (build\tests), with a trailing backslash.
@@ -24,22 +27,19 @@ Function LumaroFunction(const char* name)
 }
 
 // The decorated stub's export name, as a Windows C++ compiler spells it for the architecture
-// (x64 marks its pointers E).
-#ifdef _WIN64
-constexpr char kStubUnRegisterServerName[] = "?StubUnRegisterServer@@YAHPEBD00@Z";
-#else
-constexpr char kStubUnRegisterServerName[] = "?StubUnRegisterServer@@YAHPBD00@Z";
-#endif
+// (x64 marks its pointers E): the header's.
+constexpr char kStubUnRegisterServerName[] = LUMARO_STUB_UNREGISTER_SERVER_NAME;
 
-// The shapes of the exports, as a host calls them: the A form for an ANSI export (Register),
-// the plain one for its wide twin (RegisterW).
-typedef int(__cdecl* WindowExport)(HWND);
-typedef int(__cdecl* NoArgumentExport)();
-typedef int(__cdecl* PathExportA)(const char* path);
-typedef int(__cdecl* PathExport)(const wchar_t* path);
-typedef int(__cdecl* TextAreaExportA)(char* area);
-typedef int(__cdecl* TextAreaExport)(wchar_t* area);
-typedef int(__cdecl* ChoicesExport)(int choices);
-typedef int(__cdecl* NoticeModeExportA)(int mode, const char* logPath);
-typedef int(__cdecl* NoticeModeExport)(int mode, const wchar_t* logPath);
-typedef int(__cdecl* StubExport)(const char*, const char*, const char*);
+// The shapes of the exports, as a host calls them, named once for the tests by the header's
+// function types: the A form for an ANSI export (Register), the plain one for its wide twin
+// (RegisterW).
+typedef UninstInitializeFunction WindowExport;
+typedef UninstUnInitializeFunction NoArgumentExport;
+typedef RegisterFunction PathExportA;
+typedef RegisterWFunction PathExport;
+typedef GetCurrentUserNameFunction TextAreaExportA;
+typedef GetCurrentUserNameWFunction TextAreaExport;
+typedef UninstRemoveDataFunction ChoicesExport;
+typedef SetNoticeModeFunction NoticeModeExportA;
+typedef SetNoticeModeWFunction NoticeModeExport;
+typedef StubUnRegisterServerFunction StubExport;

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include "platform.h"
+
 const char kProductKeyPath[] = "Software\\Kestrane\\Lumaro";
 
 void SetDataDirBytes(HKEY hive, const std::string& bytes, DWORD type)
@@ -56,12 +58,7 @@ static REGSAM ViewFlag(RegistryView view)
 
 bool OnWindows64()
 {
-#ifdef _WIN64
-    return true;
-#else
-    BOOL wow64 = FALSE;
-    return IsWow64Process(GetCurrentProcess(), &wow64) && wow64;
-#endif
+    return sizeof(void*) == 8 || RunsUnderWow64();
 }
 
 void SetDataDirInView(HKEY hive, RegistryView view, const std::string& value)

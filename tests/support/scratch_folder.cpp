@@ -11,6 +11,7 @@
 #include <gtest/gtest.h>
 
 #include "lumaro_dll.h"
+#include "platform.h"
 #include "text_forms.h"
 
 std::string ScratchRoot()
@@ -210,15 +211,7 @@ std::vector<std::string> ScratchFolder::List() const
 // starts as it starts any program; paths go over as Unix paths.
 static std::string UnixPath(const std::string& windowsPath)
 {
-    typedef char*(__cdecl * UnixFileName)(const wchar_t*);
-    UnixFileName toUnix = reinterpret_cast<UnixFileName>(
-        reinterpret_cast<void*>(GetProcAddress(GetModuleHandleA("kernel32.dll"), "wine_get_unix_file_name")));
-    if (toUnix == NULL)
-        return "";
-    char* unixPath = toUnix(Wide(windowsPath).c_str());
-    std::string result = unixPath ? unixPath : "";
-    HeapFree(GetProcessHeap(), 0, unixPath);
-    return result;
+    return UnixFileName(Wide(windowsPath));
 }
 
 // Runs a host tool on `path` and waits until `path` exists (or is gone) as asked: the handle of

@@ -1,6 +1,7 @@
 // What the delete walk does on its way through a tree: attributes that block a delete, an
 // entry it cannot remove, a chain of folders far deeper than MAX_PATH.
 #include "folder_chain.h"
+#include "platform.h"
 #include "uninstall_fixture.h"
 
 class DeleteWalk : public UninstallTest {};
@@ -80,7 +81,6 @@ TEST_F(DeleteWalk, AFileLinkIsNeverFollowed)
     // and opened as its target; only the name its handle is known by (the target's) tells.
     // Wine cannot remove it as a link, so there it stays and the step fails; Windows shows
     // it as a reparse point and removes the link itself.
-    const bool wine = GetProcAddress(GetModuleHandleA("ntdll.dll"), "wine_get_version") != NULL;
     struct Case {
         const char* link;  // below the data folder
         int box;
@@ -99,17 +99,16 @@ TEST_F(DeleteWalk, AFileLinkIsNeverFollowed)
                       "Kestrane\\Lumaro\\sub\\b.txt", "Kestrane\\Lumaro\\x.ini"});
         ASSERT_TRUE(scratch.MakeFileLink(std::string("Kestrane\\Lumaro\\") + c.link, scratch / "outside\\target.txt"));
         SetDataDirA(HKEY_CURRENT_USER, scratch / "Kestrane\\Lumaro");
-        std::vector<int> expected;
-        if (wine)
-            expected.push_back(c.messageOnWine);
+        std::vector<int> expected = DIFFERS_ON_WINE(std::vector<int>{}, std::vector<int>{c.messageOnWine});
         expected.push_back(IDS_DATA_FOLDER_NOT_FOUND);
         ui.notices.clear();
 
         EXPECT_EQ(RunDialog(ui, ClickThen({c.box}, IDOK)), 0);
         ExpectMessages(ui, expected);
         EXPECT_TRUE(scratch.Exists("outside\\target.txt"));
-        EXPECT_EQ(scratch.Exists(std::string("Kestrane\\Lumaro\\") + c.link), wine) << "the link itself";
-        if (wine)
+        EXPECT_EQ(scratch.Exists(std::string("Kestrane\\Lumaro\\") + c.link), DIFFERS_ON_WINE(false, true))
+            << "the link itself";
+        if (RunsUnderWine())
             scratch.RemoveLink(std::string("Kestrane\\Lumaro\\") + c.link);
     }
 }

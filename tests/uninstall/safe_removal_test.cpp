@@ -3,17 +3,11 @@
 // what it now reaches: data folders named outside the ANSI code page.
 #include <shlobj.h>
 
+#include "platform.h"
 #include "text_forms.h"
 #include "uninstall_fixture.h"
 
 namespace {
-
-// Wine cannot remove a folder link as a link (it acts on the target), so there the library
-// refuses and the step fails; Windows removes the link itself.
-bool LinksCanBeRemoved()
-{
-    return GetProcAddress(GetModuleHandleA("ntdll.dll"), "wine_get_version") == NULL;
-}
 
 std::string ShellFolder(int csidl)
 {
@@ -51,7 +45,9 @@ TEST_F(SafeRemoval, AFolderLinkIsNeverFollowed)
         ASSERT_TRUE(scratch.MakeFolderLink(c.link, scratch / "outside"));
         SetDataDirA(HKEY_CURRENT_USER, scratch / c.dataDir);
         bool linkInside = std::string(c.link) != c.dataDir;
-        std::vector<int> expected = LinksCanBeRemoved() ? std::vector<int>{} : c.messagesOnWine;
+        // Wine cannot remove a folder link as a link (it acts on the target), so there the
+        // library refuses and the step fails; Windows removes the link itself.
+        std::vector<int> expected = DIFFERS_ON_WINE(std::vector<int>{}, c.messagesOnWine);
         expected.push_back(IDS_DATA_FOLDER_NOT_FOUND);
         ui.notices.clear();
 
@@ -59,7 +55,7 @@ TEST_F(SafeRemoval, AFolderLinkIsNeverFollowed)
         ExpectMessages(ui, expected);
         for (const char* sentinel : {"sentinel.ini", "Sites\\s.txt", "GateScripts\\g.gs", "sub\\x.txt"})
             EXPECT_TRUE(scratch.Exists(std::string("outside\\") + sentinel)) << sentinel;
-        EXPECT_EQ(scratch.Exists(c.link), !LinksCanBeRemoved()) << "the link itself";
+        EXPECT_EQ(scratch.Exists(c.link), DIFFERS_ON_WINE(false, true)) << "the link itself";
         if (linkInside && c.boxes[0] == IDC_REMOVE_ALL)  // the walk goes on past the link
             EXPECT_FALSE(scratch.Exists("data\\Lumaro\\keep.txt"));
         if (linkInside && c.boxes[0] == IDC_REMOVE_INI)

@@ -10,21 +10,11 @@
 
 #include <algorithm>
 
+#include "platform.h"
 #include "text_forms.h"
 #include "uninstall_fixture.h"
 
 namespace {
-
-typedef BOOL(WINAPI* IsWow64ProcessCall)(HANDLE, PBOOL);
-
-// A 32-bit test program in a 64-bit prefix (WoW64): the only place the native views differ.
-bool RunsUnderWow64()
-{
-    IsWow64ProcessCall isWow64 = reinterpret_cast<IsWow64ProcessCall>(
-        reinterpret_cast<void*>(GetProcAddress(GetModuleHandleA("kernel32.dll"), "IsWow64Process")));
-    BOOL wow64 = FALSE;
-    return isWow64 && isWow64(GetCurrentProcess(), &wow64) && wow64;
-}
 
 std::string Environment(const char* name)
 {
@@ -207,8 +197,6 @@ TEST_F(SystemFolders, TheNativeFoldersOfA64BitWindowsAreRefused)
 
 namespace {
 
-typedef char*(__cdecl* UnixFileName)(const wchar_t*);
-
 // Runs a host tool under Wine and waits until `windowsPath` exists (or is gone) as asked.
 bool RunHost(const char* tool, std::string command, const std::wstring& windowsPath, bool exists)
 {
@@ -233,13 +221,9 @@ class SecondDriveName {
 public:
     SecondDriveName()
     {
-        UnixFileName toUnix = reinterpret_cast<UnixFileName>(
-            reinterpret_cast<void*>(GetProcAddress(GetModuleHandleA("kernel32.dll"), "wine_get_unix_file_name")));
-        if (toUnix == NULL || GetFileAttributesW(L"D:\\") != INVALID_FILE_ATTRIBUTES)
+        if (!HasUnixFileNames() || GetFileAttributesW(L"D:\\") != INVALID_FILE_ATTRIBUTES)
             return;
-        char* drive = toUnix(L"C:\\");
-        std::string unixDrive = drive ? drive : "";
-        HeapFree(GetProcessHeap(), 0, drive);
+        std::string unixDrive = UnixFileName(L"C:\\");
         size_t at = unixDrive.rfind("/dosdevices/c:");
         if (at == std::string::npos)
             return;
@@ -264,7 +248,7 @@ private:
 
 TEST_F(SystemFolders, ASecondDriveNameOfAKnownFolderIsRefused)
 {
-    if (GetProcAddress(GetModuleHandleA("kernel32.dll"), "wine_get_unix_file_name") == NULL)
+    if (!HasUnixFileNames())
         GTEST_SKIP() << "drive D: is made as a Wine dosdevices entry";
     SecondDriveName drive;
     ASSERT_TRUE(drive.Made());
@@ -303,26 +287,12 @@ TEST_F(SystemFolders, ALinkAboveTheDataFolderToASystemOrKnownFolderIsRefused)
     });
 }
 
-namespace {
-
-std::string UnixPathOf(const std::wstring& windowsPath)
-{
-    UnixFileName toUnix = reinterpret_cast<UnixFileName>(
-        reinterpret_cast<void*>(GetProcAddress(GetModuleHandleA("kernel32.dll"), "wine_get_unix_file_name")));
-    char* unixPath = toUnix ? toUnix(windowsPath.c_str()) : NULL;
-    std::string result = unixPath ? unixPath : "";
-    HeapFree(GetProcessHeap(), 0, unixPath);
-    return result;
-}
-
-}  // namespace
-
 TEST_F(SystemFolders, ALinkAboveTheDataFolderIntoTheWindowsFolderPastMaxPathIsRefused)
 {
     // The link leads to a folder whose real location is longer than MAX_PATH: Wine's
     // GetFinalPathNameByHandleW fails there (error 234), so the real location comes from
     // NtQueryObject. The deep folders are made in the Windows folder's Temp and removed again.
-    if (GetProcAddress(GetModuleHandleA("kernel32.dll"), "wine_get_unix_file_name") == NULL)
+    if (!HasUnixFileNames())
         GTEST_SKIP() << "the link is made by the host's ln";
     const std::wstring top = L"\\\\?\\" + Wide(WindowsFolder()) + L"\\Temp\\lumaro-deep";
     const std::vector<std::wstring> chain = {top, top + L"\\" + std::wstring(100, L'a'),
@@ -334,9 +304,9 @@ TEST_F(SystemFolders, ALinkAboveTheDataFolderIntoTheWindowsFolderPastMaxPathIsRe
     CreateDirectoryW((chain.back() + L"\\x").c_str(), NULL);
     ASSERT_GT(chain.back().size() - 4, static_cast<size_t>(MAX_PATH));
     ScratchFolder scratch("deep-link");
-    std::string unixTarget = UnixPathOf(top.substr(4)) + "/" + std::string(100, 'a') + "/" + std::string(100, 'b') + "/" +
+    std::string unixTarget = UnixFileName(top.substr(4)) + "/" + std::string(100, 'a') + "/" + std::string(100, 'b') + "/" +
                              std::string(60, 'c');
-    std::string unixLink = UnixPathOf(Wide(scratch.Path())) + "/up";
+    std::string unixLink = UnixFileName(Wide(scratch.Path())) + "/up";
     ASSERT_TRUE(RunHost("\\\\?\\unix\\bin\\ln", "/bin/ln -s \"" + unixTarget + "\" \"" + unixLink + "\"",
                         Wide(scratch / "up\\x"), true));
 

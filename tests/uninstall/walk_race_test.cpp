@@ -9,6 +9,7 @@
 #include <string.h>
 
 #include "import_patch.h"
+#include "platform.h"
 #include "uninstall_fixture.h"
 
 namespace {
@@ -81,11 +82,6 @@ FARPROC WINAPI LookUpThroughSeam(HMODULE module, LPCSTR name)
     return found;
 }
 
-bool RunsUnderWine()
-{
-    return GetProcAddress(GetModuleHandleA("ntdll.dll"), "wine_get_version") != NULL;
-}
-
 // The entries of `scratch` below `folder`.
 std::vector<std::string> ListBelow(const ScratchFolder& scratch, const std::string& folder)
 {
@@ -144,12 +140,13 @@ TEST_F(WalkRace, AFolderSwappedForALinkLeadsTheWalkNowhere)
         // through its handle. Wine's server deletes by name when a handle closes, after checking
         // that the name still leads to the same inode: the names now lead behind the link, so
         // under Wine nothing in the moved folder goes.
+        const std::vector<std::string> untouched = {"data\\Lumaro\\moved\\", "data\\Lumaro\\moved\\v1.txt",
+                                                    "data\\Lumaro\\moved\\v2\\", "data\\Lumaro\\moved\\v2\\v3.txt"};
         std::vector<std::string> moved = ListBelow(scratch, "data\\Lumaro\\moved\\");
-        if (c.walkHeldTheFolder && !RunsUnderWine())
-            EXPECT_EQ(moved, std::vector<std::string>{});
+        if (c.walkHeldTheFolder)
+            EXPECT_EQ(moved, DIFFERS_ON_WINE(std::vector<std::string>{}, untouched));
         else
-            EXPECT_EQ(moved, (std::vector<std::string>{"data\\Lumaro\\moved\\", "data\\Lumaro\\moved\\v1.txt",
-                                                       "data\\Lumaro\\moved\\v2\\", "data\\Lumaro\\moved\\v2\\v3.txt"}));
+            EXPECT_EQ(moved, untouched);
         EXPECT_TRUE(scratch.Exists("data\\Lumaro\\victim")) << "the link itself";
         EXPECT_FALSE(scratch.Exists("data\\Lumaro\\a.txt"));
         EXPECT_FALSE(scratch.Exists("data\\Lumaro\\zzz")) << "the walk goes on past the link";

@@ -1,0 +1,100 @@
+#include "uninstall/profile_folders.h"
+
+#include <shlobj.h>
+
+#include "library/path.h"
+#include "library/text.h"
+
+static const wchar_t kProfileListKey[] = L"SOFTWARE\\Microsoft\\Windows NT\\CurrentVersion\\ProfileList";
+
+// Reads the text value `name` of `key` (REG_SZ, or REG_EXPAND_SZ expanded) into `path`
+// (MAX_PATH). A name without a root (Windows XP keeps "Default User" and "All Users" so) is
+// taken inside `profiles`, the profiles' folder, when that is known.
+static bool ReadProfilePath(HKEY key, const wchar_t* name, const wchar_t* profiles, wchar_t* path)
+{
+    wchar_t value[MAX_PATH];
+    DWORD type;
+    DWORD size = sizeof value - sizeof(wchar_t);
+    if (RegQueryValueExW(key, name, NULL, &type, reinterpret_cast<BYTE*>(value), &size) != ERROR_SUCCESS ||
+        (type != REG_SZ && type != REG_EXPAND_SZ))
+        return false;
+    value[size / sizeof(wchar_t)] = 0;  // registry text is terminated by hand
+    if (type == REG_EXPAND_SZ) {
+        DWORD length = ExpandEnvironmentStringsW(value, path, MAX_PATH);
+        if (length == 0 || length > MAX_PATH)
+            return false;
+    } else if (!CopyText(path, MAX_PATH, value)) {
+        return false;
+    }
+    if (value[0] == 0)
+        return false;
+    if (PathRootLength(path) > 0 || profiles == NULL || profiles[0] == 0)
+        return PathRootLength(path) > 0;
+    wchar_t inside[MAX_PATH];
+    return CopyText(inside, MAX_PATH, profiles) && AppendText(inside, MAX_PATH, L"\\") &&
+           AppendText(inside, MAX_PATH, path) && CopyText(path, MAX_PATH, inside);
+}
+
+// True when `path` names the caller's own profile (`own`), by its text or by what it opens.
+// Both are MAX_PATH texts, which resolving never lengthens. Its own frame: it runs once a
+// profile.
+static __attribute__((noinline)) bool IsOwnProfile(const wchar_t* path, const wchar_t* own)
+{
+    wchar_t normal[MAX_PATH];
+    wchar_t ownNormal[MAX_PATH];
+    if (!ResolvePathSteps(path, normal, MAX_PATH) || !ResolvePathSteps(own, ownNormal, MAX_PATH))
+        return false;
+    int length = TextLength(normal);
+    if (length == TextLength(ownNormal) && SameNameText(normal, ownNormal, length))
+        return true;
+    FolderIdentity identity, ownIdentity;
+    return ReadIdentity(path, &identity) && ReadIdentity(own, &ownIdentity) && SameIdentity(identity, ownIdentity);
+}
+
+// Each listed profile, by its ProfileImagePath; the caller's own is left to the known folders.
+static void AddListedProfiles(RefusedFolders* set, HKEY list, const wchar_t* own)
+{
+    wchar_t name[MAX_PATH];
+    for (DWORD index = 0;; ++index) {
+        DWORD nameLength = MAX_PATH;
+        LONG status = RegEnumKeyExW(list, index, name, &nameLength, NULL, NULL, NULL, NULL);
+        if (status == ERROR_NO_MORE_ITEMS)
+            return;
+        if (status != ERROR_SUCCESS) {
+            set->incomplete = true;  // a profile that cannot be read cannot be kept
+            return;
+        }
+        HKEY profile;
+        if (RegOpenKeyExW(list, name, 0, KEY_QUERY_VALUE, &profile) != ERROR_SUCCESS)
+            continue;
+        wchar_t path[MAX_PATH];
+        if (ReadProfilePath(profile, L"ProfileImagePath", NULL, path) && !(own[0] && IsOwnProfile(path, own)))
+            AddRefusedFolder(set, path, RefusedKind::WithContents);
+        RegCloseKey(profile);
+    }
+}
+
+void AddProfileFolders(RefusedFolders* set)
+{
+    wchar_t own[MAX_PATH];
+    if (SHGetFolderPathW(NULL, CSIDL_PROFILE | CSIDL_FLAG_DONT_VERIFY, NULL, SHGFP_TYPE_CURRENT, own) != S_OK)
+        own[0] = 0;
+    HKEY list;
+    if (RegOpenKeyExW(HKEY_LOCAL_MACHINE, kProfileListKey, 0, KEY_READ | KEY_WOW64_64KEY, &list) != ERROR_SUCCESS)
+        return;  // no profiles listed (Windows 9x, a bare Wine): the known folders still stand
+    wchar_t profiles[MAX_PATH];
+    if (ReadProfilePath(list, L"ProfilesDirectory", NULL, profiles))
+        AddRefusedFolder(set, profiles, RefusedKind::Itself);
+    else
+        profiles[0] = 0;
+    wchar_t path[MAX_PATH];
+    // Vista's names, then Windows XP's.
+    if (ReadProfilePath(list, L"Default", profiles, path) || ReadProfilePath(list, L"DefaultUserProfile", profiles, path))
+        AddRefusedFolder(set, path, RefusedKind::WithContents);
+    else if (profiles[0])
+        AddRefusedFolderIn(set, profiles, L"Default", RefusedKind::WithContents);
+    if (ReadProfilePath(list, L"Public", profiles, path) || ReadProfilePath(list, L"AllUsersProfile", profiles, path))
+        AddRefusedFolder(set, path, RefusedKind::Itself);
+    AddListedProfiles(set, list, own);
+    RegCloseKey(list);
+}

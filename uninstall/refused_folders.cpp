@@ -1,0 +1,293 @@
+#include "uninstall/refused_folders.h"
+
+#include "library/path.h"
+#include "library/text.h"
+#include "uninstall/known_folders.h"
+#include "uninstall/profile_folders.h"
+#include "uninstall/removal_lock.h"
+
+// Folders at the root of every volume that belong to the system, refused with all they hold
+// wherever a root is: a drive, a share, a volume mounted in a folder. They are judged by name
+// rather than collected, so that no volume is missed.
+//   $Recycle.Bin               the recycle bin since Vista, one folder of each user's items
+//   RECYCLER                   the recycle bin of NTFS volumes before Vista
+//   RECYCLED                   the recycle bin of FAT volumes before Vista
+//   System Volume Information  restore points, shadow copies, the indexer's catalogue
+//   Config.Msi                 the installer service's rollback files of a running install
+static const wchar_t* const kVolumeRootFolders[] = {
+    L"$Recycle.Bin", L"RECYCLER", L"RECYCLED", L"System Volume Information", L"Config.Msi",
+};
+
+static RefusedFolders theRefusedFolders;
+
+RefusedFolders* TheRefusedFolders()
+{
+    return &theRefusedFolders;
+}
+
+// True when `outer` is `inner` or one of the folders above it; both normalised, so that their
+// separators are backslashes.
+static bool IsSameOrAbove(const wchar_t* outer, const wchar_t* inner)
+{
+    int outerLength = TextLength(outer);
+    int innerLength = TextLength(inner);
+    if (outerLength == 0 || outerLength > innerLength)
+        return false;
+    if (!SameNameText(outer, inner, outerLength))
+        return false;
+    return inner[outerLength] == 0 || inner[outerLength] == L'\\' || outer[outerLength - 1] == L'\\';
+}
+
+static bool HasShortNameMark(const wchar_t* path)
+{
+    for (; *path; ++path)
+        if (*path == L'~')
+            return true;
+    return false;
+}
+
+// The one form both sides are compared in: resolved steps, long names (a "PROGRA~1" is
+// expanded), no trailing backslash. Case is left to the comparison. Empty when it does not fit
+// or has no root. `trusted` texts come from the system, whose short names all carry a "~": only
+// those are looked up.
+static void Normalise(const wchar_t* path, wchar_t* area, bool trusted)
+{
+    wchar_t resolved[kRealLocationChars];
+    if (!ResolvePathSteps(path, resolved, kRealLocationChars)) {
+        area[0] = 0;
+        return;
+    }
+    DWORD length = 0;
+    if (!trusted || HasShortNameMark(resolved))
+        length = GetLongPathNameW(resolved, area, kRealLocationChars);
+    if (length == 0 || length >= static_cast<DWORD>(kRealLocationChars))  // missing: compare as written
+        CopyText(area, kRealLocationChars, resolved);
+    StripTrailingSeparator(area);
+}
+
+static bool SameText(const wchar_t* first, const wchar_t* second)
+{
+    int length = TextLength(first);
+    return length == TextLength(second) && SameNameText(first, second, length);
+}
+
+// Adds one text; a text already held keeps the wider of the two kinds.
+static void AddText(RefusedFolders* set, const wchar_t* normal, RefusedKind kind, const FolderIdentity* identity)
+{
+    for (int i = 0; i < set->folderCount; ++i)
+        if (SameText(set->folders[i].path, normal)) {
+            if (kind == RefusedKind::WithContents)
+                set->folders[i].kind = kind;
+            return;
+        }
+    if (set->folderCount == kMostRefusedFolders) {
+        set->incomplete = true;
+        return;
+    }
+    RefusedFolder& folder = set->folders[set->folderCount];
+    if (!CopyText(folder.path, kRefusedTextChars, normal)) {
+        set->incomplete = true;
+        return;
+    }
+    folder.kind = kind;
+    folder.identified = identity != NULL;
+    if (identity)
+        folder.identity = *identity;
+    ++set->folderCount;
+}
+
+void AddRefusedFolder(RefusedFolders* set, const wchar_t* path, RefusedKind kind)
+{
+    wchar_t normal[kRealLocationChars];
+    Normalise(path, normal, true);
+    if (normal[0] == 0)
+        return;  // no root: no folder a data folder could be
+    FolderIdentity identity;
+    wchar_t real[kRealLocationChars];
+    bool identified = ReadIdentity(normal, &identity, real);
+    AddText(set, normal, kind, identified ? &identity : NULL);
+    // Where it really lies, when that is elsewhere: a profile or a known folder moved behind a
+    // link. A real location too long to hold is still caught by its identity.
+    if (identified && real[0] && !SameText(real, normal) && TextLength(real) < kRefusedTextChars)
+        AddText(set, real, kind, &identity);
+}
+
+void AddRefusedFolderIn(RefusedFolders* set, const wchar_t* parent, const wchar_t* name, RefusedKind kind)
+{
+    wchar_t path[MAX_PATH];
+    if (CopyText(path, MAX_PATH, parent) && (StripTrailingSeparator(path), AppendText(path, MAX_PATH, L"\\")) &&
+        AppendText(path, MAX_PATH, name))
+        AddRefusedFolder(set, path, kind);
+}
+
+static void AddHolder(RefusedFolders* set, const wchar_t* path)
+{
+    FolderIdentity identity;
+    if (!ReadIdentity(path, &identity))
+        return;
+    for (int i = 0; i < set->holderCount; ++i)
+        if (SameIdentity(set->holders[i], identity))
+            return;
+    if (set->holderCount == kMostHolders)
+        set->incomplete = true;
+    else
+        set->holders[set->holderCount++] = identity;
+}
+
+// The identities of every folder above a refused one, so that a data folder that holds one is
+// caught by what it is, however it was reached. Each folder above is opened once: the folders
+// above a refused one that lies below an earlier one's parent were opened with that one's.
+static void CollectHolders(RefusedFolders* set)
+{
+    wchar_t above[kRefusedTextChars];
+    for (int i = 0; i < set->folderCount; ++i) {
+        CopyText(above, kRefusedTextChars, set->folders[i].path);
+        for (;;) {
+            if (!StripLastComponent(above)) {
+                int root = PathRootLength(above);
+                if (above[root] == 0)
+                    break;  // the root was the last
+                above[root] = 0;
+            }
+            bool seen = false;
+            for (int j = 0; j < i && !seen; ++j)
+                seen = IsSameOrAbove(above, set->folders[j].path) && !SameText(above, set->folders[j].path);
+            if (seen)
+                break;  // this one and all above it are held already
+            AddHolder(set, above);
+        }
+    }
+}
+
+void CollectRefusedFolders(RefusedFolders* set)
+{
+    set->folderCount = 0;
+    set->holderCount = 0;
+    set->incomplete = false;
+    AddSystemAndKnownFolders(set);
+    AddProfileFolders(set);
+    CollectHolders(set);
+}
+
+// The first step below the root `root` characters long, compared with the volume's own folders.
+static bool IsVolumeFolderAt(const wchar_t* path, int root)
+{
+    if (root == 0)
+        return false;
+    const wchar_t* step = path + root;
+    if (step[0] == L'\\')
+        ++step;
+    int length = 0;
+    while (step[length] && step[length] != L'\\')
+        ++length;
+    for (const wchar_t* name : kVolumeRootFolders)
+        if (TextLength(name) == length && SameNameText(name, step, length))
+            return true;
+    return false;
+}
+
+// Inside a volume's own folder: below a drive's or a share's root, or below the folder a
+// volume is mounted in.
+static bool IsInVolumeFolder(const wchar_t* normal)
+{
+    if (IsVolumeFolderAt(normal, PathRootLength(normal)))
+        return true;
+    wchar_t volume[MAX_PATH];
+    if (!GetVolumePathNameW(normal, volume, MAX_PATH))
+        return false;
+    int length = StripTrailingSeparator(volume);
+    return length > PathRootLength(volume) && IsSameOrAbove(volume, normal) && IsVolumeFolderAt(normal, length);
+}
+
+// By text: `normal` is or holds a refused folder, lies inside one refused with all it holds,
+// or inside a volume's own folder.
+static bool IsRefusedText(const RefusedFolders* set, const wchar_t* normal)
+{
+    for (int i = 0; i < set->folderCount; ++i) {
+        const RefusedFolder& folder = set->folders[i];
+        if (IsSameOrAbove(normal, folder.path) ||
+            (folder.kind == RefusedKind::WithContents && IsSameOrAbove(folder.path, normal)))
+            return true;
+    }
+    return IsInVolumeFolder(normal);
+}
+
+// By identity: the folder itself is a refused one or holds one.
+static bool IsRefusedIdentity(const RefusedFolders* set, const FolderIdentity& identity)
+{
+    for (int i = 0; i < set->folderCount; ++i)
+        if (set->folders[i].identified && SameIdentity(set->folders[i].identity, identity))
+            return true;
+    for (int i = 0; i < set->holderCount; ++i)
+        if (SameIdentity(set->holders[i], identity))
+            return true;
+    return false;
+}
+
+// By identity: a folder above it is refused with all it holds.
+static bool IsInsideByIdentity(const RefusedFolders* set, const FolderIdentity& identity)
+{
+    for (int i = 0; i < set->folderCount; ++i)
+        if (set->folders[i].identified && set->folders[i].kind == RefusedKind::WithContents &&
+            SameIdentity(set->folders[i].identity, identity))
+            return true;
+    return false;
+}
+
+// Opens each folder above `path` (shortened in place) up to its root, to read what it is.
+// With `self`, `path` itself is judged too, as a folder that is or holds a refused one.
+static bool IsRefusedLineage(const RefusedFolders* set, wchar_t* path, bool self)
+{
+    for (;;) {
+        if (!self && !StripLastComponent(path)) {
+            int root = PathRootLength(path);
+            if (path[root] == 0)
+                return false;  // the root was the last
+            path[root] = 0;
+        }
+        HANDLE handle = OpenToIdentify(path);
+        if (handle != INVALID_HANDLE_VALUE) {
+            FolderIdentity identity;
+            bool read = IdentityOf(handle, &identity);
+            CloseHandle(handle);
+            if (read && (self ? IsRefusedIdentity(set, identity) : IsInsideByIdentity(set, identity)))
+                return true;
+        }
+        self = false;
+    }
+}
+
+bool IsRefusedFolder(const RefusedFolders* set, const wchar_t* spelledPath, HANDLE folder)
+{
+    if (set->incomplete)
+        return true;
+    wchar_t text[kRealLocationChars];
+    Normalise(spelledPath, text, false);
+    if (text[0] == 0 || IsRefusedText(set, text))
+        return true;  // a text that cannot be compared is taken as the worst case
+    if (folder != NULL && folder != INVALID_HANDLE_VALUE) {
+        FolderIdentity identity;
+        if (IdentityOf(folder, &identity) && IsRefusedIdentity(set, identity))
+            return true;
+        wchar_t real[kRealLocationChars];
+        if (RealLocationOf(folder, real)) {
+            Normalise(real, text, false);
+            return text[0] == 0 || IsRefusedText(set, text) || IsRefusedLineage(set, text, false);
+        }
+        return IsRefusedLineage(set, text, false);
+    }
+    // Not there: the folders above it as spelled, each as a caller of the path reaches it.
+    return IsRefusedLineage(set, text, true);
+}
+
+bool IsRefusedFolder(const wchar_t* path)
+{
+    RemovalTurn turn;
+    RefusedFolders* set = TheRefusedFolders();
+    CollectRefusedFolders(set);
+    HANDLE folder = OpenToIdentify(path);
+    bool refused = IsRefusedFolder(set, path, folder);
+    if (folder != INVALID_HANDLE_VALUE)
+        CloseHandle(folder);
+    return refused;
+}

@@ -1,0 +1,71 @@
+// The folders the uninstall road never removes, empties or enters, for this user and every
+// other one, in every view: collected once per removal into one set that every judgement of
+// that removal reads.
+//
+// A folder is refused in one of three ways:
+// - itself: the folder is never removed or emptied, but what it holds may be (the caller's
+//   profile and its known folders, Program Files, ProgramData, the profiles' folder, Public);
+// - with all it holds: nothing inside is touched either (the Windows folder, the system's
+//   components under Program Files, ProgramData\Microsoft, the caller's AppData\Roaming\Microsoft
+//   and AppData\Local\Microsoft, every other user's profile, the Default profile, and on every
+//   volume its recycle bin, System Volume Information and Config.Msi);
+// - as a holder: a folder above a refused one, since removing it would remove that one too.
+#pragma once
+#include <windows.h>
+
+#include "uninstall/folder_identity.h"
+
+enum class RefusedKind : BYTE {
+    Itself,
+    WithContents,
+};
+
+const int kRefusedTextChars = MAX_PATH;
+const int kMostRefusedFolders = 320;
+const int kMostHolders = 192;
+
+struct RefusedFolder {
+    // As compared: resolved steps, long names, no trailing separator.
+    wchar_t path[kRefusedTextChars];
+    RefusedKind kind;
+    bool identified;  // the folder exists and `identity` is what it opens
+    FolderIdentity identity;
+};
+
+// Fixed areas, no heap. A folder whose real location differs from the name it was found by
+// is held under both texts.
+struct RefusedFolders {
+    RefusedFolder folders[kMostRefusedFolders];
+    int folderCount;
+    // The identities of the folders above each refused one, as found and as they really lie.
+    FolderIdentity holders[kMostHolders];
+    int holderCount;
+    // Something did not fit: every folder is then refused, the worst case.
+    bool incomplete;
+};
+
+// Fills `set` anew: once per removal, under the removal lock. A second removal that runs
+// inside the first (a second OK while a notice of the first is open) collects the same set
+// again into the same instance.
+void CollectRefusedFolders(RefusedFolders* set);
+
+// The one instance, for the removal that holds the removal lock.
+RefusedFolders* TheRefusedFolders();
+
+// True when the folder open as `folder` (reached through the text `spelledPath`) must not be
+// removed, emptied or entered. Judged by the spelling (any case, "." and "..", trailing dots
+// and blanks, device prefixes, short names, "/") and by what the handle is: its identity, its
+// real location read from the handle, and the identities of that location's ancestors, opened
+// only to read them. `folder` needs FILE_READ_ATTRIBUTES; NULL or INVALID_HANDLE_VALUE when
+// the folder does not exist: the folders above it as spelled are then opened instead.
+bool IsRefusedFolder(const RefusedFolders* set, const wchar_t* spelledPath, HANDLE folder);
+
+// Collects the set, opens `path` (following links, as its callers reach it) and judges it.
+bool IsRefusedFolder(const wchar_t* path);
+
+// For the collectors: adds `path` (absolute, any spelling) as a refused folder of `kind`,
+// with its identity and, where it really lies elsewhere, under that text too. Missing folders
+// are added by their text alone.
+void AddRefusedFolder(RefusedFolders* set, const wchar_t* path, RefusedKind kind);
+// Adds `name` inside the folder `parent` (as AddRefusedFolder).
+void AddRefusedFolderIn(RefusedFolders* set, const wchar_t* parent, const wchar_t* name, RefusedKind kind);
