@@ -94,8 +94,8 @@ TEST_F(DialogThreads, OneDialogsFailureShowsNoNoticeInTheOther)
     EXPECT_TRUE(a.notices().empty());
 }
 
-// B is cancelled while A is open; A's OK then still does its work: it reads both hives, which
-// here name no data folder, so it shows that message once for each.
+// B is cancelled while A is open; A's OK then still does its work: it reads the hives, which
+// here name no data folder, and says so as a dialog's OK alone does (it used to do nothing).
 TEST_F(DialogThreads, OneDialogsCancelIsNotTheOthers)
 {
     DialogThread a("UninstInitialize", NULL);
@@ -110,6 +110,6 @@ TEST_F(DialogThreads, OneDialogsCancelIsNotTheOthers)
     ASSERT_TRUE(a.WaitForEnd());
     EXPECT_EQ(a.result(), 0);
     const std::string notFound = ShownTextA(StringTableMessage(IDS_DATA_FOLDER_NOT_FOUND));
-    EXPECT_EQ(a.notices(), (std::vector<std::string>{notFound, notFound}));
+    EXPECT_EQ(a.notices(), std::vector<std::string>{notFound});
     EXPECT_TRUE(b.notices().empty());
 }
