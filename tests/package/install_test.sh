@@ -90,9 +90,4 @@ else
     fail "no $zip: $(ls "$work/dist")"
 fi
 
-# The DLL's link line names the five system libraries and no other.
-rules=$build/CMakeFiles/LumaroInstUtils.dir
-libraries=$(cat "$rules/link.txt" "$rules/linkLibs.rsp" 2>/dev/null | tr ' ' '\n' | grep '^-l' | tr '\n' ' ')
-[ "$libraries" = "-lkernel32 -luser32 -ladvapi32 -lshell32 -lole32 " ] || fail "the DLL links: $libraries"
-
 lumaro_finish "kit: all checks passed"

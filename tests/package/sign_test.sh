@@ -93,6 +93,6 @@ run=$work/run
 mkdir -p "$run"
 cp "$work/first/LumaroInstUtils.dll" "$work/first/lumaro-call.exe" "$run/"
 output=$("$@" "$run/lumaro-call.exe" StubUnRegisterServer a b c | tr -d '\r')
-[ "$output" = 1 ] || fail "the signed DLL did not run: '$output'"
+[ "$output" = "StubUnRegisterServer: 1" ] || fail "the signed DLL did not run: '$output'"
 
 lumaro_finish "signing: all checks passed"

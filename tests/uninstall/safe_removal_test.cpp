@@ -147,7 +147,8 @@ TEST_F(SafeRemoval, KnownFoldersAreNeverRemovedNorEmptied)
 TEST_F(SafeRemoval, AnEmptyKnownFolderAroundTheDataFolderStays)
 {
     // Fresh shell folders of the sandboxed prefix are empty: the old empty-parent step took them.
-    for (int csidl : {CSIDL_PERSONAL, CSIDL_MYMUSIC, CSIDL_TEMPLATES, CSIDL_FAVORITES}) {
+    // (Not Templates: it lies in AppData\Roaming\Microsoft, which is refused with all it holds.)
+    for (int csidl : {CSIDL_PERSONAL, CSIDL_MYMUSIC, CSIDL_MYPICTURES, CSIDL_FAVORITES}) {
         std::string folder = ShellFolder(csidl);
         SCOPED_TRACE(folder);
         std::string data = folder + "\\LumaroData";
