@@ -2,7 +2,6 @@
 // loads it: a file that is no DLL is refused unloaded; a DLL of the other architecture is
 // registered by the system's regsvr32 of its own, with the notices and results of a DLL of
 // this one; a registration that hangs is ended after a bounded wait.
-#include <algorithm>
 #include <chrono>
 #include <fstream>
 #include <functional>
@@ -265,7 +264,7 @@ TEST_F(LibraryArchitecture, EightThreadsRegisteringTheOtherArchitectureEachRegis
     } workers[kThreads];
     for (int i = 0; i < kThreads; ++i) {
         const std::string path = scratch / ("Program Files\\thread" + std::to_string(i) + ".dll");
-        PlantFakeA(Fake::WholeLines, path, FakeBuild::OtherArchitecture);
+        PlantFakeA(Fake::OwnRecord, path, FakeBuild::OtherArchitecture);
         workers[i].library = Wide(path);
     }
     ASSERT_EQ(LumaroFunction<NoticeModeExportA>("SetNoticeMode")(1, nullptr), 1);  // no box on the workers
@@ -279,14 +278,17 @@ TEST_F(LibraryArchitecture, EightThreadsRegisteringTheOtherArchitectureEachRegis
         CloseHandle(thread);
     EXPECT_EQ(LumaroFunction<NoticeModeExportA>("SetNoticeMode")(0, nullptr), 1);
 
-    // Each library ran its entries exactly as often as its own thread called, and no other's.
-    const std::vector<std::string> record = Record();
+    // Each library ran its entries exactly as its own thread called them, and no other's.
+    std::vector<std::string> calls;
+    for (int round = 0; round < kRounds; ++round)
+        calls.insert(calls.end(), {"DllRegisterServer", "DllUnregisterServer"});
     for (int i = 0; i < kThreads; ++i) {
-        const std::string name = "thread" + std::to_string(i) + ".dll";
-        EXPECT_EQ(std::count(record.begin(), record.end(), name + " DllRegisterServer"), kRounds) << name;
-        EXPECT_EQ(std::count(record.begin(), record.end(), name + " DllUnregisterServer"), kRounds) << name;
+        std::ifstream file(scratch / ("Program Files\\thread" + std::to_string(i) + ".calls"));
+        std::vector<std::string> lines;
+        for (std::string line; std::getline(file, line);)
+            lines.push_back(line);
+        EXPECT_EQ(lines, calls) << "thread" << i << ".dll";
     }
-    EXPECT_EQ(record.size(), static_cast<size_t>(2 * kThreads * kRounds));
     for (const Worker& worker : workers) {
         EXPECT_EQ(worker.registered, kRounds) << Utf8(worker.library);
         EXPECT_EQ(worker.unregistered, kRounds) << Utf8(worker.library);
