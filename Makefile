@@ -50,7 +50,7 @@ bench: configure
 stress: all
 	sh tests/stress/run-stress.sh $(BUILD_DIR) $(X64_BUILD_DIR)
 
-# Signing settings are read from the environment: see cmake/sign.sh and the README. A signed
+# Signing settings are read from the environment: see cmake/sign.sh and CONTRIBUTING.md. A signed
 # folder named in LUMARO_SIGNED_DIR holds the 32-bit files, its x64/ the 64-bit ones.
 X64_SIGNED_DIR = LUMARO_SIGNED_DIR=$${LUMARO_SIGNED_DIR:+$$LUMARO_SIGNED_DIR/x64}
 sign: all

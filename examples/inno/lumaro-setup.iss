@@ -2,21 +2,28 @@
 ; Every export is cdecl. Inno Setup 6 is Unicode: the wide exports take `String` (a
 ; wchar_t*), the single-byte exports `AnsiString` passed by value (a char*), never `var`.
 ;
-;   ISCC /DLUMARO_DLL=path\LumaroInstUtils.dll /DCOMPANIONS=folder /DOUTPUT_DIR=folder lumaro-setup.iss
+; In the unpacked -win32 kit, from this folder:
 ;
-; COMPANIONS holds the product's libraries: secagent.dll (SSL service), LumaroBrowser.dll
-; (browser integration) and the self-registering LumaroViewer.dll and LumaroFilter.dll.
+;   ISCC lumaro-setup.iss
+;
+; packs the kit's bin\LumaroInstUtils.dll and the sample companion libraries of its samples\
+; folder into lumaro-setup.exe, beside this script. Inno Setup 6's setups are 32-bit programs,
+; in 64-bit install mode too, and load only the 32-bit DLL: the -win64 kit has no Inno example.
+; To pack other files: /DLUMARO_DLL=path\LumaroInstUtils.dll, /DCOMPANIONS=folder (the real
+; secagent.dll, LumaroBrowser.dll, LumaroViewer.dll and LumaroFilter.dll), /DOUTPUT_DIR=folder.
+;
 ; Setup and uninstaller take /RESULTS=file.ini and log every export's result to that file.
 ; Run silently (/SILENT or /VERYSILENT) both put the library in its unattended mode: no
 ; notice and no dialog is shown, every notice goes to %TEMP%\LumaroInstUtils.log. A silent
 ; uninstall removes data only when asked: /REMOVEDATA=N, N as for UninstRemoveData
 ; (1 the whole data folder, 2 the ".INI" files, 4 "GateScripts", added together).
 
+; The kit's layout, from this folder.
 #ifndef LUMARO_DLL
-  #define LUMARO_DLL "LumaroInstUtils.dll"
+  #define LUMARO_DLL "..\..\bin\LumaroInstUtils.dll"
 #endif
 #ifndef COMPANIONS
-  #define COMPANIONS "companions"
+  #define COMPANIONS "..\..\samples"
 #endif
 #ifndef OUTPUT_DIR
   #define OUTPUT_DIR "."

@@ -3,21 +3,34 @@
 ; is built Unicode: the wide exports (their names end in W) take UTF-16 texts (the "w" type),
 ; the single-byte exports ANSI texts (the "m" type, which System converts to).
 ;
-;   makensis -DLUMARO_DLL=path\LumaroInstUtils.dll -DCOMPANIONS=folder -DOUTFILE=setup.exe lumaro-setup.nsi
+; In the unpacked kit, from this folder:
 ;
-; That builds a 32-bit installer, which loads the 32-bit LumaroInstUtils.dll. With
-; -DTARGET=amd64-unicode it builds a 64-bit one: then LUMARO_DLL and the companions must be the
-; 64-bit builds, since a 64-bit process cannot load a 32-bit library.
+;   makensis lumaro-setup.nsi
 ;
-; COMPANIONS holds the product's libraries: secagent.dll (SSL service), LumaroBrowser.dll
-; (browser integration) and the self-registering LumaroViewer.dll and LumaroFilter.dll.
+; packs the kit's bin\LumaroInstUtils.dll and the sample companion libraries of its samples\
+; folder into lumaro-setup.exe. The -win32 kit builds a 32-bit installer; the -win64 kit's
+; kit.nsh makes it a 64-bit one (Target amd64-unicode), since a process loads only a DLL of its
+; own architecture. To pack other files: -DLUMARO_DLL=path\LumaroInstUtils.dll,
+; -DCOMPANIONS=folder (the real secagent.dll, LumaroBrowser.dll, LumaroViewer.dll and
+; LumaroFilter.dll), -DOUTFILE=setup.exe, -DTARGET=amd64-unicode or x86-unicode.
+;
 ; Run with /RESULTS=file.ini, installer and uninstaller log every export's result to that file.
-;
 ; Run silently (/S), both put the library in its unattended mode: no notice and no dialog is
 ; shown, every notice is logged to $TEMP\LumaroInstUtils.log instead. A silent uninstall removes
 ; data only when asked: /REMOVEDATA=N, N as for UninstRemoveData (1 the whole data folder,
 ; 2 the ".INI" files, 4 "GateScripts", added together); without /S it shows the options dialog.
+;
+; An NSIS uninstaller copies itself to the temporary folder, starts that copy and returns at
+; once. A script that must wait for the uninstall to end runs it in place:
+;
+;   "C:\Program Files\Kestrane\Lumaro Pro\uninstall.exe" /S _?=C:\Program Files\Kestrane\Lumaro Pro
+;
+; (_?= comes last, unquoted); it then cannot delete itself: remove uninstall.exe and the folder
+; afterwards.
 
+!if /FileExists "kit.nsh"  ; only in the -win64 kit
+    !include kit.nsh
+!endif
 !ifdef TARGET
     Target ${TARGET}  ; x86-unicode (the default) or amd64-unicode; both are Unicode
 !else
@@ -26,11 +39,12 @@
 !include FileFunc.nsh
 !include LogicLib.nsh
 
+; The kit's layout, from this folder.
 !ifndef LUMARO_DLL
-    !define LUMARO_DLL "LumaroInstUtils.dll"
+    !define LUMARO_DLL "..\..\bin\LumaroInstUtils.dll"
 !endif
 !ifndef COMPANIONS
-    !define COMPANIONS "companions"
+    !define COMPANIONS "..\..\samples"
 !endif
 !ifndef OUTFILE
     !define OUTFILE "lumaro-setup.exe"

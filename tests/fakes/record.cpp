@@ -1,5 +1,11 @@
 #include "record.h"
 
+// The variable naming the record file: the tests' own, unless the build names another (the
+// kit's sample companions, built from these sources, log to LUMARO_SAMPLE_LOG).
+#ifndef LUMARO_RECORD_VARIABLE
+#define LUMARO_RECORD_VARIABLE "LUMARO_FAKE_RECORD"
+#endif
+
 static HMODULE fakeModule;
 
 static const wchar_t* FileNameOf(const wchar_t* path)
@@ -26,7 +32,7 @@ static void Write(HANDLE file, const char* text)
 void RecordEvent(const char* const* pieces, int count)
 {
     char recordPath[MAX_PATH];
-    DWORD length = GetEnvironmentVariableA("LUMARO_FAKE_RECORD", recordPath, sizeof recordPath);
+    DWORD length = GetEnvironmentVariableA(LUMARO_RECORD_VARIABLE, recordPath, sizeof recordPath);
     if (length == 0 || length >= sizeof recordPath)
         return;
     // The own name in UTF-8, whole whatever its letters; the pieces as the caller gave them.

@@ -1,6 +1,7 @@
 // What every fake companion library shares. Each appends what happens to it to the record
-// file the test names in LUMARO_FAKE_RECORD, one line "<own file name> <event>" (the name in
-// UTF-8), and its entries return the number the test wrote next to it, in "<own name>.result".
+// file the test names in LUMARO_FAKE_RECORD (the kit's samples: LUMARO_SAMPLE_LOG), one line
+// "<own file name> <event>" (the name in UTF-8), and its entries return the number the test
+// wrote next to it, in "<own name>.result".
 // The fakes link without the C runtime, as the library under test does: a load then costs a
 // quarter of what it costs with the runtime's start-up under Wine, which the long-list test feels.
 #pragma once

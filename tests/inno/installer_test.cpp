@@ -20,35 +20,19 @@ using ::testing::ElementsAreArray;
 
 static const char kUninstallKey[] = "Software\\Microsoft\\Windows\\CurrentVersion\\Uninstall\\Lumaro Pro_is1";
 
-class InnoSetup : public ::testing::Test {
+class InnoSetup : public InstallerTest {
 protected:
-    ScratchFolder scratch{"run"};
-    const std::string installFolder = scratch / "Lumaro Pro";
-    const std::string results = scratch / "results.ini";
-    const std::string temp = scratch / "temp";  // the runs' %TEMP%, which holds the notice log
-    const std::string noticeLog = temp + "\\LumaroInstUtils.log";
-    const std::string record = scratch / "record.txt";
-    const std::string userData = scratch / "user\\Kestrane\\Lumaro";
-    const std::string machineData = scratch / "machine\\Kestrane\\Lumaro";
+    InnoSetup() : InstallerTest("record.txt") {}
 
     void SetUp() override
     {
-        ClearBothHives();
-        RemoveLumaroFromWinIni();
+        InstallerTest::SetUp();
         RegDeleteKeyA(HKEY_LOCAL_MACHINE, kUninstallKey);
-        SetDataDirA(HKEY_CURRENT_USER, userData);
-        SetDataDirA(HKEY_LOCAL_MACHINE, machineData);
-        scratch.MakeFolder("temp");
-        // Inherited by setup and uninstaller: where they unpack and log, where the fakes record.
-        SetEnvironmentVariableA("TEMP", temp.c_str());
-        SetEnvironmentVariableA("TMP", temp.c_str());
-        SetEnvironmentVariableA("LUMARO_FAKE_RECORD", record.c_str());
     }
 
     void TearDown() override
     {
-        ClearBothHives();
-        RemoveLumaroFromWinIni();
+        InstallerTest::TearDown();
         RegDeleteKeyA(HKEY_LOCAL_MACHINE, kUninstallKey);
     }
 
@@ -58,13 +42,11 @@ protected:
                installFolder + "\" \"/RESULTS=" + results + "\"";
     }
 
-    UnattendedRun Uninstall(const std::string& options)
+    InstallerRun Uninstall(const std::string& options)
     {
-        return RunUnattended("\"" + installFolder + "\\unins000.exe\" /VERYSILENT /SUPPRESSMSGBOXES \"/RESULTS=" +
+        return RunInstaller("\"" + installFolder + "\\unins000.exe\" /VERYSILENT /SUPPRESSMSGBOXES \"/RESULTS=" +
                              results + "\" " + options);
     }
-
-    std::string Result(const char* section, const char* key) const { return ReadIni(results, section, key); }
 
     // Installs and checks that it went through, for the uninstall tests.
     void InstallQuietly() { InstallUnattended(InstallLine(), results); }
@@ -72,7 +54,7 @@ protected:
 
 TEST_F(InnoSetup, SilentSetupCallsEveryExportAndLogsEveryNotice)
 {
-    UnattendedRun run = RunUnattended(InstallLine());
+    InstallerRun run = RunInstaller(InstallLine());
 
     ASSERT_TRUE(run.started);
     ASSERT_TRUE(run.finished) << "setup did not end within 60 s: a window is waiting for nobody";
@@ -93,7 +75,7 @@ TEST_F(InnoSetup, SilentSetupCallsEveryExportAndLogsEveryNotice)
     EXPECT_THAT(ReadNoticeLogA(noticeLog), ElementsAreArray(Logged(SetupNotices(installFolder))));
 
     const std::string ssl = machineData + "\\Kestrane\\Lumaro\\SSL\\lumarossl.ini";
-    EXPECT_EQ(ReadFileTextA(record),
+    EXPECT_EQ(ReadFileTextA(calls),
               "LumaroViewer.dll load\nLumaroViewer.dll DllRegisterServer\nLumaroViewer.dll unload\n"
               "LumaroFilter.dll load\nLumaroFilter.dll DllRegisterServer\nLumaroFilter.dll unload\n"
               "secagent.dll load\nsecagent.dll DLLRegisterSSL(" + ssl + ", " + installFolder + ", 0)\n"
@@ -111,16 +93,16 @@ TEST_P(InnoUninstall, RemovesTheProgramAndOnlyTheDataAskedFor)
     const SilentUninstallCase& c = GetParam();
     ASSERT_NO_FATAL_FAILURE(InstallQuietly());
     size_t setupNotices = ReadNoticeLogA(noticeLog).size();
-    DeleteFileA(record.c_str());
+    DeleteFileA(calls.c_str());
     scratch.Make(DataTreesOfBothHives());
     if (!c.machineDataDir)
         RemoveDataDirValue(HKEY_LOCAL_MACHINE);
 
-    UnattendedRun run = Uninstall(c.options);
+    InstallerRun run = Uninstall(c.options);
 
     ASSERT_NO_FATAL_FAILURE(ExpectSilentUninstall(run, c, results, noticeLog, setupNotices));
 
-    EXPECT_EQ(ReadFileTextA(record),
+    EXPECT_EQ(ReadFileTextA(calls),
               "LumaroViewer.dll load\nLumaroViewer.dll DllUnregisterServer\nLumaroViewer.dll unload\n"
               "LumaroFilter.dll load\nLumaroFilter.dll DllUnregisterServer\nLumaroFilter.dll unload\n");
     std::vector<std::string> entries = scratch.List();
@@ -146,7 +128,7 @@ TEST_F(InnoSetup, UninstallWithoutItsLibraryStillRemovesTheProgram)
     ASSERT_NO_FATAL_FAILURE(InstallQuietly());
     ASSERT_TRUE(DeleteFileA((installFolder + "\\LumaroInstUtils.dll").c_str()));
 
-    UnattendedRun run = Uninstall("/REMOVEDATA=1");
+    InstallerRun run = Uninstall("/REMOVEDATA=1");
 
     ASSERT_TRUE(run.finished) << "the uninstaller did not end within 60 s";
     EXPECT_EQ(run.exitCode, 0u);

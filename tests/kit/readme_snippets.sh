@@ -1,10 +1,11 @@
 #!/bin/sh
-# The README's installer snippets work as written: each NSIS fragment compiles with makensis
-# inside a minimal installer, each Inno Setup declaration set compiles with ISCC inside a
-# minimal script and declares only what the tested example declares, word for word (so the
-# README and examples/ cannot drift apart), and the registration list is walked by RegisterAll
-# (through lumaro-call, silently, into a log) entry by entry. Every checked block must have a checker here or in
-# the kit's zip test (c-caller, kit-commands) or the signing test (sign-recipe).
+# The documents' snippets work as written (README.md, docs/reference.md, docs/installers.md,
+# CONTRIBUTING.md): each NSIS fragment compiles with makensis inside a minimal installer, each
+# Inno Setup declaration set compiles with ISCC inside a minimal script and declares what the
+# tested example also declares word for word (so the documents and examples/ cannot drift
+# apart), and the registration list is walked by RegisterAll (through lumaro-call, silently,
+# into a log) entry by entry. Every checked block must have a checker here or in the kit's zip
+# test (c-caller, kit-commands) or the signing test (sign-recipe).
 # Usage: readme_snippets.sh SOURCE BUILD PREFIX WORK
 set -eu
 . "$(dirname "$0")/../rig/test-script.sh"
@@ -31,7 +32,9 @@ exports_with() {
 }
 exports_with uninstallonly <"$work/example.declarations" >"$work/example.uninstaller"
 
-for block in $(sh "$source/tests/kit/readme_blocks.sh" "$source/README.md" "$work/blocks"); do
+for document in README.md docs/reference.md docs/installers.md CONTRIBUTING.md; do
+  blocks=$work/blocks/$(basename "$document" .md)
+  for block in $(sh "$source/tests/kit/readme_blocks.sh" "$source/$document" "$blocks"); do
     kind=$(basename "$block" | sed 's/-[0-9]*$//')
     [ -s "$block" ] || fail "$(basename "$block"): an empty block"
     case $kind in
@@ -46,14 +49,17 @@ for block in $(sh "$source/tests/kit/readme_blocks.sh" "$source/README.md" "$wor
             cat "$block"
             echo 'SectionEnd'
         } >"$block.nsi"
-        cp "$dll" "$work/blocks/LumaroInstUtils.dll"
-        (cd "$work/blocks" && makensis -V2 "$block.nsi") >"$block.log" 2>&1 ||
+        cp "$dll" "$blocks/LumaroInstUtils.dll"
+        (cd "$blocks" && makensis -V2 "$block.nsi") >"$block.log" 2>&1 ||
             { cat "$block.log"; fail "$(basename "$block") does not compile"; }
         ;;
     inno-declarations)
+        # A function the example declares too must be declared exactly as there.
         declarations "$block" | while IFS= read -r declaration; do
+            name=$(echo "$declaration" | sed 's/^[a-z]* \([A-Za-z]*\).*/\1/')
+            grep -qE "^(function|procedure) $name\(" "$work/example.declarations" || continue
             grep -qxF "$declaration" "$work/example.declarations" ||
-                echo "FAIL: $(basename "$block"): not declared so by the example: $declaration"
+                echo "FAIL: $document $(basename "$block"): not declared so by the example: $declaration"
         done >"$block.drift"
         [ -s "$block.drift" ] && { cat "$block.drift"; fail "$(basename "$block") differs from the example"; }
         # What setup and the uninstaller of the example both call needs a declaration for each.
@@ -87,8 +93,9 @@ for block in $(sh "$source/tests/kit/readme_blocks.sh" "$source/README.md" "$wor
             { cat "$work/list.log"; fail "RegisterAll did not walk the README's list as it says"; }
         ;;
     c-caller | kit-commands | sign-recipe) ;;  # run from the kit's zip and by the signing test
-    *) fail "$(basename "$block"): no test runs blocks of kind $kind" ;;
+    *) fail "$document $(basename "$block"): no test runs blocks of kind $kind" ;;
     esac
+  done
 done
 
 lumaro_finish "README snippets: all compile"

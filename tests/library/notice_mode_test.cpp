@@ -230,12 +230,17 @@ TEST_F(NoticeModeTest, RefusedSettingsChangeNothing)
         {1, scratch / "no such folder\\notices.log"},
         {0, drive + "\\notices.log"},
         {1, std::string(1100, 'x') + ".log"},  // longer than any path the platform takes
+        {1, scratch / "read-only.log"},  // opens for writing as root under Wine: refused all the same
     };
+    scratch.MakeFile("read-only.log", "kept\r\n");
+    ASSERT_TRUE(SetFileAttributesA((scratch / "read-only.log").c_str(), FILE_ATTRIBUTE_READONLY));
     for (const Case& c : cases) {
         EXPECT_EQ(SetNoticeMode(c.mode, c.logPath.c_str()), 0) << c.mode << " " << c.logPath;
         EXPECT_EQ(SetNoticeModeW(c.mode, Wide(c.logPath).c_str()), 0) << c.mode << " " << c.logPath;
     }
     EXPECT_FALSE(scratch.Exists("no such folder"));
+    EXPECT_EQ(ReadFileText(Wide(scratch / "read-only.log")), "kept\r\n");
+    SetFileAttributesA((scratch / "read-only.log").c_str(), FILE_ATTRIBUTE_NORMAL);
 
     // Still silent, still logging to the first log.
     EXPECT_EQ(Register(scratch / "missing.dll"), 0);
@@ -308,6 +313,18 @@ TEST_F(NoticeModeTest, TheLogIsADiskFileNamedAbsolutely)
         "\\\\.\\pipe\\lumaro-notice-log",
         "\\\\?\\C:\\notices.log",  // no device namespace, whatever it names
         "\\\\localhost\\pipe\\lumaro-notice-log",
+        // The same prefixes in every spelling Windows reads as them.
+        "\\\\./pipe/lumaro-notice-log",
+        "//./pipe/lumaro-notice-log",
+        "\\\\./" + folder.substr(0, 2) + "/notices.log",
+        "\\\\?/" + folder + "notices.log",
+        "//?/" + folder + "notices.log",
+        "\\??\\" + folder + "notices.log",
+        "/\\.\\NUL",
+        // The ports with superscript digits (code page 1252), reserved like COM1.
+        folder + "COM\xB9",
+        folder + "com\xB2.log",
+        folder + "LPT\xB3.txt",
     };
     for (const std::string& path : cases) {
         EXPECT_EQ(SetNoticeMode(1, path.c_str()), 0) << path;

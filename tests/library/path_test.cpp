@@ -10,20 +10,53 @@ TEST(Path, RootsAreDriveRootsAndShares)
     struct Case {
         const char* path;
         int root;
+        bool device;  // a device-namespace or long-path prefix, in any spelling
     } const cases[] = {
         {"C:\\Program Files\\Lumaro", 3}, {"c:\\", 3},  {"\\\\server\\share", 14}, {"\\\\server\\share\\x", 15},
         {"\\\\server\\share/x", 15},      {"\\\\server", 0}, {"\\\\server\\", 0},   {"", 0},
         {"C:", 0},                        {"C:Lumaro", 0}, {"Lumaro", 0},          {".\\Lumaro", 0},
         {"\\Lumaro", 0},                  {"\\\\", 0},    {"\\\\\\x", 0},         {"\\\\server\\\\x", 0},
-        {"Error!", 0},                    {"1:\\x", 0},   {"C:/x", 0},            {"\\\\?\\C:\\x", 0},
-        {"\\\\.\\C:\\x", 0},
+        {"Error!", 0},                    {"1:\\x", 0},   {"C:/x", 0},            {"\\\\?\\C:\\x", 0, true},
+        {"\\\\.\\C:\\x", 0, true},
+        // Every spelling of the prefixes is one: Windows reads "/" as "\" before it looks.
+        {"\\??\\C:\\x", 0, true},         {"\\\\./C:/x", 0, true},  {"\\\\?/C:/x", 0, true},
+        {"//./C:/x", 0, true},            {"//?/C:/x", 0, true},    {"/\\.\\C:\\x", 0, true},
+        {"\\/?/C:\\x", 0, true},          {"/??/C:\\x", 0, true},   {"\\\\./pipe/x", 0, true},
+        {"\\\\.", 0},                     {"\\\\?", 0},             {"\\??", 0},
+        {"\\\\.x\\share", 10},  // a server named ".x": a share, no device
     };
     for (const Case& c : cases) {
         std::wstring wide(c.path, c.path + std::char_traits<char>::length(c.path));
         EXPECT_EQ(PathRootLength(wide.c_str()), c.root) << '"' << c.path << '"';
-        bool device = c.path[0] == '\\' && c.path[1] == '\\' && (c.path[2] == '?' || c.path[2] == '.');
-        EXPECT_EQ(IsAbsolutePath(wide.c_str()), c.root > 0 || device) << '"' << c.path << '"';
+        EXPECT_EQ(DevicePrefixLength(wide.c_str()), c.device ? 4 : 0) << '"' << c.path << '"';
+        EXPECT_EQ(IsAbsolutePath(wide.c_str()), c.root > 0 || c.device) << '"' << c.path << '"';
     }
+}
+
+// What can only name a file: no device namespace in any spelling, no device name in any
+// folder, with any extension or stream, in any case; the superscript ports too.
+TEST(Path, DeviceNamesAndDevicePathsAreNoFilePaths)
+{
+    struct Case {
+        const wchar_t* path;
+        bool file;
+    } const cases[] = {
+        {L"C:\\Program Files\\Lumaro\\a.dll", true}, {L"a.dll", true}, {L"sub\\a.dll", true},
+        {L"\\\\server\\share\\a.dll", true},          {L"C:\\x\\COM10", true}, {L"C:\\x\\console.log", true},
+        {L"C:\\x\\nullable.dll", true},               {L"LPT", true},          {L"my NUL.log", true},
+        {L"C:\\NUL\\a.dll", true},  // only the last component is read as a device
+        {L"COM\x00B4", true},       // an acute accent is no digit
+        {L"", false},
+        {L"AUX", false},            {L"aux", false},             {L"C:\\x\\NUL.dll", false},
+        {L"C:\\x\\nul .txt", false}, {L"C:\\x\\COM1:", false},    {L"C:\\x\\Com3.log", false},
+        {L"C:\\x/lpt2", false},     {L"C:\\x\\CONOUT$", false},  {L"C:\\x\\conin$.dll", false},
+        {L"C:AUX", false},          {L"PRN.ini", false},         {L"C:\\x\\COM0", false},
+        {L"C:\\x\\COM\x00B9", false}, {L"COM\x00B2.dll", false}, {L"lpt\x00B3", false},
+        {L"\\\\.\\pipe\\x", false}, {L"//./pipe/x", false},      {L"\\\\?\\C:\\a.dll", false},
+        {L"\\??\\C:\\a.dll", false}, {L"\\\\?/C:/a.dll", false}, {L"/\\./C:\\a.dll", false},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(IsFilePathText(c.path), c.file) << testing::PrintToString(std::wstring(c.path));
 }
 
 TEST(Path, ATrailingSeparatorIsDroppedAndAParentFoundOnlyBelowTheRoot)
@@ -85,6 +118,9 @@ TEST(Path, StepsAreResolvedAsTheWin32CallsResolveThem)
         {L"\\\\.\\C:\\Windows\\", L"C:\\Windows"},
         {L"\\??\\C:\\Windows", L"C:\\Windows"},
         {L"//?/C:/Windows", L"C:\\Windows"},
+        {L"\\\\./C:/Windows", L"C:\\Windows"},
+        {L"/??/C:\\Windows", L"C:\\Windows"},
+        {L"\\/?\\unc/server/share", L"\\\\server\\share"},
         {L"\\\\?\\UNC\\server\\share\\x\\..\\y", L"\\\\server\\share\\y"},
         {L"\\\\server\\share\\x\\..", L"\\\\server\\share\\"},
         {L"\\\\server\\share", L"\\\\server\\share"},

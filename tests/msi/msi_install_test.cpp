@@ -3,11 +3,18 @@
 // it is ended). The companions are the tests' fakes, which record their calls; the installer's
 // verbose log must hold every notice.
 #include <windows.h>
+#include <msi.h>
+#include <msidefs.h>
+#include <msiquery.h>
+
+#include <string>
+#include <vector>
 
 #include "files.h"
 #include "installer_run.h"
 #include "msi_run.h"
 #include "notices.h"
+#include "platform.h"
 #include "registry_fixture.h"
 #include "text_forms.h"
 
@@ -22,7 +29,7 @@ protected:
     // A product left installed by a failing test would turn the next install into a repair.
     void TearDown() override
     {
-        RunUnattended(Msiexec("/x", scratch / "cleanup.log", ""));
+        RunInstaller(Msiexec("/x", scratch / "cleanup.log", ""));
         MsiFixture::TearDown();
     }
 
@@ -31,15 +38,15 @@ protected:
         return "msiexec " + std::string(mode) + " \"" + PackagePath() + "\" /qn /l*v \"" + log + "\" " + properties;
     }
 
-    UnattendedRun Install()
+    InstallerRun Install()
     {
-        return RunUnattended(Msiexec("/i", installLog, "INSTALLDIR=\"" + installFolder + "\" DATADIR=\"" + userData + "\""));
+        return RunInstaller(Msiexec("/i", installLog, "INSTALLDIR=\"" + installFolder + "\" DATADIR=\"" + userData + "\""));
     }
 };
 
 TEST_F(MsiPackage, InstallRegistersTheCompanionsAndLogsEveryNotice)
 {
-    UnattendedRun run = Install();
+    InstallerRun run = Install();
 
     ASSERT_TRUE(run.finished) << "msiexec /qn did not end within 60 s: a window is waiting for nobody";
     EXPECT_EQ(run.exitCode, 0u) << ReadFileTextA(installLog);
@@ -60,7 +67,7 @@ TEST_F(MsiPackage, ACompanionThatFailsFailsTheInstall)
 {
     scratch.MakeFile("Lumaro Pro\\LumaroFilter.result", "0x80004005");  // E_FAIL from its entries
 
-    UnattendedRun run = Install();
+    InstallerRun run = Install();
 
     ASSERT_TRUE(run.finished) << "msiexec /qn did not end within 60 s: a window is waiting for nobody";
     EXPECT_EQ(run.exitCode, static_cast<DWORD>(ERROR_INSTALL_FAILURE)) << "a broken install must not report success";
@@ -76,14 +83,14 @@ class MsiUninstall : public MsiPackage, public ::testing::WithParamInterface<Sil
 TEST_P(MsiUninstall, RemovesOnlyTheDataAskedForAndUnregisters)
 {
     const SilentUninstallCase& c = GetParam();
-    UnattendedRun install = Install();
+    InstallerRun install = Install();
     ASSERT_TRUE(install.finished && install.exitCode == 0) << ReadFileTextA(installLog);
     MakeDataTrees();
     if (!c.machineDataDir)
         RemoveDataDirValue(HKEY_LOCAL_MACHINE);
     std::string options = c.options[0] == '/' ? c.options + 1 : c.options;  // "/REMOVEDATA=1" there
 
-    UnattendedRun run = RunUnattended(Msiexec("/x", uninstallLog, options));
+    InstallerRun run = RunInstaller(Msiexec("/x", uninstallLog, options));
 
     ASSERT_TRUE(run.finished) << "msiexec /x /qn did not end within 60 s: a window is waiting for nobody";
     std::string log = ReadFileTextA(uninstallLog);
@@ -121,7 +128,7 @@ TEST_F(MsiPackage, UninstallOfAPackageNotInstalledTouchesNothing)
     MakeDataTrees();
     std::vector<std::string> before = scratch.List();
 
-    UnattendedRun run = RunUnattended(Msiexec("/x", uninstallLog, "REMOVEDATA=1"));
+    InstallerRun run = RunInstaller(Msiexec("/x", uninstallLog, "REMOVEDATA=1"));
 
     ASSERT_TRUE(run.finished) << "msiexec /x /qn did not end within 60 s: a window is waiting for nobody";
     std::vector<std::string> after = scratch.List();
@@ -129,4 +136,102 @@ TEST_F(MsiPackage, UninstallOfAPackageNotInstalledTouchesNothing)
     EXPECT_EQ(DataLeft(after, "machine"), DataLeft(before, "machine"));
     ExpectSentinelsKept();
     EXPECT_EQ(ReadFileTextA(calls), "<missing>");
+}
+
+// Whether the package's action `action` is a rollback action (in the script, run only when the
+// install fails). wixl 0.101 knows no Execute="rollback" and writes such an action as an
+// immediate one, which runs in the sequence, finds no CustomActionData and does nothing; WiX
+// writes it as the installer means it.
+static bool IsRollbackAction(const std::string& package, const char* action)
+{
+    MSIHANDLE database = 0;
+    if (MsiOpenDatabaseA(package.c_str(), MSIDBOPEN_READONLY, &database) != ERROR_SUCCESS)
+        return false;
+    int type = 0;
+    MSIHANDLE view = 0;
+    std::string query = std::string("SELECT `Type` FROM `CustomAction` WHERE `Action`='") + action + "'";
+    if (MsiDatabaseOpenViewA(database, query.c_str(), &view) == ERROR_SUCCESS) {
+        MSIHANDLE record = 0;
+        if (MsiViewExecute(view, 0) == ERROR_SUCCESS && MsiViewFetch(view, &record) == ERROR_SUCCESS) {
+            type = MsiRecordGetInteger(record, 1);
+            MsiCloseHandle(record);
+        }
+        MsiCloseHandle(view);
+    }
+    MsiCloseHandle(database);
+    return (type & msidbCustomActionTypeInScript) && (type & msidbCustomActionTypeRollback);
+}
+
+// The package with the registration list the kit ships, whose entries lie beside the list: it
+// registers the companions it installed wherever it installed them, and a companion that does
+// not register fails the install, which rolls back and leaves nothing registered.
+class ShippedPackage : public MsiFixture {
+protected:
+    const std::string installLog = scratch / "install.log";
+
+    // Whatever a test installed goes again, wherever it went.
+    void TearDown() override
+    {
+        RunInstaller("msiexec /x \"" + ShippedPackagePath() + "\" /qn /l*v \"" + (scratch / "cleanup.log") + "\"");
+        MsiFixture::TearDown();
+    }
+
+    InstallerRun Install(const std::string& properties)
+    {
+        return RunInstaller("msiexec /i \"" + ShippedPackagePath() + "\" /qn /l*v \"" + installLog + "\" " +
+                             properties + " DATADIR=\"" + userData + "\"");
+    }
+};
+
+TEST_F(ShippedPackage, RegistersTheCompanionsWhereverItInstalledThem)
+{
+    struct Case {
+        const char* name;
+        std::string properties;
+        std::string folder;  // where the package puts the companions
+    };
+    std::vector<Case> cases = {{"a custom INSTALLDIR", "INSTALLDIR=\"" + (scratch / "custom place") + "\"",
+                                scratch / "custom place"}};
+    // The x86 package on a 64-bit Windows installs into Program Files (x86), which a list of
+    // full paths written for C:\Program Files would miss.
+    char programFiles[MAX_PATH] = "";
+    if (RunsUnderWow64() && GetEnvironmentVariableA("ProgramFiles", programFiles, sizeof programFiles) > 0)
+        cases.push_back({"the default folder under WoW64", "", std::string(programFiles) + "\\Lumaro Pro"});
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        DeleteFileA(calls.c_str());
+
+        InstallerRun run = Install(c.properties);
+
+        ASSERT_TRUE(run.finished) << "msiexec /qn did not end within 60 s: a window is waiting for nobody";
+        EXPECT_EQ(run.exitCode, 0u) << ReadFileTextA(installLog);
+        EXPECT_EQ(GetFileAttributesA((c.folder + "\\Register.ini").c_str()) != INVALID_FILE_ATTRIBUTES, true) << c.folder;
+        EXPECT_EQ(CallLog("LumaroViewer.dll"), "DllRegisterServer\n");
+        EXPECT_EQ(CallLog("LumaroFilter.dll"), "DllRegisterServer\n");
+        InstallerRun removal = RunInstaller("msiexec /x \"" + ShippedPackagePath() + "\" /qn /l*v \"" +
+                                              (scratch / "uninstall.log") + "\"");
+        EXPECT_TRUE(removal.finished && removal.exitCode == 0) << ReadFileTextA(scratch / "uninstall.log");
+        EXPECT_EQ(CallLog("LumaroViewer.dll"), "DllRegisterServer\nDllUnregisterServer\n");
+        EXPECT_EQ(GetFileAttributesA(c.folder.c_str()), INVALID_FILE_ATTRIBUTES) << c.folder << " is left";
+    }
+}
+
+TEST_F(ShippedPackage, AFailedRegistrationFailsTheInstallAndLeavesNothingRegistered)
+{
+    scratch.MakeFile("custom place\\LumaroFilter.result", "0x80004005");  // E_FAIL from its entries
+
+    InstallerRun run = Install("INSTALLDIR=\"" + (scratch / "custom place") + "\"");
+
+    ASSERT_TRUE(run.finished) << "msiexec /qn did not end within 60 s: a window is waiting for nobody";
+    // The whole result; a Unix shell sees only its low byte (67) as msiexec's exit status.
+    EXPECT_EQ(run.exitCode, kInstallFailure) << ReadFileTextA(installLog);
+    EXPECT_FALSE(scratch.Exists("custom place\\LumaroViewer.dll")) << "the rollback left the installed files";
+    std::string log = ReadFileTextA(installLog);
+    EXPECT_EQ(Occurrences(log, ShownTextA(RegistrationFailed(Wide(scratch / "custom place\\LumaroFilter.dll")))), 1)
+        << log;
+    if (!IsRollbackAction(ShippedPackagePath(), "UndoRegisterAllAction"))
+        GTEST_SKIP() << "wixl built UndoRegisterAllAction as an immediate action: no rollback undoes the registration";
+    // Each registration was undone by the rollback, the failed one's included.
+    EXPECT_EQ(CallLog("LumaroViewer.dll"), "DllRegisterServer\nDllUnregisterServer\n") << log;
+    EXPECT_EQ(CallLog("LumaroFilter.dll"), "DllRegisterServer\nDllUnregisterServer\n");
 }

@@ -12,6 +12,11 @@ std::string PackagePath()
     return TestProgramFolder() + "lumaro-setup-" + scratchFolder.substr(scratchFolder.find_last_of('\\') + 1) + ".msi";
 }
 
+std::string ShippedPackagePath()
+{
+    return TestProgramFolder() + "lumaro-setup-shipped.msi";
+}
+
 int Occurrences(const std::string& text, const std::string& part)
 {
     int count = 0;

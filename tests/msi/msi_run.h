@@ -13,6 +13,9 @@
 // build\tests\lumaro-setup-<scratch folder>.msi, the package made for this prefix's scratch folder.
 std::string PackagePath();
 
+// build\tests\lumaro-setup-shipped.msi, the package with the registration list the kit ships.
+std::string ShippedPackagePath();
+
 // How often `part` occurs in `text`.
 int Occurrences(const std::string& text, const std::string& part);
 

@@ -16,40 +16,13 @@
 #include "registry_fixture.h"
 #include "resources/resource.h"
 #include "scratch_folder.h"
-#include "window_watcher.h"
 
 using ::testing::ElementsAreArray;
 
-class NsisInstaller : public ::testing::Test {
+class NsisInstaller : public InstallerTest {
 protected:
-    ScratchFolder scratch{"run"};
-    const std::string installFolder = scratch / "Lumaro Pro";  // a blank inside, as usual
-    const std::string results = scratch / "results.ini";
-    const std::string userData = scratch / "user\\Kestrane\\Lumaro";
-    const std::string machineData = scratch / "machine\\Kestrane\\Lumaro";
-    const std::string calls = installFolder + "\\calls.txt";  // not installed by the installer
-    const std::string temp = scratch / "temp";  // the runs' $TEMP, which holds the notice log
-    const std::string noticeLog = temp + "\\LumaroInstUtils.log";
-
-    void SetUp() override
-    {
-        // The fakes record every call here; the installer, started by this program, inherits it.
-        SetEnvironmentVariableA("LUMARO_FAKE_RECORD", calls.c_str());
-        ClearBothHives();
-        RemoveLumaroFromWinIni();
-        SetDataDirA(HKEY_CURRENT_USER, userData);
-        SetDataDirA(HKEY_LOCAL_MACHINE, machineData);
-        scratch.MakeFolder("temp");
-        SetEnvironmentVariableA("TEMP", temp.c_str());  // inherited by installer and uninstaller
-        SetEnvironmentVariableA("TMP", temp.c_str());
-    }
-
-    void TearDown() override
-    {
-        SetEnvironmentVariableA("LUMARO_FAKE_RECORD", NULL);
-        ClearBothHives();
-        RemoveLumaroFromWinIni();
-    }
+    // The record lies in the install folder but is not installed: the uninstaller must leave it.
+    NsisInstaller() : InstallerTest("Lumaro Pro\\calls.txt") {}
 
     // /D= must come last and takes the rest of the line, blanks included.
     std::string InstallLine(const char* options) const
@@ -66,15 +39,15 @@ protected:
                installFolder;
     }
 
-    WatchedRun Install() { return RunWatched(InstallLine(""), nullptr); }
-    WatchedRun Uninstall(const std::function<void(HWND)>& onDialog) { return RunWatched(UninstallLine(""), onDialog); }
-
-    std::string Result(const char* section, const char* key) const { return ReadIni(results, section, key); }
-
-    // The entry calls the fake companion `library` recorded, one a line, without its loads.
-    std::string CallLog(const std::string& library) const
+    InstallerRun Install()
     {
-        return CompanionCallLog(calls, library);
+        Watcher user;
+        return RunInstaller(InstallLine(""), &user);
+    }
+    InstallerRun Uninstall(const std::function<void(HWND)>& onDialog)
+    {
+        Watcher user{onDialog};
+        return RunInstaller(UninstallLine(""), &user);
     }
 
     // Each companion was called once, with what setup hands it, and Win.ini names the program folder.
@@ -94,7 +67,7 @@ protected:
 
 TEST_F(NsisInstaller, InstallCallsEveryExportAndRegistersTheCompanions)
 {
-    WatchedRun run = Install();
+    InstallerRun run = Install();
 
     ASSERT_TRUE(run.started);
     ASSERT_TRUE(run.finished) << "the installer did not end in time";
@@ -128,7 +101,7 @@ TEST_F(NsisInstaller, InstallCallsEveryExportAndRegistersTheCompanions)
 
 TEST_F(NsisInstaller, SilentInstallShowsNothingAndLogsEveryNotice)
 {
-    UnattendedRun run = RunUnattended(InstallLine("/S"));
+    InstallerRun run = RunInstaller(InstallLine("/S"));
 
     ASSERT_TRUE(run.started);
     ASSERT_TRUE(run.finished) << "the silent installer did not end within 60 s: a window is waiting for nobody";
@@ -167,7 +140,7 @@ TEST_P(NsisUninstaller, RunsTheOptionsDialogAndRemovesWhatWasChosen)
         RemoveDataDirValue(HKEY_LOCAL_MACHINE);
 
     bool coupled = false;
-    WatchedRun run = Uninstall([&](HWND dialog) {
+    InstallerRun run = Uninstall([&](HWND dialog) {
         if (c.removeWholeFolder) {
             ClickBox(dialog, IDC_REMOVE_ALL);
             coupled = IsBoxChecked(dialog, IDC_REMOVE_INI) && IsBoxChecked(dialog, IDC_REMOVE_SCRIPTS);
@@ -224,7 +197,7 @@ TEST_P(NsisSilentUninstall, ShowsNothingAndRemovesOnlyTheDataAskedFor)
     if (!c.machineDataDir)
         RemoveDataDirValue(HKEY_LOCAL_MACHINE);
 
-    UnattendedRun run = RunUnattended(UninstallLine(std::string("/S ") + c.options));
+    InstallerRun run = RunInstaller(UninstallLine(std::string("/S ") + c.options));
 
     ASSERT_NO_FATAL_FAILURE(ExpectSilentUninstall(run, c, results, noticeLog, installNotices));
 

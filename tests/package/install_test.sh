@@ -1,8 +1,9 @@
 #!/bin/sh
-# The caller's kit: `cmake --install` lays out bin/, lib/, include/, the examples, the
-# dialog's picture and the kit's README with the build's own files, or with signed copies
-# made from exactly those files; `make dist` zips the same layout under a versioned name; the DLL is linked with the five system libraries
-# only. Runs no Wine.
+# The caller's kit: `cmake --install` lays out bin/, lib/, include/, the examples this
+# architecture's engines can load, the sample companions, the README, the reference, the
+# installers' guide and the dialog's picture, with the build's own files, or with signed
+# copies made from exactly those files; `make dist` zips the same layout under a versioned
+# name. Runs no Wine.
 # Usage: install_test.sh SOURCE BUILD CMAKE CPACK VERSION WORK PLATFORM
 #   PLATFORM  win32 or win64: the tree's architecture, as the zip's name gives it
 set -eu
@@ -11,15 +12,28 @@ lumaro_arguments source build cmake cpack version work platform -- "$@"
 unset MAKEFLAGS MFLAGS  # cpack's own build step runs its own make, not the caller's job server
 lumaro_fresh_work
 
+# The 64-bit kit has no Inno Setup example (Inno Setup 6's setups are 32-bit) and names its
+# NSIS target in kit.nsh.
+case $platform in
+win32) examples=$(cd "$source" && find examples -type f ! -name kit-x64.nsh | sort) ;;
+*) examples="$(cd "$source" && find examples -type f ! -path 'examples/inno/*' ! -name kit-x64.nsh | sort)
+examples/nsis/kit.nsh" ;;
+esac
 layout="README.md
 bin/LumaroInstUtils.dll
 bin/lumaro-call.exe
 docs/dialog.png
-$(cd "$source" && find examples -type f | sort)
+docs/installers.md
+docs/reference.md
+$examples
 include/LumaroInstUtils.h
 lib/LumaroInstUtils.def
 lib/LumaroInstUtils.lib
-lib/libLumaroInstUtils.dll.a"
+lib/libLumaroInstUtils.dll.a
+samples/LumaroBrowser.dll
+samples/LumaroFilter.dll
+samples/LumaroViewer.dll
+samples/secagent.dll"
 layout=$(echo "$layout" | sort)
 
 install() {  # install PREFIX SIGNED_DIR: `cmake --install` with that signed folder
@@ -52,12 +66,14 @@ same "$work/kit/include/LumaroInstUtils.h" "$source/include/LumaroInstUtils.h"
 same "$work/kit/lib/LumaroInstUtils.lib" "$build/kit/LumaroInstUtils.lib"
 same "$work/kit/lib/LumaroInstUtils.def" "$build/kit/LumaroInstUtils.def"
 same "$work/kit/docs/dialog.png" "$source/docs/dialog.png"
-# The kit's README: the repository's, less what is about building and testing it here.
-grep -q '^## Exports' "$work/kit/README.md" || fail "the kit's README lacks the exports"
-grep -q '^## Build and test\|^## How the tests run\|repository only' "$work/kit/README.md" &&
-    fail "the kit's README keeps what is about the repository"
+# The documents as they are in the repository.
+for document in README.md docs/reference.md docs/installers.md; do
+    same "$work/kit/$document" "$source/$document"
+done
+same "$work/kit/samples/LumaroViewer.dll" "$build/samples/LumaroViewer.dll"
 # The kit of each architecture holds that architecture's programs.
-for file in bin/LumaroInstUtils.dll bin/lumaro-call.exe; do
+for file in bin/LumaroInstUtils.dll bin/lumaro-call.exe samples/LumaroViewer.dll samples/LumaroFilter.dll \
+    samples/secagent.dll samples/LumaroBrowser.dll; do
     [ "$(machine "$work/kit/$file")" = "$expected_machine" ] ||
         fail "$file is for machine $(machine "$work/kit/$file"), not $expected_machine ($platform)"
 done

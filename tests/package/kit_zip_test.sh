@@ -1,8 +1,13 @@
 #!/bin/sh
 # The zip of `make dist` stands alone: unpacked into an empty folder, every path its README
-# names is in it, the README's C caller builds with the README's own command line from the
-# kit's header and MinGW import library, the NSIS example builds from the kit's DLL, and the
-# Visual C++-style callers build against the kit's LumaroInstUtils.lib and run under Wine.
+# names is in it; the README's C caller builds with the README's own command line from the
+# kit's header and MinGW import library; the Visual C++-style callers build against the kit's
+# LumaroInstUtils.lib and run under Wine; and each example the kit holds builds as its README
+# says, with no option, from the kit's DLL and sample companions, and then installs and
+# uninstalls silently in this prefix: NSIS (x86-unicode in the -win32 kit, amd64-unicode in the
+# -win64 kit), Inno Setup (the -win32 kit only) and MSI (x86 or x64, into a folder of its own).
+# The samples' log shows each registration and unregistration done before the uninstaller
+# returned.
 # Usage: kit_zip_test.sh SOURCE BUILD CPACK VERSION PREFIX WORK [SUFFIX ARCH]
 #   SUFFIX: the zip's architecture suffix (win32), ARCH the callers' (i686)
 set -eu
@@ -21,14 +26,18 @@ zip=$work/dist/LumaroInstUtils-$version-$suffix.zip
 kit=$work/unpacked/LumaroInstUtils-$version-$suffix
 [ -d "$kit" ] || { fail "the zip has no folder LumaroInstUtils-$version-$suffix"; exit 1; }
 
-# Every path the README names that starts with a folder of the repository or the kit.
-folders='bin|lib|include|examples|docs|build|tests|cmake|library|uninstall|registration|shell|resources|tools'
-grep -oE "(^|[^A-Za-z0-9_./-])($folders)/[A-Za-z0-9_.*/-]*" "$kit/README.md" | sed 's/^[^a-z]//' | sort -u >"$work/paths"
-[ -s "$work/paths" ] || fail "the README names no path of the kit"
-while IFS= read -r path; do
-    [ -e "$kit/$path" ] || fail "the README names $path, which the kit lacks"
-done <"$work/paths"
-grep -q 'repository only' "$kit/README.md" && fail "the README keeps a part for the repository only"
+# Every path the kit's documents name that starts with a folder of the kit.
+folders='bin|lib|include|examples|docs|samples'
+for document in README.md docs/reference.md docs/installers.md; do
+    [ -f "$kit/$document" ] || { fail "the kit has no $document"; continue; }
+    grep -oE "(^|[^A-Za-z0-9_./-])($folders)/[A-Za-z0-9_.*/-]*[A-Za-z0-9_*]" "$kit/$document" | sed 's/^[^a-z]//' |
+        sort -u >"$work/paths"
+    while IFS= read -r path; do
+        [ "$path" = docs/design.md ] && continue  # named as the repository's
+        case $suffix/$path in win64/examples/inno*) continue ;; esac  # named as the -win32 kit's
+        [ -e "$kit/$path" ] || fail "$document names $path, which the kit lacks"
+    done <"$work/paths"
+done
 
 # The README's C caller, built as the README says, in the kit's folder.
 sh "$source/tests/kit/readme_blocks.sh" "$kit/README.md" "$work/blocks" >/dev/null
@@ -44,15 +53,96 @@ else
     fail "the README has no checked C caller and commands"
 fi
 
-# The NSIS example, from the kit's DLL; the companions are the installer author's own files.
-mkdir -p "$work/companions"
-for name in secagent LumaroBrowser LumaroViewer LumaroFilter; do printf 'a companion' >"$work/companions/$name.dll"; done
-makensis -V2 "-DLUMARO_DLL=$kit/bin/LumaroInstUtils.dll" "-DCOMPANIONS=$work/companions" \
-    "-DOUTFILE=$work/lumaro-setup.exe" "$kit/examples/nsis/lumaro-setup.nsi" >"$work/nsis.log" 2>&1 ||
-    { cat "$work/nsis.log"; fail "the NSIS example does not build from the kit"; }
-
 # Visual C++-style callers against the kit's header and LumaroInstUtils.lib, run under Wine.
 sh "$source/tests/kit/msvc_caller.sh" "$source" "$kit/include" "$kit/bin/LumaroInstUtils.dll" \
     "$kit/lib/LumaroInstUtils.lib" "$prefix" "$work/msvc" "$arch" || fail "the MSVC-style callers fail with the kit"
 
-lumaro_finish "kit zip ($suffix): stands alone"
+# The examples. Programs of the kit's architecture run with the loader of that architecture.
+rig=$source/tests/rig
+if [ "$arch" = x86_64 ]; then loader=--wine64; else loader=; fi
+run() {  # run PROGRAM ARGUMENT...: in the prefix, bounded to 120 s
+    timeout 120 "$rig/wine-run.sh" $loader "$prefix" "$@"
+}
+windows() {  # the Windows path of a Unix path in the build tree
+    "$rig/wine-run.sh" "$prefix" winepath -w "$1" 2>/dev/null | tr -d '\r'
+}
+log=$work/samples.log
+LUMARO_SAMPLE_LOG=$(windows "$log")
+export LUMARO_SAMPLE_LOG
+# expect_calls WHAT START...: the samples' log has a line starting so for each (name, entry),
+# and is emptied for the next step
+expect_calls() {
+    what=$1
+    shift
+    for line in "$@"; do
+        grep -q "^$line" "$log" 2>/dev/null || { cat "$log" 2>/dev/null; fail "$what: no \"$line\" in the samples' log"; }
+    done
+    rm -f "$log"
+}
+# NSIS: makensis in the example's folder, then /S, and the uninstaller run in place with _?=,
+# which makes it wait.
+(cd "$kit/examples/nsis" && makensis -V2 lumaro-setup.nsi) >"$work/nsis.log" 2>&1 ||
+    { cat "$work/nsis.log"; fail "the NSIS example does not build from the kit"; }
+if [ -f "$kit/examples/nsis/lumaro-setup.exe" ]; then
+    folder=$work/nsis-installed
+    run "$kit/examples/nsis/lumaro-setup.exe" /S "/D=$(windows "$folder")" || fail "NSIS setup /S failed ($?)"
+    expect_calls "NSIS setup" "LumaroViewer.dll DllRegisterServer" "LumaroFilter.dll DllRegisterServer" \
+        "secagent.dll DLLRegisterSSL(" "LumaroBrowser.dll INSTALLBROWSERINTEGRATION"
+    run "$folder/uninstall.exe" /S "_?=$(windows "$folder")" || fail "NSIS uninstall.exe /S failed ($?)"
+    expect_calls "NSIS uninstall.exe /S _?=" "LumaroViewer.dll DllUnregisterServer" "LumaroFilter.dll DllUnregisterServer"
+    [ -f "$folder/LumaroViewer.dll" ] && fail "the NSIS uninstaller left the companions"
+    rm -rf "$folder"
+fi
+
+# Inno Setup, in the -win32 kit only: ISCC in the example's folder, then /VERYSILENT. The
+# uninstaller's second process ends the uninstall a moment after the first returned.
+if [ -d "$kit/examples/inno" ]; then
+    [ "$arch" = i686 ] || fail "the $suffix kit holds the Inno Setup example, whose setups cannot load its DLL"
+    iscc=$(ls -d "$build"/innosetup-*/node_modules/innosetup/bin | head -1)
+    (cd "$kit/examples/inno" && run "$iscc/ISCC.exe" /Q lumaro-setup.iss) >"$work/inno.log" 2>&1 ||
+        { cat "$work/inno.log"; fail "the Inno Setup example does not build from the kit"; }
+    if [ -f "$kit/examples/inno/lumaro-setup.exe" ]; then
+        folder=$work/inno-installed
+        run "$kit/examples/inno/lumaro-setup.exe" /VERYSILENT /SUPPRESSMSGBOXES "/DIR=$(windows "$folder")" ||
+            fail "Inno setup /VERYSILENT failed ($?)"
+        expect_calls "Inno setup" "LumaroViewer.dll DllRegisterServer" "LumaroFilter.dll DllRegisterServer" \
+            "secagent.dll DLLRegisterSSL(" "LumaroBrowser.dll INSTALLBROWSERINTEGRATION"
+        run "$folder/unins000.exe" /VERYSILENT /SUPPRESSMSGBOXES || fail "Inno unins000.exe failed ($?)"
+        waited=0
+        while [ -d "$folder" ] && [ $waited -lt 30 ]; do sleep 1; waited=$((waited + 1)); done
+        expect_calls "Inno unins000.exe" "LumaroViewer.dll DllUnregisterServer" "LumaroFilter.dll DllUnregisterServer"
+        [ -d "$folder" ] && fail "the Inno uninstaller left $folder"
+        rm -rf "$folder"
+    fi
+elif [ "$arch" = i686 ]; then
+    fail "the $suffix kit has no Inno Setup example"
+fi
+
+# MSI: wixl in the example's folder, then msiexec /i and /x into a folder of its own.
+if [ "$arch" = x86_64 ]; then
+    (cd "$kit/examples/msi" && wixl -a x64 -D Arch=x64 -o lumaro-setup-x64.msi lumaro-setup.wxs) >"$work/msi.log" 2>&1 ||
+        { cat "$work/msi.log"; fail "the MSI example does not build from the kit"; }
+    package=$kit/examples/msi/lumaro-setup-x64.msi
+else
+    (cd "$kit/examples/msi" && wixl -a x86 -o lumaro-setup.msi lumaro-setup.wxs) >"$work/msi.log" 2>&1 ||
+        { cat "$work/msi.log"; fail "the MSI example does not build from the kit"; }
+    package=$kit/examples/msi/lumaro-setup.msi
+fi
+if [ -f "$package" ]; then
+    folder=$work/msi-installed
+    status=0
+    run msiexec /i "$(windows "$package")" /qn /l*v "$(windows "$work/msi-install.log")" \
+        "INSTALLDIR=$(windows "$folder")\\" || status=$?
+    [ "$status" = 0 ] || { grep -a 'Return value\|Did Not' "$work/msi-install.log" | head -20; fail "msiexec /i failed ($status)"; }
+    [ -f "$folder/Register.ini" ] || fail "the MSI package did not install into INSTALLDIR"
+    # The list's entries lie beside it, wherever INSTALLDIR put it.
+    expect_calls "msiexec /i" "LumaroViewer.dll DllRegisterServer" "LumaroFilter.dll DllRegisterServer"
+    status=0
+    run msiexec /x "$(windows "$package")" /qn /l*v "$(windows "$work/msi-uninstall.log")" || status=$?
+    [ "$status" = 0 ] || fail "msiexec /x failed ($status)"
+    expect_calls "msiexec /x" "LumaroViewer.dll DllUnregisterServer" "LumaroFilter.dll DllUnregisterServer"
+    [ -f "$folder/LumaroViewer.dll" ] && fail "msiexec /x left the companions"
+    rm -rf "$folder"
+fi
+
+lumaro_finish "kit zip ($suffix): stands alone, its examples build and run"

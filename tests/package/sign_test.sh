@@ -1,5 +1,5 @@
 #!/bin/sh
-# `make sign` with a throwaway certificate made as the README says: the signatures verify
+# `make sign` with a throwaway certificate made as CONTRIBUTING.md says: the signatures verify
 # against it, one changed byte breaks them, signing twice gives the same bytes, the unsigned
 # build is left as it was, the signed DLL loads and runs under Wine, and `make dist` says
 # whether its zip is signed. Refusals leave no file that could pass for signed.
@@ -13,10 +13,10 @@ lumaro_fresh_work
 files="LumaroInstUtils.dll lumaro-call.exe"
 
 # A self-signed code-signing certificate in a password-protected PKCS#12 file, made by the
-# README's own commands, as written (the indented block after <!-- checked: sign-recipe -->).
-sed -n '/^<!-- checked: sign-recipe -->$/,/^$/p' "$source/README.md" | sed -n 's/^    //p' >"$work/recipe.sh"
-grep -q '^openssl pkcs12' "$work/recipe.sh" || fail "the README's signing recipe is missing"
-(cd "$work" && sh -eu recipe.sh) >"$work/openssl.log" 2>&1 || { cat "$work/openssl.log"; fail "the README's signing recipe fails"; }
+# CONTRIBUTING.md's own commands, as written (the indented block after <!-- checked: sign-recipe -->).
+sed -n '/^<!-- checked: sign-recipe -->$/,/^$/p' "$source/CONTRIBUTING.md" | sed -n 's/^    //p' >"$work/recipe.sh"
+grep -q '^openssl pkcs12' "$work/recipe.sh" || fail "the signing recipe of CONTRIBUTING.md is missing"
+(cd "$work" && sh -eu recipe.sh) >"$work/openssl.log" 2>&1 || { cat "$work/openssl.log"; fail "the signing recipe of CONTRIBUTING.md fails"; }
 mv "$work/try.pass" "$work/password"
 mv "$work/try.pem" "$work/cert.pem"
 mv "$work/try.pfx" "$work/signer.pfx"

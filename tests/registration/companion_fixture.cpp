@@ -27,6 +27,8 @@ static const char* FakeFileName(Fake fake)
         return "fake_hanging.dll";
     case Fake::SelfRegisteringExe:
         return "fake_self_registering_exe.exe";
+    case Fake::OwnRecord:
+        return "fake_own_record.dll";
     }
     return "";
 }

@@ -24,6 +24,7 @@ enum class Fake {
     ComProbe,            // every entry above, each recording "<entry> COM <state of the thread>"
     Hanging,             // both self-registration entries record "<entry> in process <id>", then never return
     SelfRegisteringExe,  // an EXE exporting what SelfRegistering does
+    OwnRecord,           // both self-registration entries, recording each call in "<own name>.calls" beside it
 };
 
 // Which of the two builds of the kit: the test program's architecture, or the other of x86

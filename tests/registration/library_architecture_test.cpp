@@ -240,3 +240,57 @@ TEST_F(LibraryArchitecture, ANameFoundByTheLoadersSearchMustBeADllToo)
     }
     SetEnvironmentVariableA("PATH", previousPath.c_str());
 }
+
+// Registrations of the other architecture on eight threads at once: each library is
+// registered and unregistered exactly as often as its own thread asked, each call reporting
+// what its own tool did. The tool's command line used to be one area for every thread.
+TEST_F(LibraryArchitecture, EightThreadsRegisteringTheOtherArchitectureEachRegisterTheirOwn)
+{
+    if (!OnWindows64())
+        GTEST_SKIP() << "no WoW64: a library of the other architecture cannot register here";
+    static const int kThreads = 8, kRounds = 2;
+    struct Worker {
+        std::wstring library;
+        int registered = 0, unregistered = 0;
+        static DWORD WINAPI Run(void* self)
+        {
+            Worker* worker = static_cast<Worker*>(self);
+            for (int round = 0; round < kRounds; ++round) {
+                worker->registered += LumaroFunction<PathExport>("RegisterW")(worker->library.c_str());
+                worker->unregistered += LumaroFunction<PathExport>("UnRegisterW")(worker->library.c_str());
+            }
+            return 0;
+        }
+    } workers[kThreads];
+    for (int i = 0; i < kThreads; ++i) {
+        const std::string path = scratch / ("Program Files\\thread" + std::to_string(i) + ".dll");
+        PlantFakeA(Fake::OwnRecord, path, FakeBuild::OtherArchitecture);
+        workers[i].library = Wide(path);
+    }
+    ASSERT_EQ(LumaroFunction<NoticeModeExportA>("SetNoticeMode")(1, nullptr), 1);  // no box on the workers
+    HANDLE threads[kThreads];
+    for (int i = 0; i < kThreads; ++i) {
+        threads[i] = CreateThread(NULL, 0, Worker::Run, &workers[i], 0, NULL);
+        ASSERT_NE(threads[i], nullptr);
+    }
+    EXPECT_EQ(WaitForMultipleObjects(kThreads, threads, TRUE, 5 * 60 * 1000), WAIT_OBJECT_0);
+    for (HANDLE thread : threads)
+        CloseHandle(thread);
+    EXPECT_EQ(LumaroFunction<NoticeModeExportA>("SetNoticeMode")(0, nullptr), 1);
+
+    // Each library ran its entries exactly as its own thread called them, and no other's.
+    std::vector<std::string> calls;
+    for (int round = 0; round < kRounds; ++round)
+        calls.insert(calls.end(), {"DllRegisterServer", "DllUnregisterServer"});
+    for (int i = 0; i < kThreads; ++i) {
+        std::ifstream file(scratch / ("Program Files\\thread" + std::to_string(i) + ".calls"));
+        std::vector<std::string> lines;
+        for (std::string line; std::getline(file, line);)
+            lines.push_back(line);
+        EXPECT_EQ(lines, calls) << "thread" << i << ".dll";
+    }
+    for (const Worker& worker : workers) {
+        EXPECT_EQ(worker.registered, kRounds) << Utf8(worker.library);
+        EXPECT_EQ(worker.unregistered, kRounds) << Utf8(worker.library);
+    }
+}

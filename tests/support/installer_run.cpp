@@ -10,11 +10,18 @@
 #include "files.h"
 #include "notice_log.h"
 #include "notices.h"
+#include "registry_fixture.h"
 #include "resources/resource.h"
+#include "window_watcher.h"
 
-UnattendedRun RunUnattended(const std::string& commandLine, DWORD timeoutMilliseconds)
+std::vector<std::string> InstallerRun::NoticeTexts() const
 {
-    UnattendedRun run;
+    return ::NoticeTexts(notices);
+}
+
+InstallerRun RunInstaller(const std::string& commandLine, const Watcher* watcher, DWORD timeoutMilliseconds)
+{
+    InstallerRun run;
     // Installers start helpers of their own (Inno Setup's setup runs a second program, its
     // uninstaller a copy of itself), and a helper waiting on a window outlives the program
     // started here. In one job they can all be ended, and only they.
@@ -33,7 +40,14 @@ UnattendedRun RunUnattended(const std::string& commandLine, DWORD timeoutMillise
     AssignProcessToJobObject(job, process.hProcess);
     ResumeThread(process.hThread);
     run.started = true;
-    if (WaitForSingleObject(process.hProcess, timeoutMilliseconds) == WAIT_OBJECT_0) {
+    if (watcher) {
+        WindowWatch watch(process.dwProcessId, *watcher, run);
+        DWORD start = GetTickCount();
+        while (WaitForSingleObject(process.hProcess, kWatchPollMilliseconds) == WAIT_TIMEOUT &&
+               GetTickCount() - start <= timeoutMilliseconds)
+            watch.AnswerNewWindows();
+    }
+    if (WaitForSingleObject(process.hProcess, watcher ? 0 : timeoutMilliseconds) == WAIT_OBJECT_0) {
         run.finished = true;
         GetExitCodeProcess(process.hProcess, &run.exitCode);
     } else {
@@ -50,7 +64,7 @@ UnattendedRun RunUnattended(const std::string& commandLine, DWORD timeoutMillise
 
 void InstallUnattended(const std::string& commandLine, const std::string& results)
 {
-    UnattendedRun run = RunUnattended(commandLine);
+    InstallerRun run = RunInstaller(commandLine);
     ASSERT_TRUE(run.finished) << "setup did not end within 60 s: " << commandLine;
     ASSERT_EQ(run.exitCode, 0u) << commandLine;
     ASSERT_EQ(ReadIni(results, "Install", "RegisterAllW"), "0") << commandLine;
@@ -116,7 +130,7 @@ void PrintTo(const SilentUninstallCase& c, std::ostream* out)
     *out << c.name;
 }
 
-void ExpectSilentUninstall(const UnattendedRun& run, const SilentUninstallCase& c, const std::string& results,
+void ExpectSilentUninstall(const InstallerRun& run, const SilentUninstallCase& c, const std::string& results,
                            const std::string& noticeLog, size_t linesBefore)
 {
     ASSERT_TRUE(run.finished) << "the uninstaller did not end within 60 s: a window is waiting for nobody";
@@ -150,4 +164,23 @@ std::vector<std::string> DataTreesOfBothHives()
         for (const std::string& entry : kDataTree)
             entries.push_back(hive + entry);
     return entries;
+}
+
+void InstallerTest::SetUp()
+{
+    SetEnvironmentVariableA("LUMARO_FAKE_RECORD", calls.c_str());
+    ClearBothHives();
+    RemoveLumaroFromWinIni();
+    SetDataDirA(HKEY_CURRENT_USER, userData);
+    SetDataDirA(HKEY_LOCAL_MACHINE, machineData);
+    scratch.MakeFolder("temp");
+    SetEnvironmentVariableA("TEMP", temp.c_str());
+    SetEnvironmentVariableA("TMP", temp.c_str());
+}
+
+void InstallerTest::TearDown()
+{
+    SetEnvironmentVariableA("LUMARO_FAKE_RECORD", NULL);
+    ClearBothHives();
+    RemoveLumaroFromWinIni();
 }

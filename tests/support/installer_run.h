@@ -1,23 +1,43 @@
-// Runs an installer as nobody at the screen would: as its own process in the test's Wine
-// prefix, with no window watcher at all. A program that shows a window waits for ever, so
-// the run is bounded; one that does not end in time is ended, with every process it started
-// (through a job object, never by name), and the test fails. Also what the installers' tests
-// share of what such a run leaves: the companions' calls, INI values, the data folders.
+// Runs an installer as its own process in the test's Wine prefix, as nobody at the screen
+// would, or with a watcher that plays its user (window_watcher.h). A program that shows a
+// window nobody answers waits for ever, so every run is bounded; one that does not end in
+// time is ended, with every process it started (through a job object, never by name), and the
+// test fails. Also what the installers' tests share of what such a run leaves: the
+// companions' calls, INI values, the data folders.
 #pragma once
 #include <windows.h>
 
+#include <functional>
 #include <iosfwd>
 #include <string>
 #include <vector>
 
-struct UnattendedRun {
+#include <gtest/gtest.h>
+
+#include "scratch_folder.h"
+#include "ui_driver.h"  // Notice
+
+struct InstallerRun {
     bool started = false;
     bool finished = false;  // ended by itself within the time allowed
     DWORD exitCode = 0;
+    // With a watcher: the message boxes it recorded and answered, the options dialogs it met.
+    std::vector<Notice> notices;
+    int dialogsShown = 0;
+
+    std::vector<std::string> NoticeTexts() const;
 };
 
-// Runs `commandLine` until it ends, or ends it after `timeoutMilliseconds`.
-UnattendedRun RunUnattended(const std::string& commandLine, DWORD timeoutMilliseconds = 60000);
+// The user a watcher plays: every message box is recorded and answered with OK; each options
+// dialog is handed to `onDialog`, or cancelled without one.
+struct Watcher {
+    std::function<void(HWND dialog)> onDialog;
+};
+
+// Runs `commandLine` until it ends, or ends it after `timeoutMilliseconds`; with `watcher`,
+// acting as the user meanwhile, else with nobody at the screen.
+InstallerRun RunInstaller(const std::string& commandLine, const Watcher* watcher = nullptr,
+                          DWORD timeoutMilliseconds = 60000);
 
 // Runs the setup `commandLine` unattended and checks that it went through, for the tests that
 // start from an installed product: it ended in time with 0, and the script's RegisterAllW
@@ -55,7 +75,7 @@ extern const std::vector<std::string> kDataTree;
 // gave 0, UninstRemoveData what the case says, the options dialog was not run for nobody and
 // UninstUnInitialize gave 0; and the uninstall added to the notice log, after the
 // `linesBefore` lines that setup left, only the case's messages.
-void ExpectSilentUninstall(const UnattendedRun& run, const SilentUninstallCase& c, const std::string& results,
+void ExpectSilentUninstall(const InstallerRun& run, const SilentUninstallCase& c, const std::string& results,
                            const std::string& noticeLog, size_t linesBefore);
 
 // What is left below the scratch folder's entry `hive` ("user" or "machine"), from a
@@ -67,3 +87,30 @@ std::vector<std::string> DataTreesOfBothHives();
 
 // Polls until `path` is gone, for at most `timeoutMilliseconds`; true when it is gone.
 bool WaitUntilGone(const std::string& path, DWORD timeoutMilliseconds);
+
+// What the NSIS and Inno Setup tests start from: a scratch folder "run" with the install folder
+// "Lumaro Pro", the scripts' /RESULTS= file, a temporary folder of their own that holds the
+// notice log, DataDir in both hives naming data folders below the scratch folder, no product
+// entry in Win.ini, and the fakes' record at `callsRelative`. The installer and uninstaller,
+// started by the test program, inherit TEMP, TMP and LUMARO_FAKE_RECORD.
+class InstallerTest : public ::testing::Test {
+protected:
+    explicit InstallerTest(const std::string& callsRelative) : calls(scratch / callsRelative) {}
+
+    ScratchFolder scratch{"run"};
+    const std::string installFolder = scratch / "Lumaro Pro";  // a blank inside, as usual
+    const std::string results = scratch / "results.ini";
+    const std::string userData = scratch / "user\\Kestrane\\Lumaro";
+    const std::string machineData = scratch / "machine\\Kestrane\\Lumaro";
+    const std::string temp = scratch / "temp";
+    const std::string noticeLog = temp + "\\LumaroInstUtils.log";
+    const std::string calls;
+
+    void SetUp() override;
+    void TearDown() override;
+
+    std::string Result(const char* section, const char* key) const { return ReadIni(results, section, key); }
+
+    // The entry calls the fake companion `library` recorded, one a line, without its loads.
+    std::string CallLog(const std::string& library) const { return CompanionCallLog(calls, library); }
+};
