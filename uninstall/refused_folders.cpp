@@ -4,7 +4,6 @@
 #include "library/text.h"
 #include "uninstall/known_folders.h"
 #include "uninstall/profile_folders.h"
-#include "uninstall/removal_lock.h"
 
 // Folders at the root of every volume that belong to the system, refused with all they hold
 // wherever a root is: a drive, a share, a volume mounted in a folder. They are judged by name
@@ -321,16 +320,4 @@ bool IsRefusedFolder(const RefusedFolders* set, const wchar_t* spelledPath, HAND
     // The real location comes from the system, in long names.
     Normalise(real, text, true);
     return text[0] == 0 || IsRefusedText(set, text) || IsRefusedLineage(set, text, false);
-}
-
-bool IsRefusedFolder(const wchar_t* path)
-{
-    RemovalTurn turn;
-    RefusedFolders* set = TheRefusedFolders();
-    CollectRefusedFolders(set);
-    HANDLE folder = OpenToIdentify(path);
-    bool refused = IsRefusedFolder(set, path, folder);
-    if (folder != INVALID_HANDLE_VALUE)
-        CloseHandle(folder);
-    return refused;
 }

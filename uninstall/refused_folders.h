@@ -69,9 +69,6 @@ RefusedFolders* TheRefusedFolders();
 // the folder does not exist: the folders above it as spelled are then opened instead.
 bool IsRefusedFolder(const RefusedFolders* set, const wchar_t* spelledPath, HANDLE folder);
 
-// Collects the set, opens `path` (following links, as its callers reach it) and judges it.
-bool IsRefusedFolder(const wchar_t* path);
-
 // For the collectors: adds `path` (absolute, any spelling) as a refused folder of `kind`,
 // with its identity and, where it really lies elsewhere, under that text too. Missing folders
 // are added by their text alone.

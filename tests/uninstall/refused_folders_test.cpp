@@ -97,7 +97,19 @@ protected:
         EXPECT_EQ(IsRefusedFolder(set, row.path.c_str(), folder), row.refused) << "judged by its handle";
         if (folder != INVALID_HANDLE_VALUE)
             CloseHandle(folder);
-        EXPECT_EQ(IsRefusedFolder(row.path.c_str()), row.refused) << "judged by its path";
+        EXPECT_EQ(JudgedByPath(row.path), row.refused) << "judged by its path";
+    }
+
+    // A fresh set, and `path` opened as its callers reach it (following links).
+    static bool JudgedByPath(const std::wstring& path)
+    {
+        RefusedFolders* set = TheRefusedFolders();
+        CollectRefusedFolders(set);
+        HANDLE folder = OpenToIdentify(path.c_str());
+        bool refused = IsRefusedFolder(set, path.c_str(), folder);
+        if (folder != INVALID_HANDLE_VALUE)
+            CloseHandle(folder);
+        return refused;
     }
 
     RefusedFolders* Collected()
