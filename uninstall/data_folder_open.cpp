@@ -8,8 +8,6 @@ static const ACCESS_MASK kWayAccess = FILE_LIST_DIRECTORY | FILE_READ_ATTRIBUTES
 // The data folder is also emptied, its attributes cleared and itself deleted.
 static const ACCESS_MASK kDataFolderAccess = kWayAccess | DELETE | FILE_WRITE_ATTRIBUTES;
 
-static const NTSTATUS kStatusAccessDenied = static_cast<NTSTATUS>(0xC0000022);
-
 // Opens the root of `path` ("X:\" or "\\server\share\"): the one open by a path.
 static HANDLE OpenRoot(const wchar_t* path, DWORD* error)
 {
@@ -40,23 +38,6 @@ static HANDLE OpenRoot(const wchar_t* path, DWORD* error)
         *error = last == ERROR_PATH_NOT_FOUND || last == ERROR_SUCCESS ? ERROR_FILE_NOT_FOUND : last;
     }
     return handle;
-}
-
-// Opens the listed entry as itself and keeps it only when it is what was listed.
-static NTSTATUS OpenAsListed(HANDLE folder, const NtDirectoryEntry* listed, ACCESS_MASK access, HANDLE* opened,
-                             EntryKind* kind)
-{
-    NTSTATUS status = OpenRelative(folder, listed->fileName, EntryNameChars(listed), access, OpenAs::Itself, opened);
-    if (!NT_SUCCESS(status))
-        return status;
-    status = ReadKind(*opened, kind);
-    if (NT_SUCCESS(status) && !SameAsListed(listed, *kind))
-        status = kStatusAccessDenied;  // swapped between the listing and the open
-    if (!NT_SUCCESS(status)) {
-        CloseHandle(*opened);
-        *opened = INVALID_HANDLE_VALUE;
-    }
-    return status;
 }
 
 // Follows the listed link `listed` of `folder`, when the caller may, to the folder it leads to.
@@ -130,9 +111,9 @@ DWORD OpenDataFolder(Walk* walk, const wchar_t* path, DataFolder* data)
         HANDLE next = INVALID_HANDLE_VALUE;
         EntryKind kind;
         if (last && IsPlainFolder(entry->fileAttributes)) {
-            status = OpenAsListed(data->folder, entry, kDataFolderAccess, &next, &kind);
+            status = OpenAsListed(walk, data->folder, entry, kDataFolderAccess, &next, &kind);
             if (status == kStatusAccessDenied)  // may still be cleaned; its own delete will fail
-                status = OpenAsListed(data->folder, entry, kWayAccess, &next, &kind);
+                status = OpenAsListed(walk, data->folder, entry, kWayAccess, &next, &kind);
             error = Win32Status(status);
         } else if (last) {  // a file or a link, opened as itself and never entered
             BeginStep(walk);
@@ -141,7 +122,7 @@ DWORD OpenDataFolder(Walk* walk, const wchar_t* path, DataFolder* data)
         } else if (IsReparsePoint(entry->fileAttributes)) {
             error = FollowLink(data->folder, entry, &next, &kind);
         } else if (IsFolder(entry->fileAttributes)) {
-            error = Win32Status(OpenAsListed(data->folder, entry, kWayAccess, &next, &kind));
+            error = Win32Status(OpenAsListed(walk, data->folder, entry, kWayAccess, &next, &kind));
         } else {
             error = ERROR_FILE_NOT_FOUND;  // a file on the way: no such folder
         }
@@ -208,7 +189,7 @@ bool RemoveEmptiedParent(Walk* walk, DataFolder* data)
         return false;  // not the folder that held the data folder, or a link to it
     HANDLE parent;
     EntryKind kind;
-    if (!NT_SUCCESS(OpenAsListed(data->grandparent, listed.Entry(), DELETE | FILE_READ_ATTRIBUTES, &parent, &kind)))
+    if (!NT_SUCCESS(OpenAsListed(walk, data->grandparent, listed.Entry(), DELETE | FILE_READ_ATTRIBUTES, &parent, &kind)))
         return false;
     bool removed = NT_SUCCESS(MarkDeleted(parent));  // refused unless the folder is empty
     // It goes when its last handle closes: the one held since the open, then this one.

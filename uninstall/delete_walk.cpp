@@ -154,16 +154,29 @@ static bool NamedAsListed(Walk* walk, HANDLE folder, HANDLE entry, const NtDirec
            SameNameText(inner + outerChars + 1, listed->fileName, nameChars);
 }
 
+NTSTATUS OpenAsListed(Walk* walk, HANDLE folder, const NtDirectoryEntry* listed, ACCESS_MASK access, HANDLE* opened,
+                      EntryKind* kind)
+{
+    NTSTATUS status = OpenRelative(folder, listed->fileName, EntryNameChars(listed), access, OpenAs::Itself, opened);
+    if (!NT_SUCCESS(status))
+        return status;
+    status = ReadKind(*opened, kind);
+    if (NT_SUCCESS(status) && !SameAsListed(listed, *kind))
+        status = kStatusAccessDenied;  // swapped between the listing and the open
+    if (!NT_SUCCESS(status)) {
+        CloseWalkHandle(walk, *opened);
+        *opened = INVALID_HANDLE_VALUE;
+    }
+    return status;
+}
+
 HANDLE OpenListedEntry(Walk* walk, HANDLE folder, const NtDirectoryEntry* entry, EntryKind* found)
 {
     bool enter = IsPlainFolder(entry->fileAttributes);
     HANDLE handle;
-    if (!Succeeded(walk, OpenRelative(folder, entry->fileName, EntryNameChars(entry), enter ? kFolderAccess : kEntryAccess,
-                                      OpenAs::Itself, &handle)))
+    if (!Succeeded(walk, OpenAsListed(walk, folder, entry, enter ? kFolderAccess : kEntryAccess, &handle, found)))
         return INVALID_HANDLE_VALUE;
-    bool same = Succeeded(walk, ReadKind(handle, found)) && SameAsListed(entry, *found) &&
-                (enter || NamedAsListed(walk, folder, handle, entry));
-    if (!same) {
+    if (!enter && !NamedAsListed(walk, folder, handle, entry)) {
         FailStep(walk, kItemStays);
         CloseWalkHandle(walk, handle);
         return INVALID_HANDLE_VALUE;

@@ -32,6 +32,11 @@ bool IsPlainFolder(ULONG attributes);
 bool IsFolder(ULONG attributes);
 bool IsReparsePoint(ULONG attributes);
 
+// Opens the listed entry `listed` of `folder` as itself with `access` and keeps the handle only
+// when it is what the listing said (SameAsListed); kStatusAccessDenied when it is not.
+NTSTATUS OpenAsListed(Walk* walk, HANDLE folder, const NtDirectoryEntry* listed, ACCESS_MASK access, HANDLE* opened,
+                      EntryKind* kind);
+
 // Opens the listed `entry` of `folder` for its removal and keeps the handle only when it is
 // what the listing said (SameAsListed and, for an entry that is not entered, the name its
 // handle is known by). INVALID_HANDLE_VALUE, with the step's failure recorded, otherwise.

@@ -12,6 +12,7 @@
 
 const NTSTATUS kStatusNoMoreFiles = static_cast<NTSTATUS>(0x80000006);
 const NTSTATUS kStatusNoSuchFile = static_cast<NTSTATUS>(0xC000000F);
+const NTSTATUS kStatusAccessDenied = static_cast<NTSTATUS>(0xC0000022);
 
 // True when ntdll offers every call below; looked up on the first call. Callers are serialized
 // (the removal lock), so the lookup happens once.
