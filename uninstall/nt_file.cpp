@@ -57,14 +57,18 @@ DWORD Win32Status(NTSTATUS status)
     return error == ERROR_SUCCESS || error == ERROR_MR_MID_NOT_FOUND ? ERROR_ACCESS_DENIED : error;
 }
 
+static void CountedName(UNICODE_STRING* counted, const WCHAR* name, int chars)
+{
+    counted->Length = counted->MaximumLength = static_cast<USHORT>(chars * sizeof(WCHAR));
+    counted->Buffer = const_cast<WCHAR*>(name);
+}
+
 // Fills the attributes for a name relative to `folder`. Filled by field: on x64 the structure
 // has padding.
 static void NameRelative(OBJECT_ATTRIBUTES* attributes, UNICODE_STRING* relative, HANDLE folder, const WCHAR* name,
                          int chars)
 {
-    USHORT bytes = static_cast<USHORT>(chars * sizeof(WCHAR));
-    relative->Length = relative->MaximumLength = bytes;
-    relative->Buffer = const_cast<WCHAR*>(name);
+    CountedName(relative, name, chars);
     *attributes = OBJECT_ATTRIBUTES();
     attributes->Length = sizeof *attributes;
     attributes->RootDirectory = folder;
@@ -72,21 +76,24 @@ static void NameRelative(OBJECT_ATTRIBUTES* attributes, UNICODE_STRING* relative
     attributes->Attributes = OBJ_CASE_INSENSITIVE;
 }
 
+// Opens `chars` characters of `name` relative to `folder`; none opens the folder itself anew.
+static NTSTATUS Open(HANDLE folder, const WCHAR* name, int chars, ACCESS_MASK access, ULONG options, HANDLE* opened)
+{
+    UNICODE_STRING relative;
+    OBJECT_ATTRIBUTES attributes;
+    NameRelative(&attributes, &relative, folder, name, chars);
+    IO_STATUS_BLOCK io;  // written by the call, never read
+    return openFile(opened, access | SYNCHRONIZE, &attributes, &io, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
+                    options | FILE_OPEN_FOR_BACKUP_INTENT | FILE_SYNCHRONOUS_IO_NONALERT);
+}
+
 NTSTATUS OpenRelative(HANDLE folder, const WCHAR* name, int chars, ACCESS_MASK access, OpenAs how, HANDLE* opened)
 {
     *opened = INVALID_HANDLE_VALUE;
     if (chars <= 0 || chars > 255)
         return kStatusObjectNameInvalid;
-    UNICODE_STRING relative;
-    OBJECT_ATTRIBUTES attributes;
-    NameRelative(&attributes, &relative, folder, name, chars);
-    IO_STATUS_BLOCK io;  // written by the call, never read
-    ULONG options = FILE_OPEN_FOR_BACKUP_INTENT | FILE_SYNCHRONOUS_IO_NONALERT;
-    if (how == OpenAs::Itself)
-        options |= FILE_OPEN_REPARSE_POINT;
     HANDLE handle;
-    NTSTATUS status = openFile(&handle, access | SYNCHRONIZE, &attributes, &io,
-                               FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, options);
+    NTSTATUS status = Open(folder, name, chars, access, how == OpenAs::Itself ? FILE_OPEN_REPARSE_POINT : 0, &handle);
     if (NT_SUCCESS(status))
         *opened = handle;
     return status;
@@ -105,30 +112,28 @@ static NTSTATUS Set(HANDLE file, void* area, ULONG bytes, FILE_INFORMATION_CLASS
     return setInformationFile(file, &io, area, bytes, what);
 }
 
-NTSTATUS ReadKind(HANDLE entry, EntryKind* kind)
-{
-    struct {
-        ULONG fileAttributes;
-        ULONG reparseTag;
-    } tag;
-    FILE_INTERNAL_INFORMATION id;
-    NTSTATUS status = Query(entry, &tag, sizeof tag, kFileAttributeTagInformation);
-    if (NT_SUCCESS(status))
-        status = Query(entry, &id, sizeof id, kFileInternalInformation);
-    if (!NT_SUCCESS(status))
-        return status;
-    kind->attributes = tag.fileAttributes;
-    kind->reparseTag = tag.reparseTag;
-    kind->id = id.IndexNumber.QuadPart;
-    return status;
-}
-
 NTSTATUS ReadFileId(HANDLE entry, LONGLONG* id)
 {
     FILE_INTERNAL_INFORMATION internal;
     NTSTATUS status = Query(entry, &internal, sizeof internal, kFileInternalInformation);
     if (NT_SUCCESS(status))
         *id = internal.IndexNumber.QuadPart;
+    return status;
+}
+
+NTSTATUS ReadKind(HANDLE entry, EntryKind* kind)
+{
+    struct {
+        ULONG fileAttributes;
+        ULONG reparseTag;
+    } tag;
+    NTSTATUS status = Query(entry, &tag, sizeof tag, kFileAttributeTagInformation);
+    if (NT_SUCCESS(status))
+        status = ReadFileId(entry, &kind->id);
+    if (!NT_SUCCESS(status))
+        return status;
+    kind->attributes = tag.fileAttributes;
+    kind->reparseTag = tag.reparseTag;
     return status;
 }
 
@@ -206,13 +211,7 @@ static bool IsFilterWildcard(WCHAR ch)
 // ever listed whole.
 static NTSTATUS OpenForListing(HANDLE folder, HANDLE* fresh)
 {
-    UNICODE_STRING empty = {0, 0, NULL};
-    OBJECT_ATTRIBUTES attributes;
-    NameRelative(&attributes, &empty, folder, NULL, 0);
-    IO_STATUS_BLOCK io;  // written by the call, never read
-    return openFile(fresh, FILE_LIST_DIRECTORY | SYNCHRONIZE, &attributes, &io,
-                    FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
-                    FILE_DIRECTORY_FILE | FILE_OPEN_FOR_BACKUP_INTENT | FILE_SYNCHRONOUS_IO_NONALERT);
+    return Open(folder, NULL, 0, FILE_LIST_DIRECTORY, FILE_DIRECTORY_FILE, fresh);
 }
 
 NTSTATUS ListOne(HANDLE folder, const WCHAR* name, int chars, OneListed* listed)
@@ -227,9 +226,7 @@ NTSTATUS ListOne(HANDLE folder, const WCHAR* name, int chars, OneListed* listed)
     if (!NT_SUCCESS(status))
         return status;
     UNICODE_STRING one;
-    USHORT bytes = static_cast<USHORT>(chars * sizeof(WCHAR));
-    one.Length = one.MaximumLength = bytes;
-    one.Buffer = const_cast<WCHAR*>(name);
+    CountedName(&one, name, chars);
     status = List(fresh, listed->area, sizeof listed->area, &one, true);
     CloseHandle(fresh);
     return status == kStatusNoMoreFiles ? kStatusNoSuchFile : status;
