@@ -74,6 +74,14 @@ int StripTrailingSeparator(wchar_t* path)
     return length;
 }
 
+bool JoinPath(wchar_t* area, int areaSize, const wchar_t* folder, const wchar_t* name)
+{
+    if (!CopyText(area, areaSize, folder))
+        return false;
+    StripTrailingSeparator(area);
+    return AppendText(area, areaSize, L"\\") && AppendText(area, areaSize, name);
+}
+
 bool StripLastComponent(wchar_t* path)
 {
     int root = PathRootLength(path);

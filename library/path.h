@@ -38,6 +38,10 @@ bool IsAbsolutePath(const wchar_t* path);
 // trailing separator: StripLastComponent stands on it too.
 int StripTrailingSeparator(wchar_t* path);
 
+// Writes into `area` (`areaSize` characters) `name` inside the folder `folder`: one backslash
+// between them, a trailing one of `folder` passed over. False when it does not fit.
+bool JoinPath(wchar_t* area, int areaSize, const wchar_t* folder, const wchar_t* name);
+
 // Writes into `area` (`areaSize` characters) the long form of `path`, which the Win32 calls
 // take past MAX_PATH: "\\?\X:\..." or "\\?\UNC\server\share\...", every separator a
 // backslash (the prefix turns off the conversion of "/"). False when `path` has no root or the

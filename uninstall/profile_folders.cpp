@@ -31,8 +31,7 @@ static bool ReadProfilePath(HKEY key, const wchar_t* name, const wchar_t* profil
     if (PathRootLength(path) > 0 || profiles == NULL || profiles[0] == 0)
         return PathRootLength(path) > 0;
     wchar_t inside[MAX_PATH];
-    return CopyText(inside, MAX_PATH, profiles) && AppendText(inside, MAX_PATH, L"\\") &&
-           AppendText(inside, MAX_PATH, path) && CopyText(path, MAX_PATH, inside);
+    return JoinPath(inside, MAX_PATH, profiles, path) && CopyText(path, MAX_PATH, inside);
 }
 
 // True when `path` names the caller's own profile (`own`), by its text or by what it opens.

@@ -120,9 +120,21 @@ void AddRefusedFolder(RefusedFolders* set, const wchar_t* path, RefusedKind kind
 void AddRefusedFolderIn(RefusedFolders* set, const wchar_t* parent, const wchar_t* name, RefusedKind kind)
 {
     wchar_t path[MAX_PATH];
-    if (CopyText(path, MAX_PATH, parent) && (StripTrailingSeparator(path), AppendText(path, MAX_PATH, L"\\")) &&
-        AppendText(path, MAX_PATH, name))
+    if (JoinPath(path, MAX_PATH, parent, name))
         AddRefusedFolder(set, path, kind);
+}
+
+// Shortens `path` to the folder above it, down to its root ("X:\\"); false once the root was
+// the last.
+static bool StepUp(wchar_t* path)
+{
+    if (StripLastComponent(path))
+        return true;
+    int root = PathRootLength(path);
+    if (path[root] == 0)
+        return false;
+    path[root] = 0;
+    return true;
 }
 
 // `above` is the first characters of the text of refused folder `folder`.
@@ -155,12 +167,8 @@ static void CollectHolders(RefusedFolders* set)
     for (int i = 0; i < set->folderCount; ++i) {
         CopyText(above, kRefusedTextChars, set->folders[i].path);
         for (;;) {
-            if (!StripLastComponent(above)) {
-                int root = PathRootLength(above);
-                if (above[root] == 0)
-                    break;  // the root was the last
-                above[root] = 0;
-            }
+            if (!StepUp(above))
+                break;
             bool seen = false;
             for (int j = 0; j < i && !seen; ++j)
                 seen = IsSameOrAbove(above, set->folders[j].path) && !SameText(above, set->folders[j].path);
@@ -285,12 +293,8 @@ static bool IsRefusedHandle(const RefusedFolders* set, HANDLE handle, bool insid
 static bool IsRefusedLineage(const RefusedFolders* set, wchar_t* path, bool self)
 {
     for (;;) {
-        if (!self && !StripLastComponent(path)) {
-            int root = PathRootLength(path);
-            if (path[root] == 0)
-                return false;  // the root was the last
-            path[root] = 0;
-        }
+        if (!self && !StepUp(path))
+            return false;
         HANDLE handle = OpenToIdentify(path);
         if (handle != INVALID_HANDLE_VALUE) {
             bool refused = IsRefusedHandle(set, handle, !self);
