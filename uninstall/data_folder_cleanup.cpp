@@ -60,6 +60,17 @@ static DWORD StepInside(const DataFolder& data, DWORD judged)
     return IsPlainFolder(data.kind.attributes) ? ERROR_SUCCESS : kStepRefused;  // a link: never entered
 }
 
+// Removes the folder `name` ("\\Sites") inside the data folder, a file of that name left, and
+// shows the step's notice.
+static void RemoveSubfolder(Walk* walk, const DataFolder& data, const wchar_t* base, DWORD inside, const wchar_t* name,
+                            UninstallError error)
+{
+    DWORD status = inside == ERROR_SUCCESS ? RemoveEntry(walk, data.folder, name + 1, true) : inside;
+    if (status == ERROR_SUCCESS)
+        NotifyShell(SHCNE_RMDIR, base, name);
+    ReportUninstallError(error, status);
+}
+
 void CleanDataFolder(const wchar_t* folder, const UninstallChoices* choices)
 {
     Walk* walk = TheWalk();
@@ -84,21 +95,14 @@ void CleanDataFolder(const wchar_t* folder, const UninstallChoices* choices)
     } else {
         DWORD inside = StepInside(data, judged);
         if (choices->removeIni) {
-            DWORD status = inside == ERROR_SUCCESS ? RemoveEntry(walk, data.folder, L"Sites", true) : inside;
-            if (status == ERROR_SUCCESS)
-                NotifyShell(SHCNE_RMDIR, base, L"\\Sites");
-            ReportUninstallError(UninstallError::DeleteSites, status);
-            status = inside == ERROR_SUCCESS ? RemoveIniFiles(walk, data.folder) : inside;
+            RemoveSubfolder(walk, data, base, inside, L"\\Sites", UninstallError::DeleteSites);
+            DWORD status = inside == ERROR_SUCCESS ? RemoveIniFiles(walk, data.folder) : inside;
             if (status == ERROR_SUCCESS)
                 NotifyShell(SHCNE_UPDATEDIR, base, L"");
             ReportUninstallError(UninstallError::DeleteIniFiles, status);
         }
-        if (choices->removeScripts) {
-            DWORD status = inside == ERROR_SUCCESS ? RemoveEntry(walk, data.folder, L"GateScripts", true) : inside;
-            if (status == ERROR_SUCCESS)
-                NotifyShell(SHCNE_RMDIR, base, L"\\GateScripts");
-            ReportUninstallError(UninstallError::DeleteGateScripts, status);
-        }
+        if (choices->removeScripts)
+            RemoveSubfolder(walk, data, base, inside, L"\\GateScripts", UninstallError::DeleteGateScripts);
     }
     CloseDataFolder(walk, &data);
 }
