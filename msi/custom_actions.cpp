@@ -25,12 +25,16 @@ typedef DWORD (*ActionWork)(const InstallerSession* session, const wchar_t* acti
 static void LogRefusal(const InstallerSession* session, const wchar_t* action, const wchar_t* wrong,
                        const wchar_t* data, const wchar_t* expected)
 {
-    // The head and the tail hold only this file's own short texts; the data is cut to fit.
     wchar_t head[kRefusalChars];
-    wsprintfW(head, L"%s: CustomActionData %s", action, data != NULL ? L"\"" : wrong);
+    CopyText(head, kRefusalChars, action);
+    AppendText(head, kRefusalChars, L": CustomActionData ");
+    AppendText(head, kRefusalChars, data != NULL ? L"\"" : wrong);
     wchar_t tail[kRefusalChars];
-    wsprintfW(tail, L"%s%s; it must be %s. Nothing was done.", data != NULL ? L"\" " : L"", data != NULL ? wrong : L"",
-              expected);
+    CopyText(tail, kRefusalChars, data != NULL ? L"\" " : L"");
+    AppendText(tail, kRefusalChars, data != NULL ? wrong : L"");
+    AppendText(tail, kRefusalChars, L"; it must be ");
+    AppendText(tail, kRefusalChars, expected);
+    AppendText(tail, kRefusalChars, L". Nothing was done.");
     wchar_t line[kRefusalChars];
     ComposeNotice(line, kRefusalChars, head, data != NULL ? data : L"", tail);
     LogToInstaller(session, line);
