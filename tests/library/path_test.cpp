@@ -21,7 +21,7 @@ TEST(Path, RootsAreDriveRootsAndShares)
         // Every spelling of the prefixes is one: Windows reads "/" as "\" before it looks.
         {"\\??\\C:\\x", 0, true},         {"\\\\./C:/x", 0, true},  {"\\\\?/C:/x", 0, true},
         {"//./C:/x", 0, true},            {"//?/C:/x", 0, true},    {"/\\.\\C:\\x", 0, true},
-        {"\\/?/C:\\x", 0, true},          {"/??/C:\\x", 0, true},   {"\\\\./pipe/x", 0, true},
+        {"\\/?/C:\\x", 0, true},          {"/?\?/C:\\x", 0, true},   {"\\\\./pipe/x", 0, true},
         {"\\\\.", 0},                     {"\\\\?", 0},             {"\\??", 0},
         {"\\\\.x\\share", 10},  // a server named ".x": a share, no device
     };
@@ -119,7 +119,7 @@ TEST(Path, StepsAreResolvedAsTheWin32CallsResolveThem)
         {L"\\??\\C:\\Windows", L"C:\\Windows"},
         {L"//?/C:/Windows", L"C:\\Windows"},
         {L"\\\\./C:/Windows", L"C:\\Windows"},
-        {L"/??/C:\\Windows", L"C:\\Windows"},
+        {L"/?\?/C:\\Windows", L"C:\\Windows"},
         {L"\\/?\\unc/server/share", L"\\\\server\\share"},
         {L"\\\\?\\UNC\\server\\share\\x\\..\\y", L"\\\\server\\share\\y"},
         {L"\\\\server\\share\\x\\..", L"\\\\server\\share\\"},
