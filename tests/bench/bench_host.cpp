@@ -18,8 +18,9 @@ bool BenchDllSize()
         printf("(a) cannot read %s\n", LumaroDllPath().c_str());
         return false;
     }
-    printf("(a) DLL size                                             %8lu bytes   (goal for the 32-bit DLL: "
-           "at most 24,576 bytes)\n",
+    // No goal in bytes: a ceiling for each architecture (32,768 bytes for the 32-bit DLL).
+    printf("(a) DLL size                                             %8lu bytes   (ceiling: 32,768 bytes "
+           "32-bit, 40,960 64-bit)\n",
            attributes.nFileSizeLow);
     return true;
 }
