@@ -39,6 +39,19 @@ bool CopyText(wchar_t* area, int areaSize, const wchar_t* source)
     return Append(area, areaSize, source);
 }
 
+bool CopyTextPart(wchar_t* area, int areaSize, const wchar_t* source, int length)
+{
+    if (areaSize <= 0)
+        return false;
+    area[0] = 0;
+    if (length < 0 || length >= areaSize)
+        return false;
+    for (int i = 0; i < length; ++i)
+        area[i] = source[i];
+    area[length] = 0;
+    return true;
+}
+
 bool AppendTextA(char* area, int areaSize, const char* source)
 {
     return Append(area, areaSize, source);

@@ -10,6 +10,10 @@ int TextLength(const wchar_t* text);
 // `area` then holds the empty text.
 bool CopyText(wchar_t* area, int areaSize, const wchar_t* source);
 
+// Copies the first `length` characters of `source` (which has at least that many) into `area`
+// and terminates it. False when they do not fit with the zero; `area` then holds the empty text.
+bool CopyTextPart(wchar_t* area, int areaSize, const wchar_t* source, int length);
+
 // Appends `source` to the text in `area`. False when the result would not fit with its
 // terminating zero; `area` is then left as it was. The ANSI form is for texts handed on as
 // ANSI (the SSL library's paths).

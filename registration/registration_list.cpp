@@ -75,11 +75,8 @@ static bool ResolveInListFolder(const wchar_t* listPath, const wchar_t* entry, w
     for (int i = 0; listPath[i]; ++i)
         if (IsPathSeparator(listPath[i]))
             folder = i + 1;  // the separator is kept
-    if (folder >= kLoadablePathChars)
+    if (!CopyTextPart(area, kLoadablePathChars, listPath, folder))
         return false;
-    for (int i = 0; i < folder; ++i)
-        area[i] = listPath[i];
-    area[folder] = 0;
     if (!AppendText(area, kLoadablePathChars, entry)) {
         area[0] = 0;
         return false;

@@ -246,11 +246,8 @@ struct JudgedFolder {
 static bool IsSameFolder(JudgedFolder* judged, const wchar_t* text, int length)
 {
     wchar_t path[kRefusedTextChars];
-    if (length >= kRefusedTextChars)
+    if (!CopyTextPart(path, kRefusedTextChars, text, length))
         return true;
-    for (int i = 0; i < length; ++i)
-        path[i] = text[i];
-    path[length] = 0;
     if (!judged->identityRead) {
         judged->identityRead = true;
         judged->identityKnown = IdentityOf(judged->handle, &judged->identity);
