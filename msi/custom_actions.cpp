@@ -81,9 +81,15 @@ static DWORD RemoveData(const InstallerSession*, const wchar_t*, const wchar_t* 
 static void LogWalkFailure(const InstallerSession* session, const wchar_t* action, const wchar_t* outcome,
                            HRESULT status)
 {
-    wchar_t line[160];  // the action's name and the outcome are this file's own short texts
-    wsprintfW(line, L"%s: not every library of the list %s (HRESULT 0x%08lX).", action, outcome,
-              static_cast<unsigned long>(status));
+    wchar_t digits[16];  // eight hex digits and ")."
+    wsprintfW(digits, L"%08lX).", static_cast<unsigned long>(status));
+    const int kLineChars = 160;  // the action's name and the outcome are this file's own short texts
+    wchar_t line[kLineChars];
+    CopyText(line, kLineChars, action);
+    AppendText(line, kLineChars, L": not every library of the list ");
+    AppendText(line, kLineChars, outcome);
+    AppendText(line, kLineChars, L" (HRESULT 0x");
+    AppendText(line, kLineChars, digits);
     LogToInstaller(session, line);
 }
 
