@@ -6,29 +6,54 @@
 #include "library/text.h"
 #include "library/wow64.h"
 
-// Folders with a CSIDL (each fits in a byte), the Windows folder's own first: those are refused
-// with all they hold, since nothing of a data folder lives there; the others are refused
-// themselves, and may hold a data folder. CSIDL_FLAG_DONT_VERIFY gives the path whether or not
-// it exists yet.
-static const BYTE kFolderIds[] = {
-    CSIDL_WINDOWS,           CSIDL_SYSTEM,          CSIDL_SYSTEMX86,
-    CSIDL_PROGRAM_FILES,     CSIDL_PROGRAM_FILESX86, CSIDL_PROGRAM_FILES_COMMON,
-    CSIDL_PROGRAM_FILES_COMMONX86, CSIDL_COMMON_APPDATA, CSIDL_PROFILE,
-    CSIDL_APPDATA,           CSIDL_LOCAL_APPDATA,   CSIDL_DESKTOPDIRECTORY,
-    CSIDL_COMMON_DESKTOPDIRECTORY, CSIDL_PERSONAL,  CSIDL_COMMON_DOCUMENTS,
-    CSIDL_MYMUSIC,           CSIDL_COMMON_MUSIC,    CSIDL_MYPICTURES,
-    CSIDL_COMMON_PICTURES,   CSIDL_MYVIDEO,         CSIDL_COMMON_VIDEO,
-    CSIDL_STARTMENU,         CSIDL_COMMON_STARTMENU, CSIDL_PROGRAMS,
-    CSIDL_COMMON_PROGRAMS,   CSIDL_STARTUP,         CSIDL_COMMON_STARTUP,
-    CSIDL_FAVORITES,         CSIDL_COMMON_FAVORITES, CSIDL_TEMPLATES,
-    CSIDL_COMMON_TEMPLATES,
+// What a folder of the shell is refused as, and what it holds that belongs to the system.
+enum class Role : BYTE {
+    System,        // the Windows folder's own: refused with all they hold
+    Plain,         // refused itself; it may hold a data folder
+    ProgramFiles,  // refused itself, the system's components in it with all they hold
+    CommonFiles,   // the same, with Common Files' components
+    DataRoot,      // refused itself, the system's folder in it with all it holds
 };
-static const int kSystemFolderIds = 3;  // the first three
 
-// The system's own folder inside a data root, refused with all it holds: the shell's,
-// Windows' and its components' settings, keys and caches (Crypto, Credentials, Protect,
-// Windows, Internet Explorer, ...). The product's data lies beside it, in its maker's folder.
-static const BYTE kDataRootIds[] = {CSIDL_COMMON_APPDATA, CSIDL_APPDATA, CSIDL_LOCAL_APPDATA};
+struct ShellFolder {
+    BYTE id;  // a CSIDL (each fits in a byte)
+    Role role;
+};
+
+// CSIDL_FLAG_DONT_VERIFY gives each path whether or not it exists yet.
+static const ShellFolder kShellFolders[] = {
+    {CSIDL_WINDOWS, Role::System},
+    {CSIDL_SYSTEM, Role::System},
+    {CSIDL_SYSTEMX86, Role::System},
+    {CSIDL_PROGRAM_FILES, Role::ProgramFiles},
+    {CSIDL_PROGRAM_FILESX86, Role::ProgramFiles},
+    {CSIDL_PROGRAM_FILES_COMMON, Role::CommonFiles},
+    {CSIDL_PROGRAM_FILES_COMMONX86, Role::CommonFiles},
+    {CSIDL_COMMON_APPDATA, Role::DataRoot},
+    {CSIDL_APPDATA, Role::DataRoot},
+    {CSIDL_LOCAL_APPDATA, Role::DataRoot},
+    {CSIDL_PROFILE, Role::Plain},
+    {CSIDL_DESKTOPDIRECTORY, Role::Plain},
+    {CSIDL_COMMON_DESKTOPDIRECTORY, Role::Plain},
+    {CSIDL_PERSONAL, Role::Plain},
+    {CSIDL_COMMON_DOCUMENTS, Role::Plain},
+    {CSIDL_MYMUSIC, Role::Plain},
+    {CSIDL_COMMON_MUSIC, Role::Plain},
+    {CSIDL_MYPICTURES, Role::Plain},
+    {CSIDL_COMMON_PICTURES, Role::Plain},
+    {CSIDL_MYVIDEO, Role::Plain},
+    {CSIDL_COMMON_VIDEO, Role::Plain},
+    {CSIDL_STARTMENU, Role::Plain},
+    {CSIDL_COMMON_STARTMENU, Role::Plain},
+    {CSIDL_PROGRAMS, Role::Plain},
+    {CSIDL_COMMON_PROGRAMS, Role::Plain},
+    {CSIDL_STARTUP, Role::Plain},
+    {CSIDL_COMMON_STARTUP, Role::Plain},
+    {CSIDL_FAVORITES, Role::Plain},
+    {CSIDL_COMMON_FAVORITES, Role::Plain},
+    {CSIDL_TEMPLATES, Role::Plain},
+    {CSIDL_COMMON_TEMPLATES, Role::Plain},
+};
 
 // Folders the CSIDLs do not name, refused themselves. Their ids are written here rather than
 // taken from the platform's header with INITGUID, which would put every id it defines into the
@@ -45,94 +70,86 @@ static const KNOWNFOLDERID kKnownFolderGuids[] = {
     {0x7d1d3a04, 0xdebb, 0x4115, {0x95, 0xcf, 0x2f, 0x29, 0xda, 0x29, 0x20, 0xda}},  // Searches
 };
 
-// The components of Windows under Program Files, in each view, refused with all they hold:
-// they come with the system or its updates, and no product's data lives in them.
-//   Internet Explorer            the system's browser, its plug-ins and its tools
-//   Windows Defender             the system's virus scanner, its engine and signatures
-//   Windows Defender Advanced Threat Protection   the scanner's reporting service
-//   Windows Mail                 the system's mail reader
-//   Windows Media Player         the system's player and its codecs
-//   Windows Multimedia Platform  the system's media foundation parts
-//   Windows NT                   the accessories (WordPad) and the text input services
-//   Windows Photo Viewer         the system's picture viewer
-//   Windows Portable Devices     the system's phone and camera sync parts
-//   Windows Security             the system's security centre
-//   Windows Sidebar              the gadget host and its gadgets
-//   WindowsApps                  the packaged apps, each sealed by the system
-//   WindowsPowerShell            the shell's modules, the system's and those installed for all
-static const wchar_t* const kProgramFilesComponents[] = {
-    L"Internet Explorer",     L"Windows Defender",         L"Windows Defender Advanced Threat Protection",
-    L"Windows Mail",          L"Windows Media Player",     L"Windows Multimedia Platform",
-    L"Windows NT",            L"Windows Photo Viewer",     L"Windows Portable Devices",
-    L"Windows Security",      L"Windows Sidebar",          L"WindowsApps",
-    L"WindowsPowerShell",
-};
-// The same under Common Files:
-//   System            the data access components (ADO, OLE DB, MSADC)
-//   microsoft shared  the parts the system's programs share (ink, MSInfo, spelling, ...)
-//   Services          the system's shared service parts
-//   SpeechEngines     the system's speech recognition and voices
-static const wchar_t* const kCommonFilesComponents[] = {
-    L"System",
-    L"microsoft shared",
-    L"Services",
-    L"SpeechEngines",
-};
+// The system's components in a folder of one role, refused with all they hold: they come with
+// the system or its updates, and no product's data lives in them. Each list is a run of names,
+// each ended by a zero, the run by a second one.
+static const wchar_t kProgramFilesComponents[] =
+    L"Internet Explorer\0"            // the system's browser, its plug-ins and its tools
+    L"Windows Defender\0"             // the system's virus scanner, its engine and signatures
+    L"Windows Defender Advanced Threat Protection\0"  // the scanner's reporting service
+    L"Windows Mail\0"                 // the system's mail reader
+    L"Windows Media Player\0"         // the system's player and its codecs
+    L"Windows Multimedia Platform\0"  // the system's media foundation parts
+    L"Windows NT\0"                   // the accessories (WordPad) and the text input services
+    L"Windows Photo Viewer\0"         // the system's picture viewer
+    L"Windows Portable Devices\0"     // the system's phone and camera sync parts
+    L"Windows Security\0"             // the system's security centre
+    L"Windows Sidebar\0"              // the gadget host and its gadgets
+    L"WindowsApps\0"                  // the packaged apps, each sealed by the system
+    L"WindowsPowerShell\0";           // the shell's modules, the system's and those installed for all
+static const wchar_t kCommonFilesComponents[] =
+    L"System\0"            // the data access components (ADO, OLE DB, MSADC)
+    L"microsoft shared\0"  // the parts the system's programs share (ink, MSInfo, spelling, ...)
+    L"Services\0"          // the system's shared service parts
+    L"SpeechEngines\0";    // the system's speech recognition and voices
+// In a data root: the shell's, Windows' and its components' settings, keys and caches (Crypto,
+// Credentials, Protect, Windows, Internet Explorer, ...). The product's data lies beside it, in
+// its maker's folder.
+static const wchar_t kDataRootComponents[] = L"Microsoft\0";
+
+static const wchar_t* ComponentsOf(Role role)
+{
+    switch (role) {
+    case Role::ProgramFiles:
+        return kProgramFilesComponents;
+    case Role::CommonFiles:
+        return kCommonFilesComponents;
+    case Role::DataRoot:
+        return kDataRootComponents;
+    default:
+        return L"";
+    }
+}
+
+// A folder of `role`, and the system's components in it.
+static void AddFolderOf(RefusedFolders* set, const wchar_t* folder, Role role)
+{
+    AddRefusedFolder(set, folder, role == Role::System ? RefusedKind::WithContents : RefusedKind::Itself);
+    for (const wchar_t* name = ComponentsOf(role); *name; name += TextLength(name) + 1)
+        AddRefusedFolderIn(set, folder, name, RefusedKind::WithContents);
+}
 
 // The native Program Files and Common Files, which a 32-bit process on a 64-bit Windows sees
-// only by these names (its own CSIDLs give the x86 ones): the environment, and the registry's
-// 64-bit view, which the caller's environment cannot change. Program Files first, then
-// Common Files.
-static const wchar_t* const kNativeProgramVariables[] = {L"ProgramW6432", L"CommonProgramW6432"};
+// only by these names (its own CSIDLs give the x86 ones): in the environment, and in the
+// registry's 64-bit view, which the caller's environment cannot change.
+struct NativeFolder {
+    const wchar_t* variable;
+    const wchar_t* value;
+    Role role;
+};
+static const NativeFolder kNativeFolders[] = {
+    {L"ProgramW6432", L"ProgramFilesDir", Role::ProgramFiles},
+    {L"CommonProgramW6432", L"CommonFilesDir", Role::CommonFiles},
+};
 static const wchar_t kWindowsVersionKey[] = L"Software\\Microsoft\\Windows\\CurrentVersion";
-static const wchar_t* const kNativeProgramValues[] = {L"ProgramFilesDir", L"CommonFilesDir"};
 
 typedef HRESULT(STDAPICALLTYPE* KnownFolderPathCall)(REFKNOWNFOLDERID, DWORD, HANDLE, PWSTR*);
 
-// Program Files or Common Files of one view, itself, and the system's components in it.
-static void AddProgramFilesView(RefusedFolders* set, const wchar_t* folder, bool common)
-{
-    AddRefusedFolder(set, folder, RefusedKind::Itself);
-    if (common)
-        for (const wchar_t* name : kCommonFilesComponents)
-            AddRefusedFolderIn(set, folder, name, RefusedKind::WithContents);
-    else
-        for (const wchar_t* name : kProgramFilesComponents)
-            AddRefusedFolderIn(set, folder, name, RefusedKind::WithContents);
-}
-
 static void AddNativeProgramFolders(RefusedFolders* set)
 {
-    wchar_t folder[MAX_PATH];
-    for (int i = 0; i < 2; ++i) {
-        DWORD length = GetEnvironmentVariableW(kNativeProgramVariables[i], folder, MAX_PATH);
-        if (length > 0 && length < MAX_PATH)
-            AddProgramFilesView(set, folder, i == 1);
-    }
     HKEY key;
     if (RegOpenKeyExW(HKEY_LOCAL_MACHINE, kWindowsVersionKey, 0, KEY_QUERY_VALUE | KEY_WOW64_64KEY, &key) != ERROR_SUCCESS)
-        return;
-    for (int i = 0; i < 2; ++i) {
-        DWORD type;
-        DWORD size = sizeof folder - sizeof(wchar_t);
-        if (RegQueryValueExW(key, kNativeProgramValues[i], NULL, &type, reinterpret_cast<BYTE*>(folder), &size) !=
-                ERROR_SUCCESS ||
-            type != REG_SZ)
-            continue;
-        folder[size / sizeof(wchar_t)] = 0;  // registry text is terminated by hand
-        AddProgramFilesView(set, folder, i == 1);
+        key = NULL;
+    wchar_t folder[MAX_PATH];
+    for (const NativeFolder& native : kNativeFolders) {
+        DWORD length = GetEnvironmentVariableW(native.variable, folder, MAX_PATH);
+        if (length > 0 && length < MAX_PATH)
+            AddFolderOf(set, folder, native.role);
+        if (key && ReadFolderValue(key, native.value, folder))
+            AddFolderOf(set, folder, native.role);
     }
-    RegCloseKey(key);
-}
-
-static bool IsProgramFilesId(BYTE id)
-{
-    return id == CSIDL_PROGRAM_FILES || id == CSIDL_PROGRAM_FILESX86;
-}
-
-static bool IsCommonFilesId(BYTE id)
-{
-    return id == CSIDL_PROGRAM_FILES_COMMON || id == CSIDL_PROGRAM_FILES_COMMONX86;
+    if (key)
+        RegCloseKey(key);
 }
 
 void AddSystemAndKnownFolders(RefusedFolders* set)
@@ -145,18 +162,9 @@ void AddSystemAndKnownFolders(RefusedFolders* set)
         if (RunsUnderWow64() && AppendText(folder, MAX_PATH, L"\\Sysnative"))
             AddRefusedFolder(set, folder, RefusedKind::WithContents);
     }
-    for (int i = 0; i < static_cast<int>(sizeof kFolderIds); ++i) {
-        BYTE id = kFolderIds[i];
-        if (SHGetFolderPathW(NULL, id | CSIDL_FLAG_DONT_VERIFY, NULL, SHGFP_TYPE_CURRENT, folder) != S_OK)
-            continue;
-        if (IsProgramFilesId(id) || IsCommonFilesId(id))
-            AddProgramFilesView(set, folder, IsCommonFilesId(id));
-        else
-            AddRefusedFolder(set, folder, i < kSystemFolderIds ? RefusedKind::WithContents : RefusedKind::Itself);
-    }
-    for (BYTE id : kDataRootIds)
-        if (SHGetFolderPathW(NULL, id | CSIDL_FLAG_DONT_VERIFY, NULL, SHGFP_TYPE_CURRENT, folder) == S_OK)
-            AddRefusedFolderIn(set, folder, L"Microsoft", RefusedKind::WithContents);
+    for (const ShellFolder& shell : kShellFolders)
+        if (SHGetFolderPathW(NULL, shell.id | CSIDL_FLAG_DONT_VERIFY, NULL, SHGFP_TYPE_CURRENT, folder) == S_OK)
+            AddFolderOf(set, folder, shell.role);
 
     // SHGetKnownFolderPath came with Vista; before it these folders have no name of their own.
     KnownFolderPathCall knownFolderPath =

@@ -7,31 +7,17 @@
 
 static const wchar_t kProfileListKey[] = L"SOFTWARE\\Microsoft\\Windows NT\\CurrentVersion\\ProfileList";
 
-// Reads the text value `name` of `key` (REG_SZ, or REG_EXPAND_SZ expanded) into `path`
-// (MAX_PATH). A name without a root (Windows XP keeps "Default User" and "All Users" so) is
-// taken inside `profiles`, the profiles' folder, when that is known.
+// Reads the profile folder named by the value `name` of `key`. A name without a root (Windows XP
+// keeps "Default User" and "All Users" so) is taken inside `profiles`, the profiles' folder,
+// when that is known (not empty).
 static bool ReadProfilePath(HKEY key, const wchar_t* name, const wchar_t* profiles, wchar_t* path)
 {
     wchar_t value[MAX_PATH];
-    DWORD type;
-    DWORD size = sizeof value - sizeof(wchar_t);
-    if (RegQueryValueExW(key, name, NULL, &type, reinterpret_cast<BYTE*>(value), &size) != ERROR_SUCCESS ||
-        (type != REG_SZ && type != REG_EXPAND_SZ))
+    if (!ReadFolderValue(key, name, value))
         return false;
-    value[size / sizeof(wchar_t)] = 0;  // registry text is terminated by hand
-    if (type == REG_EXPAND_SZ) {
-        DWORD length = ExpandEnvironmentStringsW(value, path, MAX_PATH);
-        if (length == 0 || length > MAX_PATH)
-            return false;
-    } else if (!CopyText(path, MAX_PATH, value)) {
-        return false;
-    }
-    if (value[0] == 0)
-        return false;
-    if (PathRootLength(path) > 0 || profiles == NULL || profiles[0] == 0)
-        return PathRootLength(path) > 0;
-    wchar_t inside[MAX_PATH];
-    return JoinPath(inside, MAX_PATH, profiles, path) && CopyText(path, MAX_PATH, inside);
+    if (PathRootLength(value) > 0)
+        return CopyText(path, MAX_PATH, value);
+    return PathRootLength(profiles) > 0 && JoinPath(path, MAX_PATH, profiles, value);
 }
 
 // True when `path` names the caller's own profile (`own`), by its text or by what it opens.
@@ -67,7 +53,7 @@ static void AddListedProfiles(RefusedFolders* set, HKEY list, const wchar_t* own
         if (RegOpenKeyExW(list, name, 0, KEY_QUERY_VALUE, &profile) != ERROR_SUCCESS)
             continue;
         wchar_t path[MAX_PATH];
-        if (ReadProfilePath(profile, L"ProfileImagePath", NULL, path) && !(own[0] && IsOwnProfile(path, own)))
+        if (ReadProfilePath(profile, L"ProfileImagePath", L"", path) && !(own[0] && IsOwnProfile(path, own)))
             AddRefusedFolder(set, path, RefusedKind::WithContents);
         RegCloseKey(profile);
     }
@@ -82,7 +68,7 @@ void AddProfileFolders(RefusedFolders* set)
     if (RegOpenKeyExW(HKEY_LOCAL_MACHINE, kProfileListKey, 0, KEY_READ | KEY_WOW64_64KEY, &list) != ERROR_SUCCESS)
         return;  // no profiles listed (Windows 9x, a bare Wine): the known folders still stand
     wchar_t profiles[MAX_PATH];
-    if (ReadProfilePath(list, L"ProfilesDirectory", NULL, profiles))
+    if (ReadProfilePath(list, L"ProfilesDirectory", L"", profiles))
         AddRefusedFolder(set, profiles, RefusedKind::Itself);
     else
         profiles[0] = 0;

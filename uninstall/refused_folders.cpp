@@ -124,6 +124,23 @@ void AddRefusedFolderIn(RefusedFolders* set, const wchar_t* parent, const wchar_
         AddRefusedFolder(set, path, kind);
 }
 
+bool ReadFolderValue(HKEY key, const wchar_t* name, wchar_t* path)
+{
+    wchar_t value[MAX_PATH];
+    DWORD type;
+    DWORD size = sizeof value - sizeof(wchar_t);
+    if (RegQueryValueExW(key, name, NULL, &type, reinterpret_cast<BYTE*>(value), &size) != ERROR_SUCCESS ||
+        (type != REG_SZ && type != REG_EXPAND_SZ))
+        return false;
+    value[size / sizeof(wchar_t)] = 0;  // registry text is terminated by hand
+    if (value[0] == 0)
+        return false;
+    if (type == REG_SZ)
+        return CopyText(path, MAX_PATH, value);
+    DWORD length = ExpandEnvironmentStringsW(value, path, MAX_PATH);
+    return length > 0 && length <= MAX_PATH;
+}
+
 // Shortens `path` to the folder above it, down to its root ("X:\\"); false once the root was
 // the last.
 static bool StepUp(wchar_t* path)
