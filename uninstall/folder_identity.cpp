@@ -39,28 +39,34 @@ bool IdentityOf(HANDLE handle, FolderIdentity* identity)
     return identity->indexHigh != 0 || identity->indexLow != 0;
 }
 
+// The removal runs only where ntdll offers its calls, so the id is read through them alone.
 bool FileIndexOf(HANDLE handle, ULONGLONG* index)
 {
     LONGLONG internal;
-    if (NtFileCallsReady() && NT_SUCCESS(ReadFileId(handle, &internal))) {
-        *index = static_cast<ULONGLONG>(internal);
-        return *index != 0;
-    }
-    FolderIdentity identity;
-    if (!IdentityOf(handle, &identity))
+    if (!NtFileCallsReady() || !NT_SUCCESS(ReadFileId(handle, &internal)))
         return false;
-    *index = (static_cast<ULONGLONG>(identity.indexHigh) << 32) | identity.indexLow;
-    return true;
+    *index = static_cast<ULONGLONG>(internal);
+    return *index != 0;
 }
 
-bool ReadIdentity(const wchar_t* path, FolderIdentity* identity, wchar_t* real)
+bool ReadIdentity(const wchar_t* path, FolderIdentity* identity)
+{
+    HANDLE handle = OpenToIdentify(path);
+    if (handle == INVALID_HANDLE_VALUE)
+        return false;
+    bool read = IdentityOf(handle, identity);
+    CloseHandle(handle);
+    return read;
+}
+
+bool ReadFileIndex(const wchar_t* path, ULONGLONG* index, wchar_t* real)
 {
     if (real)
         real[0] = 0;
     HANDLE handle = OpenToIdentify(path);
     if (handle == INVALID_HANDLE_VALUE)
         return false;
-    bool read = IdentityOf(handle, identity);
+    bool read = FileIndexOf(handle, index);
     if (read && real)
         RealLocationOf(handle, real);
     CloseHandle(handle);

@@ -32,7 +32,11 @@ bool FileIndexOf(HANDLE handle, ULONGLONG* index);
 // of ResolvePathSteps; false, and `real` empty, where the platform cannot say.
 bool RealLocationOf(HANDLE handle, wchar_t* real);
 
-// Opens `path` as OpenToIdentify does and reads its identity; with `real` (kRealLocationChars),
-// also where it really lies, or the empty text where the platform cannot say. False when it
-// cannot be opened or has no file id.
-bool ReadIdentity(const wchar_t* path, FolderIdentity* identity, wchar_t* real = NULL);
+// Opens `path` as OpenToIdentify does and reads its identity. False when it cannot be opened
+// or has no file id.
+bool ReadIdentity(const wchar_t* path, FolderIdentity* identity);
+
+// Opens `path` as OpenToIdentify does and reads its file id (FileIndexOf); with `real`
+// (kRealLocationChars), also where it really lies, or the empty text where the platform cannot
+// say. False when it cannot be opened or has no file id.
+bool ReadFileIndex(const wchar_t* path, ULONGLONG* index, wchar_t* real = NULL);

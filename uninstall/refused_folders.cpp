@@ -70,8 +70,9 @@ static bool SameText(const wchar_t* first, const wchar_t* second)
     return length == TextLength(second) && SameNameText(first, second, length);
 }
 
-// Adds one text; a text already held keeps the wider of the two kinds.
-static void AddText(RefusedFolders* set, const wchar_t* normal, RefusedKind kind, const ULONGLONG* index)
+// Adds one text, with its file id (0 where it has none); a text already held keeps the wider
+// of the two kinds.
+static void AddText(RefusedFolders* set, const wchar_t* normal, RefusedKind kind, ULONGLONG index)
 {
     for (int i = 0; i < set->folderCount; ++i)
         if (SameText(set->folders[i].path, normal)) {
@@ -89,8 +90,7 @@ static void AddText(RefusedFolders* set, const wchar_t* normal, RefusedKind kind
         return;
     }
     folder.kind = kind;
-    folder.identified = index != NULL;
-    folder.index = index ? *index : 0;
+    folder.index = index;
     ++set->folderCount;
 }
 
@@ -100,21 +100,15 @@ void AddRefusedFolder(RefusedFolders* set, const wchar_t* path, RefusedKind kind
     Normalise(path, normal, true);
     if (normal[0] == 0)
         return;  // no root: no folder a data folder could be
-    ULONGLONG index = 0;
+    ULONGLONG index;
     wchar_t real[kRealLocationChars];
-    real[0] = 0;
-    HANDLE folder = OpenToIdentify(normal);
-    if (folder != INVALID_HANDLE_VALUE) {
-        if (!FileIndexOf(folder, &index))
-            index = 0;
-        RealLocationOf(folder, real);
-        CloseHandle(folder);
-    }
-    AddText(set, normal, kind, index ? &index : NULL);
+    if (!ReadFileIndex(normal, &index, real))
+        index = 0;
+    AddText(set, normal, kind, index);
     // Where it really lies, when that is elsewhere: a profile or a known folder moved behind a
     // link. A real location too long to hold is still caught by its file id.
     if (index && real[0] && !SameText(real, normal) && TextLength(real) < kRefusedTextChars)
-        AddText(set, real, kind, &index);
+        AddText(set, real, kind, index);
 }
 
 void AddRefusedFolderIn(RefusedFolders* set, const wchar_t* parent, const wchar_t* name, RefusedKind kind)
@@ -157,13 +151,8 @@ static bool StepUp(wchar_t* path)
 // `above` is the first characters of the text of refused folder `folder`.
 static void AddHolder(RefusedFolders* set, int folder, const wchar_t* above)
 {
-    HANDLE handle = OpenToIdentify(above);
-    if (handle == INVALID_HANDLE_VALUE)
-        return;
     ULONGLONG index;
-    bool read = FileIndexOf(handle, &index);
-    CloseHandle(handle);
-    if (!read)
+    if (!ReadFileIndex(above, &index))
         return;
     if (set->holderCount == kMostHolders) {
         set->incomplete = true;
@@ -279,7 +268,7 @@ static bool IsRefusedIdentity(const RefusedFolders* set, JudgedFolder* judged, b
 {
     for (int i = 0; i < set->folderCount; ++i) {
         const RefusedFolder& folder = set->folders[i];
-        if (folder.identified && folder.index == judged->index &&
+        if (folder.index == judged->index &&
             (!insideOnly || folder.kind == RefusedKind::WithContents) &&
             IsSameFolder(judged, folder.path, TextLength(folder.path)))
             return true;

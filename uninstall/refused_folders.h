@@ -30,8 +30,7 @@ struct RefusedFolder {
     // As compared: resolved steps, long names, no trailing separator.
     wchar_t path[kRefusedTextChars];
     RefusedKind kind;
-    bool identified;  // the folder exists and `index` is its file id
-    ULONGLONG index;
+    ULONGLONG index;  // its file id; 0 when it is missing or has none
 };
 
 // A folder above a refused one: the first `length` characters of that one's text.
