@@ -7,15 +7,14 @@
 
 // Folders at the root of every volume that belong to the system, refused with all they hold
 // wherever a root is: a drive, a share, a volume mounted in a folder. They are judged by name
-// rather than collected, so that no volume is missed.
-//   $Recycle.Bin               the recycle bin since Vista, one folder of each user's items
-//   RECYCLER                   the recycle bin of NTFS volumes before Vista
-//   RECYCLED                   the recycle bin of FAT volumes before Vista
-//   System Volume Information  restore points, shadow copies, the indexer's catalogue
-//   Config.Msi                 the installer service's rollback files of a running install
-static const wchar_t* const kVolumeRootFolders[] = {
-    L"$Recycle.Bin", L"RECYCLER", L"RECYCLED", L"System Volume Information", L"Config.Msi",
-};
+// rather than collected, so that no volume is missed. A run of names, each ended by a zero,
+// the run by a second one.
+static const wchar_t kVolumeRootFolders[] =
+    L"$Recycle.Bin\0"               // the recycle bin since Vista, one folder of each user's items
+    L"RECYCLER\0"                   // the recycle bin of NTFS volumes before Vista
+    L"RECYCLED\0"                   // the recycle bin of FAT volumes before Vista
+    L"System Volume Information\0"  // restore points, shadow copies, the indexer's catalogue
+    L"Config.Msi\0";                // the installer service's rollback files of a running install
 
 static RefusedFolders theRefusedFolders;
 
@@ -47,9 +46,10 @@ static bool HasShortNameMark(const wchar_t* path)
 
 // The one form both sides are compared in: resolved steps, long names (a "PROGRA~1" is
 // expanded), no trailing backslash. Case is left to the comparison. Empty when it does not fit
-// or has no root. `trusted` texts come from the system, whose short names all carry a "~": only
-// those are looked up.
-static void Normalise(const wchar_t* path, wchar_t* area, bool trusted)
+// or has no root. Only a text with a "~", the mark of every short name the system makes, is
+// looked up: a folder named by a short name set by hand is told by its handle, its identity
+// and its real location, and a missing one has no long name to look up.
+static void Normalise(const wchar_t* path, wchar_t* area)
 {
     wchar_t resolved[kRealLocationChars];
     if (!ResolvePathSteps(path, resolved, kRealLocationChars)) {
@@ -57,7 +57,7 @@ static void Normalise(const wchar_t* path, wchar_t* area, bool trusted)
         return;
     }
     DWORD length = 0;
-    if (!trusted || HasShortNameMark(resolved))
+    if (HasShortNameMark(resolved))
         length = GetLongPathNameW(resolved, area, kRealLocationChars);
     if (length == 0 || length >= static_cast<DWORD>(kRealLocationChars))  // missing: compare as written
         CopyText(area, kRealLocationChars, resolved);
@@ -97,7 +97,7 @@ static void AddText(RefusedFolders* set, const wchar_t* normal, RefusedKind kind
 void AddRefusedFolder(RefusedFolders* set, const wchar_t* path, RefusedKind kind)
 {
     wchar_t normal[kRealLocationChars];
-    Normalise(path, normal, true);
+    Normalise(path, normal);
     if (normal[0] == 0)
         return;  // no root: no folder a data folder could be
     ULONGLONG index;
@@ -206,7 +206,7 @@ static bool IsVolumeFolderAt(const wchar_t* path, int root)
     int length = 0;
     while (step[length] && step[length] != L'\\')
         ++length;
-    for (const wchar_t* name : kVolumeRootFolders)
+    for (const wchar_t* name = kVolumeRootFolders; *name; name += TextLength(name) + 1)
         if (TextLength(name) == length && SameNameText(name, step, length))
             return true;
     return false;
@@ -314,7 +314,7 @@ bool IsRefusedFolder(const RefusedFolders* set, const wchar_t* spelledPath, HAND
     if (set->incomplete)
         return true;
     wchar_t text[kRealLocationChars];
-    Normalise(spelledPath, text, false);
+    Normalise(spelledPath, text);
     if (text[0] == 0 || IsRefusedText(set, text))
         return true;  // a text that cannot be compared is taken as the worst case
     if (folder == NULL || folder == INVALID_HANDLE_VALUE)
@@ -325,6 +325,6 @@ bool IsRefusedFolder(const RefusedFolders* set, const wchar_t* spelledPath, HAND
     if (!RealLocationOf(folder, real))
         return IsRefusedLineage(set, text, false);
     // The real location comes from the system, in long names.
-    Normalise(real, text, true);
+    Normalise(real, text);
     return text[0] == 0 || IsRefusedText(set, text) || IsRefusedLineage(set, text, false);
 }
