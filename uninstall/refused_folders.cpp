@@ -148,39 +148,25 @@ static bool StepUp(wchar_t* path)
     return true;
 }
 
-// `above` is the first characters of the text of refused folder `folder`.
-static void AddHolder(RefusedFolders* set, int folder, const wchar_t* above)
-{
-    ULONGLONG index;
-    if (!ReadFileIndex(above, &index))
-        return;
-    if (set->holderCount == kMostHolders) {
-        set->incomplete = true;
-        return;
-    }
-    RefusedHolder& holder = set->holders[set->holderCount++];
-    holder.index = index;
-    holder.folder = static_cast<WORD>(folder);
-    holder.length = static_cast<WORD>(TextLength(above));
-}
-
-// The file ids of every folder above a refused one, so that a data folder that holds one is
-// caught by what it is, however it was reached. Each folder above is opened once: the folders
-// above one that lies above an earlier refused folder were opened with that one's.
+// The folders above every refused one, held as refused themselves, so that a data folder that
+// holds one is caught by what it is, however it was reached. Each folder above is opened once:
+// the folders above one that lies above an earlier refused folder were opened with that one's.
+// Only those that exist are held: a missing one holds nothing.
 static void CollectHolders(RefusedFolders* set)
 {
     wchar_t above[kRefusedTextChars];
-    for (int i = 0; i < set->folderCount; ++i) {
+    const int refused = set->folderCount;  // those added here hold nothing more
+    for (int i = 0; i < refused; ++i) {
         CopyText(above, kRefusedTextChars, set->folders[i].path);
-        for (;;) {
-            if (!StepUp(above))
-                break;
+        while (StepUp(above)) {
             bool seen = false;
             for (int j = 0; j < i && !seen; ++j)
                 seen = IsSameOrAbove(above, set->folders[j].path) && !SameText(above, set->folders[j].path);
             if (seen)
                 break;  // this one and all above it are held already
-            AddHolder(set, i, above);
+            ULONGLONG index;
+            if (ReadFileIndex(above, &index))
+                AddText(set, above, RefusedKind::Itself, index);
         }
     }
 }
@@ -188,7 +174,6 @@ static void CollectHolders(RefusedFolders* set)
 void CollectRefusedFolders(RefusedFolders* set)
 {
     set->folderCount = 0;
-    set->holderCount = 0;
     set->incomplete = false;
     AddSystemAndKnownFolders(set);
     AddProfileFolders(set);
@@ -247,13 +232,10 @@ struct JudgedFolder {
     FolderIdentity identity;
 };
 
-// True when the folder at the first `length` characters of `text`, whose file id is the judged
-// folder's, is that folder, volume and all. Where it cannot be told: taken as the same.
-static bool IsSameFolder(JudgedFolder* judged, const wchar_t* text, int length)
+// True when the refused folder `path`, whose file id is the judged folder's, is that folder,
+// volume and all. Where it cannot be told: taken as the same.
+static bool IsSameFolder(JudgedFolder* judged, const wchar_t* path)
 {
-    wchar_t path[kRefusedTextChars];
-    if (!CopyTextPart(path, kRefusedTextChars, text, length))
-        return true;
     if (!judged->identityRead) {
         judged->identityRead = true;
         judged->identityKnown = IdentityOf(judged->handle, &judged->identity);
@@ -262,22 +244,14 @@ static bool IsSameFolder(JudgedFolder* judged, const wchar_t* text, int length)
     return !judged->identityKnown || !ReadIdentity(path, &other) || SameIdentity(other, judged->identity);
 }
 
-// By identity: the folder is a refused one or holds one (`insideOnly` false), or it is one
-// that is refused with all it holds (`insideOnly` true, for the folders above the judged one).
+// By identity: the folder is a refused one (`insideOnly` false), or one that is refused with
+// all it holds (`insideOnly` true, for the folders above the judged one).
 static bool IsRefusedIdentity(const RefusedFolders* set, JudgedFolder* judged, bool insideOnly)
 {
     for (int i = 0; i < set->folderCount; ++i) {
         const RefusedFolder& folder = set->folders[i];
-        if (folder.index == judged->index &&
-            (!insideOnly || folder.kind == RefusedKind::WithContents) &&
-            IsSameFolder(judged, folder.path, TextLength(folder.path)))
-            return true;
-    }
-    if (insideOnly)
-        return false;
-    for (int i = 0; i < set->holderCount; ++i) {
-        const RefusedHolder& holder = set->holders[i];
-        if (holder.index == judged->index && IsSameFolder(judged, set->folders[holder.folder].path, holder.length))
+        if (folder.index == judged->index && (!insideOnly || folder.kind == RefusedKind::WithContents) &&
+            IsSameFolder(judged, folder.path))
             return true;
     }
     return false;

@@ -21,8 +21,9 @@ enum class RefusedKind : BYTE {
 };
 
 const int kRefusedTextChars = MAX_PATH;
-const int kMostRefusedFolders = 320;
-const int kMostHolders = 192;
+// Room for the folders collected and the folders above them (an ordinary system has about
+// eighty and twenty).
+const int kMostRefusedFolders = 512;
 
 // Each folder is held by its text and its file id. Ids are compared first; where two agree, the
 // folder is opened again by its text to compare the whole identity, the volume's included.
@@ -33,21 +34,13 @@ struct RefusedFolder {
     ULONGLONG index;  // its file id; 0 when it is missing or has none
 };
 
-// A folder above a refused one: the first `length` characters of that one's text.
-struct RefusedHolder {
-    ULONGLONG index;
-    WORD folder;
-    WORD length;
-};
-
 // Fixed areas, no heap. A folder whose real location differs from the name it was found by
-// is held under both texts.
+// is held under both texts. The folders above each refused one, as found and as they really
+// lie, are held too (refused themselves), so that a data folder that holds one is caught by
+// what it is, however it was reached.
 struct RefusedFolders {
     RefusedFolder folders[kMostRefusedFolders];
     int folderCount;
-    // The identities of the folders above each refused one, as found and as they really lie.
-    RefusedHolder holders[kMostHolders];
-    int holderCount;
     // Something did not fit: every folder is then refused, the worst case.
     bool incomplete;
 };

@@ -118,7 +118,7 @@ protected:
         auto start = std::chrono::steady_clock::now();
         CollectRefusedFolders(set);
         double ms = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
-        printf("collecting the refused set: %d folders, %d holders, %.1f ms\n", set->folderCount, set->holderCount, ms);
+        printf("collecting the refused set: %d folders with those above them, %.1f ms\n", set->folderCount, ms);
         EXPECT_FALSE(set->incomplete);
         return set;
     }
