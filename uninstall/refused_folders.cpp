@@ -70,16 +70,24 @@ static bool SameText(const wchar_t* first, const wchar_t* second)
     return length == TextLength(second) && SameNameText(first, second, length);
 }
 
+// The folder held under the text `normal`, or NULL.
+static RefusedFolder* HeldFolder(RefusedFolders* set, const wchar_t* normal)
+{
+    for (int i = 0; i < set->folderCount; ++i)
+        if (SameText(set->folders[i].path, normal))
+            return &set->folders[i];
+    return NULL;
+}
+
 // Adds one text, with its file id (0 where it has none); a text already held keeps the wider
 // of the two kinds.
 static void AddText(RefusedFolders* set, const wchar_t* normal, RefusedKind kind, ULONGLONG index)
 {
-    for (int i = 0; i < set->folderCount; ++i)
-        if (SameText(set->folders[i].path, normal)) {
-            if (kind == RefusedKind::WithContents)
-                set->folders[i].kind = kind;
-            return;
-        }
+    if (RefusedFolder* held = HeldFolder(set, normal)) {
+        if (kind == RefusedKind::WithContents)
+            held->kind = kind;
+        return;
+    }
     if (set->folderCount == kMostRefusedFolders) {
         set->incomplete = true;
         return;
@@ -149,21 +157,17 @@ static bool StepUp(wchar_t* path)
 }
 
 // The folders above every refused one, held as refused themselves, so that a data folder that
-// holds one is caught by what it is, however it was reached. Each folder above is opened once:
-// the folders above one that lies above an earlier refused folder were opened with that one's.
-// Only those that exist are held: a missing one holds nothing.
+// holds one is caught by what it is, however it was reached. Only those that exist are held: a
+// missing one holds nothing. Each climb stops at the first folder already held: the folders
+// above a refused one are climbed from it, and those above one held on an earlier climb were
+// held on that climb.
 static void CollectHolders(RefusedFolders* set)
 {
     wchar_t above[kRefusedTextChars];
-    const int refused = set->folderCount;  // those added here hold nothing more
+    const int refused = set->folderCount;  // those added here are climbed from already
     for (int i = 0; i < refused; ++i) {
         CopyText(above, kRefusedTextChars, set->folders[i].path);
-        while (StepUp(above)) {
-            bool seen = false;
-            for (int j = 0; j < i && !seen; ++j)
-                seen = IsSameOrAbove(above, set->folders[j].path) && !SameText(above, set->folders[j].path);
-            if (seen)
-                break;  // this one and all above it are held already
+        while (StepUp(above) && HeldFolder(set, above) == NULL) {
             ULONGLONG index;
             if (ReadFileIndex(above, &index))
                 AddText(set, above, RefusedKind::Itself, index);
