@@ -7,19 +7,6 @@
 
 static const wchar_t kProfileListKey[] = L"SOFTWARE\\Microsoft\\Windows NT\\CurrentVersion\\ProfileList";
 
-// Reads the profile folder named by the value `name` of `key`. A name without a root (Windows XP
-// keeps "Default User" and "All Users" so) is taken inside `profiles`, the profiles' folder,
-// when that is known (not empty).
-static bool ReadProfilePath(HKEY key, const wchar_t* name, const wchar_t* profiles, wchar_t* path)
-{
-    wchar_t value[MAX_PATH];
-    if (!ReadFolderValue(key, name, value))
-        return false;
-    if (PathRootLength(value) > 0)
-        return CopyText(path, MAX_PATH, value);
-    return PathRootLength(profiles) > 0 && JoinPath(path, MAX_PATH, profiles, value);
-}
-
 // True when `path` names the caller's own profile (`own`), by its text or by what it opens.
 // Both are MAX_PATH texts, which resolving never lengthens. Its own frame: it runs once a
 // profile.
@@ -53,7 +40,7 @@ static void AddListedProfiles(RefusedFolders* set, HKEY list, const wchar_t* own
         if (RegOpenKeyExW(list, name, 0, KEY_QUERY_VALUE, &profile) != ERROR_SUCCESS)
             continue;
         wchar_t path[MAX_PATH];
-        if (ReadProfilePath(profile, L"ProfileImagePath", L"", path) && !(own[0] && IsOwnProfile(path, own)))
+        if (ReadFolderValue(profile, L"ProfileImagePath", path) && !(own[0] && IsOwnProfile(path, own)))
             AddRefusedFolder(set, path, RefusedKind::WithContents);
         RegCloseKey(profile);
     }
@@ -68,17 +55,17 @@ void AddProfileFolders(RefusedFolders* set)
     if (RegOpenKeyExW(HKEY_LOCAL_MACHINE, kProfileListKey, 0, KEY_READ | KEY_WOW64_64KEY, &list) != ERROR_SUCCESS)
         return;  // no profiles listed (Windows 9x, a bare Wine): the known folders still stand
     wchar_t profiles[MAX_PATH];
-    if (ReadProfilePath(list, L"ProfilesDirectory", L"", profiles))
+    if (ReadFolderValue(list, L"ProfilesDirectory", profiles))
         AddRefusedFolder(set, profiles, RefusedKind::Itself);
     else
         profiles[0] = 0;
     wchar_t path[MAX_PATH];
     // Vista's names, then Windows XP's.
-    if (ReadProfilePath(list, L"Default", profiles, path) || ReadProfilePath(list, L"DefaultUserProfile", profiles, path))
+    if (ReadFolderValue(list, L"Default", path, profiles) || ReadFolderValue(list, L"DefaultUserProfile", path, profiles))
         AddRefusedFolder(set, path, RefusedKind::WithContents);
     else if (profiles[0])
         AddRefusedFolderIn(set, profiles, L"Default", RefusedKind::WithContents);
-    if (ReadProfilePath(list, L"Public", profiles, path) || ReadProfilePath(list, L"AllUsersProfile", profiles, path))
+    if (ReadFolderValue(list, L"Public", path, profiles) || ReadFolderValue(list, L"AllUsersProfile", path, profiles))
         AddRefusedFolder(set, path, RefusedKind::Itself);
     AddListedProfiles(set, list, own);
     RegCloseKey(list);

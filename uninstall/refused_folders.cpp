@@ -126,7 +126,7 @@ void AddRefusedFolderIn(RefusedFolders* set, const wchar_t* parent, const wchar_
         AddRefusedFolder(set, path, kind);
 }
 
-bool ReadFolderValue(HKEY key, const wchar_t* name, wchar_t* path)
+bool ReadFolderValue(HKEY key, const wchar_t* name, wchar_t* path, const wchar_t* inside)
 {
     wchar_t value[MAX_PATH];
     DWORD type;
@@ -137,10 +137,17 @@ bool ReadFolderValue(HKEY key, const wchar_t* name, wchar_t* path)
     value[size / sizeof(wchar_t)] = 0;  // registry text is terminated by hand
     if (value[0] == 0)
         return false;
-    if (type == REG_SZ)
-        return CopyText(path, MAX_PATH, value);
-    DWORD length = ExpandEnvironmentStringsW(value, path, MAX_PATH);
-    return length > 0 && length <= MAX_PATH;
+    const wchar_t* text = value;
+    wchar_t expanded[MAX_PATH];
+    if (type == REG_EXPAND_SZ) {
+        DWORD length = ExpandEnvironmentStringsW(value, expanded, MAX_PATH);
+        if (length == 0 || length > MAX_PATH)
+            return false;
+        text = expanded;
+    }
+    if (PathRootLength(text) > 0)
+        return CopyText(path, MAX_PATH, text);
+    return PathRootLength(inside) > 0 && JoinPath(path, MAX_PATH, inside, text);
 }
 
 // Shortens `path` to the folder above it, down to its root ("X:\\"); false once the root was

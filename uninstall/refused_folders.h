@@ -68,5 +68,7 @@ void AddRefusedFolder(RefusedFolders* set, const wchar_t* path, RefusedKind kind
 // Adds `name` inside the folder `parent` (as AddRefusedFolder).
 void AddRefusedFolderIn(RefusedFolders* set, const wchar_t* parent, const wchar_t* name, RefusedKind kind);
 // Reads the folder named by the value `name` of `key` (REG_SZ, or REG_EXPAND_SZ expanded) into
-// `path` (MAX_PATH). False when it is missing, empty, of another type or does not fit.
-bool ReadFolderValue(HKEY key, const wchar_t* name, wchar_t* path);
+// `path` (MAX_PATH). A name without a root is taken inside the folder `inside`, where that has
+// one (Windows XP keeps "Default User" and "All Users" so in its list of profiles). False when
+// it is missing, empty, of another type, has no root or does not fit.
+bool ReadFolderValue(HKEY key, const wchar_t* name, wchar_t* path, const wchar_t* inside = L"");
