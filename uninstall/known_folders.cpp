@@ -8,7 +8,7 @@
 
 // What a folder of the shell is refused as, and what it holds that belongs to the system.
 enum class Role : BYTE {
-    System,        // the Windows folder's own: refused with all they hold
+    System,        // the Windows folder's own: refused with all they hold, no data folder lives there
     Plain,         // refused itself; it may hold a data folder
     ProgramFiles,  // refused itself, the system's components in it with all they hold
     CommonFiles,   // the same, with Common Files' components
