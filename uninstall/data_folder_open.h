@@ -12,6 +12,12 @@
 // ERROR_UNTRUSTED_MOUNT_POINT: a link on the way that the caller may not follow.
 const DWORD kUntrustedLinkOnTheWay = 448;
 
+// A component of the data folder's path, by its place in DataFolder::path: the name its
+// folder's listing was asked for, and is asked for again.
+struct PathStep {
+    int at, chars;
+};
+
 struct DataFolder {
     HANDLE grandparent;  // the folder holding the parent; INVALID_HANDLE_VALUE when none is held
     HANDLE parent;       // the folder holding the data folder (the maker's folder, or the root)
@@ -19,8 +25,8 @@ struct DataFolder {
     EntryKind parentKind, kind;
     bool parentIsRoot;
     bool parentHeldIt;   // the parent's listing named the held data folder (or none) before its delete
-    int nameChars, parentNameChars;
-    WCHAR name[256], parentName[256];  // as the listings spell them
+    PathStep parentName, name;
+    wchar_t path[MAX_PATH];  // as it was opened
 };
 
 // Opens the data folder `path` (in TakeDataFolder's form). ERROR_SUCCESS when `data->folder`

@@ -99,6 +99,16 @@ NTSTATUS OpenRelative(HANDLE folder, const WCHAR* name, int chars, ACCESS_MASK a
     return status;
 }
 
+NTSTATUS OpenNamedFolder(const WCHAR* ntName, int chars, ACCESS_MASK access, HANDLE* opened)
+{
+    *opened = INVALID_HANDLE_VALUE;
+    HANDLE handle;
+    NTSTATUS status = Open(NULL, ntName, chars, access, FILE_DIRECTORY_FILE, &handle);
+    if (NT_SUCCESS(status))
+        *opened = handle;
+    return status;
+}
+
 // The I/O status blocks of the calls below are written by the calls and never read.
 static NTSTATUS Query(HANDLE file, void* area, ULONG bytes, FILE_INFORMATION_CLASS what)
 {
