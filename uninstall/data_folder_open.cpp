@@ -168,8 +168,8 @@ DWORD RemoveHeldDataFolder(Walk* walk, DataFolder* data)
         return StepStatus(walk, false);
     HANDLE folder = data->folder;
     data->folder = INVALID_HANDLE_VALUE;
-    bool removed = RemoveOpened(walk, folder, data->kind);  // closes it
-    return StepStatus(walk, removed && !StillListed(walk, data->parent, data->path + data->name.at, data->name.chars));
+    return StepStatus(walk, RemoveOpenedEntry(walk, data->parent, data->path + data->name.at, data->name.chars, folder,
+                                              data->kind));  // closes it
 }
 
 bool RemoveEmptiedParent(Walk* walk, DataFolder* data)

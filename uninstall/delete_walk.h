@@ -45,10 +45,12 @@ HANDLE OpenListedEntry(Walk* walk, HANDLE folder, const NtDirectoryEntry* entry,
 // Closes a handle of the walk's or of the road's: a name the walk remembers for it is forgotten.
 void CloseWalkHandle(Walk* walk, HANDLE handle);
 
-// Removes the checked entry behind `entry` (closed here): a plain folder with all it holds,
-// going on past what it cannot remove; a file or a link as itself. True when all of it was
-// marked for deletion; it goes when its last handle closes.
-bool RemoveOpened(Walk* walk, HANDLE entry, const EntryKind& kind);
+// Removes the checked entry behind `entry` (closed here), listed in `folder` as `name` (`chars`
+// long): a plain folder with all it holds, going on past what it cannot remove; a file or a
+// link as itself. True when all of it was marked for deletion and `folder` no longer lists
+// `name`: it goes only when its last handle closes, and a name that is back (or never went) is
+// no success.
+bool RemoveOpenedEntry(Walk* walk, HANDLE folder, const WCHAR* name, int chars, HANDLE entry, const EntryKind& kind);
 
 // True when `folder` still lists `name` (as the listing spells it, `chars` long).
 bool StillListed(Walk* walk, HANDLE folder, const WCHAR* name, int chars);
