@@ -73,24 +73,6 @@ static bool Succeeded(Walk* walk, NTSTATUS status)
     return NT_SUCCESS(status);
 }
 
-bool IsFolder(ULONG attributes)
-{
-    return (attributes & FILE_ATTRIBUTE_DIRECTORY) != 0;
-}
-
-bool IsReparsePoint(ULONG attributes)
-{
-    return (attributes & FILE_ATTRIBUTE_REPARSE_POINT) != 0;
-}
-
-// What kind of entry it is: a folder or not, a link (a reparse point) or not.
-static const ULONG kKindAttributes = FILE_ATTRIBUTE_DIRECTORY | FILE_ATTRIBUTE_REPARSE_POINT;
-
-bool IsPlainFolder(ULONG attributes)
-{
-    return (attributes & kKindAttributes) == FILE_ATTRIBUTE_DIRECTORY;
-}
-
 static bool IsDotEntry(const NtDirectoryEntry* entry)
 {
     const WCHAR* name = entry->fileName;

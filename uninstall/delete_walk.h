@@ -27,10 +27,24 @@ DWORD StepStatus(const Walk* walk, bool done);
 // or not, reparse point or not, and the same tag.
 bool SameAsListed(const NtDirectoryEntry* listed, const EntryKind& kind);
 
+// What kind of entry an attribute word tells: a folder or not, a link (a reparse point) or not.
+const ULONG kKindAttributes = FILE_ATTRIBUTE_DIRECTORY | FILE_ATTRIBUTE_REPARSE_POINT;
+
+inline bool IsFolder(ULONG attributes)
+{
+    return (attributes & FILE_ATTRIBUTE_DIRECTORY) != 0;
+}
+
+inline bool IsReparsePoint(ULONG attributes)
+{
+    return (attributes & FILE_ATTRIBUTE_REPARSE_POINT) != 0;
+}
+
 // A folder that is not a link: the only kind the walk enters.
-bool IsPlainFolder(ULONG attributes);
-bool IsFolder(ULONG attributes);
-bool IsReparsePoint(ULONG attributes);
+inline bool IsPlainFolder(ULONG attributes)
+{
+    return (attributes & kKindAttributes) == FILE_ATTRIBUTE_DIRECTORY;
+}
 
 // Opens the listed entry `listed` of `folder` as itself with `access` and keeps the handle only
 // when it is what the listing said (SameAsListed); kStatusAccessDenied when it is not.
@@ -52,7 +66,7 @@ void CloseWalkHandle(Walk* walk, HANDLE handle);
 // no success.
 bool RemoveOpenedEntry(Walk* walk, HANDLE folder, const WCHAR* name, int chars, HANDLE entry, const EntryKind& kind);
 
-// True when `folder` still lists `name` (as the listing spells it, `chars` long).
+// True when `folder` still lists `name` (`chars` long, no wildcard), in any case.
 bool StillListed(Walk* walk, HANDLE folder, const WCHAR* name, int chars);
 
 // Removes the entry `name` of the held folder `folder`. With `foldersOnly` a file stays.
