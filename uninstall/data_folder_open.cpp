@@ -88,7 +88,6 @@ static void Descend(Walk* walk, DataFolder* data, HANDLE next, const EntryKind& 
 DWORD OpenDataFolder(Walk* walk, const wchar_t* path, DataFolder* data)
 {
     data->grandparent = data->parent = data->folder = INVALID_HANDLE_VALUE;
-    data->parentIsRoot = true;
     data->parentHeldIt = false;
     data->name = data->parentName = PathStep();
     data->kind = data->parentKind = EntryKind();
@@ -125,7 +124,6 @@ DWORD OpenDataFolder(Walk* walk, const wchar_t* path, DataFolder* data)
             error = status == kStatusNoSuchFile ? ERROR_FILE_NOT_FOUND : Win32Status(status);
         }
         Descend(walk, data, next, kind, name);
-        data->parentIsRoot = depth == 0;
         ++depth;
         if (error != ERROR_SUCCESS)
             return error;
@@ -174,10 +172,10 @@ DWORD RemoveHeldDataFolder(Walk* walk, DataFolder* data)
 
 bool RemoveEmptiedParent(Walk* walk, DataFolder* data)
 {
-    if (data->parentIsRoot || data->grandparent == INVALID_HANDLE_VALUE || data->parent == INVALID_HANDLE_VALUE ||
+    // Nothing held above the parent: the parent is the root.
+    if (data->grandparent == INVALID_HANDLE_VALUE || data->parent == INVALID_HANDLE_VALUE ||
         !IsPlainFolder(data->parentKind.attributes))
         return false;
-    BeginStep(walk);
     OneListed listed;
     const wchar_t* parentName = data->path + data->parentName.at;
     if (!NT_SUCCESS(ListOne(data->grandparent, parentName, data->parentName.chars, &listed)) ||

@@ -19,11 +19,11 @@ struct PathStep {
 };
 
 struct DataFolder {
-    HANDLE grandparent;  // the folder holding the parent; INVALID_HANDLE_VALUE when none is held
+    HANDLE grandparent;  // the folder holding the parent; INVALID_HANDLE_VALUE when none is held,
+                         // as when the parent is the root
     HANDLE parent;       // the folder holding the data folder (the maker's folder, or the root)
     HANDLE folder;       // the data folder itself, opened as itself and checked
     EntryKind parentKind, kind;
-    bool parentIsRoot;
     bool parentHeldIt;   // the parent's listing named the held data folder (or none) before its delete
     PathStep parentName, name;
     wchar_t path[MAX_PATH];  // as it was opened
