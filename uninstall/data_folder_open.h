@@ -29,9 +29,10 @@ struct DataFolder {
     wchar_t path[MAX_PATH];  // as it was opened
 };
 
-// Opens the data folder `path` (in TakeDataFolder's form). ERROR_SUCCESS when `data->folder`
-// holds it; otherwise the reason, with what was reached held (the parent, when only the data
-// folder is missing): ERROR_FILE_NOT_FOUND when it or a folder on the way is missing,
+// Opens the data folder `path` (in TakeDataFolder's form, so fewer than MAX_PATH characters:
+// a longer one is ERROR_INVALID_NAME, as one without a root is). ERROR_SUCCESS when
+// `data->folder` holds it; otherwise the reason, with what was reached held (the parent, when
+// only the data folder is missing): ERROR_FILE_NOT_FOUND when it or a folder on the way is missing,
 // kUntrustedLinkOnTheWay for a link the caller may not follow, ERROR_ACCESS_DENIED for a
 // folder on the way that is not what its listing said. CloseDataFolder in every case.
 DWORD OpenDataFolder(Walk* walk, const wchar_t* path, DataFolder* data);
