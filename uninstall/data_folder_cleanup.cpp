@@ -29,6 +29,15 @@ static void NotifyShell(LONG event, const wchar_t* base, const wchar_t* name)
         SHChangeNotify(event, SHCNF_PATHW | SHCNF_FLUSHNOWAIT, item, NULL);
 }
 
+// Ends a step with its one status: the shell told of what changed when it succeeded, the
+// step's notice shown when it did not.
+static void EndStep(DWORD status, UninstallError error, LONG event, const wchar_t* base, const wchar_t* name)
+{
+    if (status == ERROR_SUCCESS)
+        NotifyShell(event, base, name);
+    ReportUninstallError(error, status);
+}
+
 // The judgement of the opened folder, by its spelling and by what its handle is: never a
 // folder of the refused set, nor inside one that is refused with all it holds, nor one that
 // holds them.
@@ -66,9 +75,7 @@ static void RemoveSubfolder(Walk* walk, const DataFolder& data, const wchar_t* b
                             UninstallError error)
 {
     DWORD status = inside == ERROR_SUCCESS ? RemoveEntry(walk, data.folder, name + 1, true) : inside;
-    if (status == ERROR_SUCCESS)
-        NotifyShell(SHCNE_RMDIR, base, name);
-    ReportUninstallError(error, status);
+    EndStep(status, error, SHCNE_RMDIR, base, name);
 }
 
 void CleanDataFolder(const wchar_t* folder, const UninstallChoices* choices)
@@ -87,9 +94,7 @@ void CleanDataFolder(const wchar_t* folder, const UninstallChoices* choices)
 
     if (choices->removeAll) {
         DWORD status = judged == ERROR_SUCCESS ? RemoveHeldDataFolder(walk, &data) : judged;
-        if (status == ERROR_SUCCESS)
-            NotifyShell(SHCNE_RMDIR, base, L"");
-        ReportUninstallError(UninstallError::DeleteDataFolder, status);
+        EndStep(status, UninstallError::DeleteDataFolder, SHCNE_RMDIR, base, L"");
         if (judged == ERROR_SUCCESS || (judged == ERROR_FILE_NOT_FOUND && data.parentHeldIt))
             RemoveMakersFolder(walk, refused, &data, base);
     } else {
@@ -97,9 +102,7 @@ void CleanDataFolder(const wchar_t* folder, const UninstallChoices* choices)
         if (choices->removeIni) {
             RemoveSubfolder(walk, data, base, inside, L"\\Sites", UninstallError::DeleteSites);
             DWORD status = inside == ERROR_SUCCESS ? RemoveIniFiles(walk, data.folder) : inside;
-            if (status == ERROR_SUCCESS)
-                NotifyShell(SHCNE_UPDATEDIR, base, L"");
-            ReportUninstallError(UninstallError::DeleteIniFiles, status);
+            EndStep(status, UninstallError::DeleteIniFiles, SHCNE_UPDATEDIR, base, L"");
         }
         if (choices->removeScripts)
             RemoveSubfolder(walk, data, base, inside, L"\\GateScripts", UninstallError::DeleteGateScripts);

@@ -1,6 +1,7 @@
 #include "uninstall/data_folder_open.h"
 
 #include "library/path.h"
+#include "library/text.h"
 #include "uninstall/link_trust.h"
 
 // A folder on the way is listed and entered, nothing more.
@@ -8,36 +9,25 @@ static const ACCESS_MASK kWayAccess = FILE_LIST_DIRECTORY | FILE_READ_ATTRIBUTES
 // The data folder is also emptied, its attributes cleared and itself deleted.
 static const ACCESS_MASK kDataFolderAccess = kWayAccess | DELETE | FILE_WRITE_ATTRIBUTES;
 
-// Opens the root of `path` ("X:\" or "\\server\share\"): the one open by a path.
-static HANDLE OpenRoot(const wchar_t* path, DWORD* error)
+// Opens the root of `path` ("X:\" or "\\server\share\") by its NT name, the long form with
+// its "\\?\" written "\??\": the one open by a name, and the same call as every open below it.
+static DWORD OpenRoot(const wchar_t* path, HANDLE* root)
 {
-    wchar_t root[MAX_PATH + 8];
-    int rootChars = PathRootLength(path);
-    wchar_t rootText[MAX_PATH];
-    if (rootChars <= 0 || rootChars >= MAX_PATH - 1) {
-        *error = ERROR_INVALID_NAME;
-        return INVALID_HANDLE_VALUE;
+    *root = INVALID_HANDLE_VALUE;
+    wchar_t rootText[MAX_PATH - 1];
+    wchar_t name[MAX_PATH + 8];
+    // The long form leaves room for the backslash a share's root is given.
+    if (!CopyTextPart(rootText, MAX_PATH - 1, path, PathRootLength(path)) || !rootText[0] ||
+        !LongPathForm(rootText, name, MAX_PATH + 7))
+        return ERROR_INVALID_NAME;
+    name[1] = L'?';
+    int chars = TextLength(name);
+    if (name[chars - 1] != L'\\') {  // a share's root is opened as its folder, "\??\UNC\s\share\"
+        name[chars++] = L'\\';
+        name[chars] = 0;
     }
-    CopyMemory(rootText, path, rootChars * sizeof(wchar_t));
-    rootText[rootChars] = 0;
-    if (!LongPathForm(rootText, root, MAX_PATH + 8)) {
-        *error = ERROR_INVALID_NAME;
-        return INVALID_HANDLE_VALUE;
-    }
-    int chars = 0;
-    while (root[chars])
-        ++chars;
-    if (root[chars - 1] != L'\\') {  // a share's root is opened as its folder, "\\?\UNC\s\share\"
-        root[chars] = L'\\';
-        root[chars + 1] = 0;
-    }
-    HANDLE handle = CreateFileW(root, kWayAccess | SYNCHRONIZE, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
-                                NULL, OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, NULL);
-    if (handle == INVALID_HANDLE_VALUE) {
-        DWORD last = GetLastError();
-        *error = last == ERROR_PATH_NOT_FOUND || last == ERROR_SUCCESS ? ERROR_FILE_NOT_FOUND : last;
-    }
-    return handle;
+    DWORD error = Win32Status(OpenNamedFolder(name, chars, kWayAccess, root));
+    return error == ERROR_PATH_NOT_FOUND ? ERROR_FILE_NOT_FOUND : error;
 }
 
 // Follows the listed link `listed` of `folder`, when the caller may, to the folder it leads to.
@@ -57,83 +47,86 @@ static DWORD FollowLink(HANDLE folder, const NtDirectoryEntry* listed, HANDLE* o
     return NT_SUCCESS(status) ? ERROR_SUCCESS : Win32Status(status);
 }
 
-static void KeepName(const NtDirectoryEntry* listed, WCHAR* name, int* chars)
+// Opens the component `listed` of `folder` as its place on the path asks: the data folder (the
+// last) for its removal, a folder on the way to be listed and entered, a link on the way
+// followed when the caller may.
+static DWORD OpenComponent(Walk* walk, HANDLE folder, const NtDirectoryEntry* listed, bool last, HANDLE* next,
+                           EntryKind* kind)
 {
-    *chars = EntryNameChars(listed);
-    CopyMemory(name, listed->fileName, *chars * sizeof(WCHAR));
+    if (last && IsPlainFolder(listed->fileAttributes)) {
+        NTSTATUS status = OpenAsListed(walk, folder, listed, kDataFolderAccess, next, kind);
+        if (status == kStatusAccessDenied)  // may still be cleaned; its own delete will fail
+            status = OpenAsListed(walk, folder, listed, kWayAccess, next, kind);
+        return Win32Status(status);
+    }
+    if (last) {  // a file or a link, opened as itself and never entered
+        BeginStep(walk);
+        *next = OpenListedEntry(walk, folder, listed, kind);
+        return StepStatus(walk, *next != INVALID_HANDLE_VALUE);
+    }
+    if (IsReparsePoint(listed->fileAttributes))
+        return FollowLink(folder, listed, next, kind);
+    if (IsFolder(listed->fileAttributes))
+        return Win32Status(OpenAsListed(walk, folder, listed, kWayAccess, next, kind));
+    return ERROR_FILE_NOT_FOUND;  // a file on the way: no such folder
 }
 
-// Steps down one level: the handles move up, the new one becomes the folder.
-static void Descend(Walk* walk, DataFolder* data, HANDLE next, const EntryKind& kind)
+// Steps down one level, to the component `name`: the handles move up, the new one becomes the
+// folder.
+static void Descend(Walk* walk, DataFolder* data, HANDLE next, const EntryKind& kind, PathStep name)
 {
     CloseWalkHandle(walk, data->grandparent);
     data->grandparent = data->parent;
     data->parent = data->folder;
     data->parentKind = data->kind;
-    data->parentNameChars = data->nameChars;
-    CopyMemory(data->parentName, data->name, data->nameChars * sizeof(WCHAR));
+    data->parentName = data->name;
     data->folder = next;
     data->kind = kind;
+    data->name = name;
 }
 
 DWORD OpenDataFolder(Walk* walk, const wchar_t* path, DataFolder* data)
 {
     data->grandparent = data->parent = data->folder = INVALID_HANDLE_VALUE;
-    data->parentIsRoot = true;
     data->parentHeldIt = false;
-    data->nameChars = data->parentNameChars = 0;
+    data->name = data->parentName = PathStep();
     data->kind = data->parentKind = EntryKind();
     if (!NtFileCallsReady())
         return ERROR_PROC_NOT_FOUND;
-    DWORD error = ERROR_SUCCESS;
-    data->folder = OpenRoot(path, &error);
-    if (data->folder == INVALID_HANDLE_VALUE)
+    if (!CopyText(data->path, MAX_PATH, path))
+        return ERROR_INVALID_NAME;
+    DWORD error = OpenRoot(data->path, &data->folder);
+    if (error != ERROR_SUCCESS)
         return error;
+    const wchar_t* steps = data->path;
     int depth = 0;
     OneListed listed;
-    for (int i = PathRootLength(path); path[i];) {
-        int start = i;
-        while (path[i] && path[i] != L'\\')
+    for (int i = PathRootLength(steps); steps[i];) {
+        PathStep name = {i, 0};
+        while (steps[i] && steps[i] != L'\\')
             ++i;
-        int chars = i - start;
-        if (path[i])
+        name.chars = i - name.at;
+        if (steps[i])
             ++i;
-        bool last = path[i] == 0;
-        NTSTATUS status = ListOne(data->folder, path + start, chars, &listed);
-        if (!NT_SUCCESS(status)) {
-            Descend(walk, data, INVALID_HANDLE_VALUE, EntryKind());
-            data->parentIsRoot = depth == 0;
+        bool last = steps[i] == 0;
+        HANDLE next = INVALID_HANDLE_VALUE;
+        EntryKind kind = EntryKind();
+        NTSTATUS status = ListOne(data->folder, steps + name.at, name.chars, &listed);
+        if (NT_SUCCESS(status)) {
+            error = OpenComponent(walk, data->folder, listed.Entry(), last, &next, &kind);
+            if (error != ERROR_SUCCESS) {
+                CloseWalkHandle(walk, next);
+                return error;
+            }
+        } else {
             // A data folder that is not there leaves its parent to be removed when empty.
             data->parentHeldIt = last && status == kStatusNoSuchFile;
-            return status == kStatusNoSuchFile ? ERROR_FILE_NOT_FOUND : Win32Status(status);
+            error = status == kStatusNoSuchFile ? ERROR_FILE_NOT_FOUND : Win32Status(status);
         }
-        const NtDirectoryEntry* entry = listed.Entry();
-        HANDLE next = INVALID_HANDLE_VALUE;
-        EntryKind kind;
-        if (last && IsPlainFolder(entry->fileAttributes)) {
-            status = OpenAsListed(walk, data->folder, entry, kDataFolderAccess, &next, &kind);
-            if (status == kStatusAccessDenied)  // may still be cleaned; its own delete will fail
-                status = OpenAsListed(walk, data->folder, entry, kWayAccess, &next, &kind);
-            error = Win32Status(status);
-        } else if (last) {  // a file or a link, opened as itself and never entered
-            BeginStep(walk);
-            next = OpenListedEntry(walk, data->folder, entry, &kind);
-            error = StepStatus(walk, next != INVALID_HANDLE_VALUE);
-        } else if (IsReparsePoint(entry->fileAttributes)) {
-            error = FollowLink(data->folder, entry, &next, &kind);
-        } else if (IsFolder(entry->fileAttributes)) {
-            error = Win32Status(OpenAsListed(walk, data->folder, entry, kWayAccess, &next, &kind));
-        } else {
-            error = ERROR_FILE_NOT_FOUND;  // a file on the way: no such folder
-        }
-        if (error != ERROR_SUCCESS) {
-            CloseWalkHandle(walk, next);
-            return error;
-        }
-        Descend(walk, data, next, kind);
-        KeepName(entry, data->name, &data->nameChars);
-        data->parentIsRoot = depth == 0;
+        Descend(walk, data, next, kind, name);
         ++depth;
+        if (error != ERROR_SUCCESS)
+            return error;
     }
     return depth > 0 ? ERROR_SUCCESS : ERROR_INVALID_NAME;
 }
@@ -150,7 +143,7 @@ void CloseDataFolder(Walk* walk, DataFolder* data)
 static bool ParentHoldsIt(Walk* walk, DataFolder* data)
 {
     OneListed listed;
-    NTSTATUS status = ListOne(data->parent, data->name, data->nameChars, &listed);
+    NTSTATUS status = ListOne(data->parent, data->path + data->name.at, data->name.chars, &listed);
     if (!NT_SUCCESS(status)) {
         FailStep(walk, Win32Status(status));
         return false;
@@ -173,18 +166,19 @@ DWORD RemoveHeldDataFolder(Walk* walk, DataFolder* data)
         return StepStatus(walk, false);
     HANDLE folder = data->folder;
     data->folder = INVALID_HANDLE_VALUE;
-    bool removed = RemoveOpened(walk, folder, data->kind);  // closes it
-    return StepStatus(walk, removed && !StillListed(walk, data->parent, data->name, data->nameChars));
+    return StepStatus(walk, RemoveOpenedEntry(walk, data->parent, data->path + data->name.at, data->name.chars, folder,
+                                              data->kind));  // closes it
 }
 
 bool RemoveEmptiedParent(Walk* walk, DataFolder* data)
 {
-    if (data->parentIsRoot || data->grandparent == INVALID_HANDLE_VALUE || data->parent == INVALID_HANDLE_VALUE ||
+    // Nothing held above the parent: the parent is the root.
+    if (data->grandparent == INVALID_HANDLE_VALUE || data->parent == INVALID_HANDLE_VALUE ||
         !IsPlainFolder(data->parentKind.attributes))
         return false;
-    BeginStep(walk);
     OneListed listed;
-    if (!NT_SUCCESS(ListOne(data->grandparent, data->parentName, data->parentNameChars, &listed)) ||
+    const wchar_t* parentName = data->path + data->parentName.at;
+    if (!NT_SUCCESS(ListOne(data->grandparent, parentName, data->parentName.chars, &listed)) ||
         !SameAsListed(listed.Entry(), data->parentKind))
         return false;  // not the folder that held the data folder, or a link to it
     HANDLE parent;
@@ -196,5 +190,5 @@ bool RemoveEmptiedParent(Walk* walk, DataFolder* data)
     CloseWalkHandle(walk, data->parent);
     data->parent = INVALID_HANDLE_VALUE;
     CloseWalkHandle(walk, parent);
-    return removed && !StillListed(walk, data->grandparent, data->parentName, data->parentNameChars);
+    return removed && !StillListed(walk, data->grandparent, parentName, data->parentName.chars);
 }

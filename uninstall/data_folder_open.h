@@ -12,20 +12,27 @@
 // ERROR_UNTRUSTED_MOUNT_POINT: a link on the way that the caller may not follow.
 const DWORD kUntrustedLinkOnTheWay = 448;
 
+// A component of the data folder's path, by its place in DataFolder::path: the name its
+// folder's listing was asked for, and is asked for again.
+struct PathStep {
+    int at, chars;
+};
+
 struct DataFolder {
-    HANDLE grandparent;  // the folder holding the parent; INVALID_HANDLE_VALUE when none is held
+    HANDLE grandparent;  // the folder holding the parent; INVALID_HANDLE_VALUE when none is held,
+                         // as when the parent is the root
     HANDLE parent;       // the folder holding the data folder (the maker's folder, or the root)
     HANDLE folder;       // the data folder itself, opened as itself and checked
     EntryKind parentKind, kind;
-    bool parentIsRoot;
     bool parentHeldIt;   // the parent's listing named the held data folder (or none) before its delete
-    int nameChars, parentNameChars;
-    WCHAR name[256], parentName[256];  // as the listings spell them
+    PathStep parentName, name;
+    wchar_t path[MAX_PATH];  // as it was opened
 };
 
-// Opens the data folder `path` (in TakeDataFolder's form). ERROR_SUCCESS when `data->folder`
-// holds it; otherwise the reason, with what was reached held (the parent, when only the data
-// folder is missing): ERROR_FILE_NOT_FOUND when it or a folder on the way is missing,
+// Opens the data folder `path` (in TakeDataFolder's form, so fewer than MAX_PATH characters:
+// a longer one is ERROR_INVALID_NAME, as one without a root is). ERROR_SUCCESS when
+// `data->folder` holds it; otherwise the reason, with what was reached held (the parent, when
+// only the data folder is missing): ERROR_FILE_NOT_FOUND when it or a folder on the way is missing,
 // kUntrustedLinkOnTheWay for a link the caller may not follow, ERROR_ACCESS_DENIED for a
 // folder on the way that is not what its listing said. CloseDataFolder in every case.
 DWORD OpenDataFolder(Walk* walk, const wchar_t* path, DataFolder* data);

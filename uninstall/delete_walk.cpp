@@ -73,24 +73,6 @@ static bool Succeeded(Walk* walk, NTSTATUS status)
     return NT_SUCCESS(status);
 }
 
-bool IsFolder(ULONG attributes)
-{
-    return (attributes & FILE_ATTRIBUTE_DIRECTORY) != 0;
-}
-
-bool IsReparsePoint(ULONG attributes)
-{
-    return (attributes & FILE_ATTRIBUTE_REPARSE_POINT) != 0;
-}
-
-// What kind of entry it is: a folder or not, a link (a reparse point) or not.
-static const ULONG kKindAttributes = FILE_ATTRIBUTE_DIRECTORY | FILE_ATTRIBUTE_REPARSE_POINT;
-
-bool IsPlainFolder(ULONG attributes)
-{
-    return (attributes & kKindAttributes) == FILE_ATTRIBUTE_DIRECTORY;
-}
-
 static bool IsDotEntry(const NtDirectoryEntry* entry)
 {
     const WCHAR* name = entry->fileName;
@@ -280,15 +262,16 @@ static bool RemoveFolderTree(Walk* walk, HANDLE top, ULONG topAttributes)
     }
 }
 
-bool RemoveOpened(Walk* walk, HANDLE entry, const EntryKind& kind)
-{
-    return IsPlainFolder(kind.attributes) ? RemoveFolderTree(walk, entry, kind.attributes)
-                                          : DeleteAsItself(walk, entry, kind);
-}
-
 bool StillListed(Walk* walk, HANDLE folder, const WCHAR* name, int chars)
 {
     return ListOne(folder, name, chars, &walk->listed) != kStatusNoSuchFile;
+}
+
+bool RemoveOpenedEntry(Walk* walk, HANDLE folder, const WCHAR* name, int chars, HANDLE entry, const EntryKind& kind)
+{
+    bool removed = IsPlainFolder(kind.attributes) ? RemoveFolderTree(walk, entry, kind.attributes)
+                                                  : DeleteAsItself(walk, entry, kind);
+    return removed && !StillListed(walk, folder, name, chars);
 }
 
 DWORD RemoveEntry(Walk* walk, HANDLE folder, const wchar_t* name, bool foldersOnly)
@@ -303,17 +286,10 @@ DWORD RemoveEntry(Walk* walk, HANDLE folder, const wchar_t* name, bool foldersOn
     const NtDirectoryEntry* listed = walk->listed.Entry();
     if (foldersOnly && !IsFolder(listed->fileAttributes))
         return ERROR_DIRECTORY;  // it stays
-    // Kept apart from the area: the next listing by name reuses it.
-    WCHAR listedName[256];
-    int listedChars = EntryNameChars(listed);
-    CopyMemory(listedName, listed->fileName, listedChars * sizeof(WCHAR));
     EntryKind found;
     HANDLE entry = OpenListedEntry(walk, folder, listed, &found);
-    if (entry == INVALID_HANDLE_VALUE)
-        return StepStatus(walk, false);
-    bool removed = RemoveOpened(walk, entry, found);
-    // Gone only once the last handle closed; a name that is back (or never went) is no success.
-    return StepStatus(walk, removed && !StillListed(walk, folder, listedName, listedChars));
+    // Asked after the removal by the name it was found by: the same filter finds what is left.
+    return StepStatus(walk, entry != INVALID_HANDLE_VALUE && RemoveOpenedEntry(walk, folder, name, chars, entry, found));
 }
 
 // True when the long name ends in ".ini", in any case; the short name is never looked at.

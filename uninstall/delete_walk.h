@@ -27,10 +27,24 @@ DWORD StepStatus(const Walk* walk, bool done);
 // or not, reparse point or not, and the same tag.
 bool SameAsListed(const NtDirectoryEntry* listed, const EntryKind& kind);
 
+// What kind of entry an attribute word tells: a folder or not, a link (a reparse point) or not.
+const ULONG kKindAttributes = FILE_ATTRIBUTE_DIRECTORY | FILE_ATTRIBUTE_REPARSE_POINT;
+
+inline bool IsFolder(ULONG attributes)
+{
+    return (attributes & FILE_ATTRIBUTE_DIRECTORY) != 0;
+}
+
+inline bool IsReparsePoint(ULONG attributes)
+{
+    return (attributes & FILE_ATTRIBUTE_REPARSE_POINT) != 0;
+}
+
 // A folder that is not a link: the only kind the walk enters.
-bool IsPlainFolder(ULONG attributes);
-bool IsFolder(ULONG attributes);
-bool IsReparsePoint(ULONG attributes);
+inline bool IsPlainFolder(ULONG attributes)
+{
+    return (attributes & kKindAttributes) == FILE_ATTRIBUTE_DIRECTORY;
+}
 
 // Opens the listed entry `listed` of `folder` as itself with `access` and keeps the handle only
 // when it is what the listing said (SameAsListed); kStatusAccessDenied when it is not.
@@ -45,12 +59,14 @@ HANDLE OpenListedEntry(Walk* walk, HANDLE folder, const NtDirectoryEntry* entry,
 // Closes a handle of the walk's or of the road's: a name the walk remembers for it is forgotten.
 void CloseWalkHandle(Walk* walk, HANDLE handle);
 
-// Removes the checked entry behind `entry` (closed here): a plain folder with all it holds,
-// going on past what it cannot remove; a file or a link as itself. True when all of it was
-// marked for deletion; it goes when its last handle closes.
-bool RemoveOpened(Walk* walk, HANDLE entry, const EntryKind& kind);
+// Removes the checked entry behind `entry` (closed here), listed in `folder` as `name` (`chars`
+// long): a plain folder with all it holds, going on past what it cannot remove; a file or a
+// link as itself. True when all of it was marked for deletion and `folder` no longer lists
+// `name`: it goes only when its last handle closes, and a name that is back (or never went) is
+// no success.
+bool RemoveOpenedEntry(Walk* walk, HANDLE folder, const WCHAR* name, int chars, HANDLE entry, const EntryKind& kind);
 
-// True when `folder` still lists `name` (as the listing spells it, `chars` long).
+// True when `folder` still lists `name` (`chars` long, no wildcard), in any case.
 bool StillListed(Walk* walk, HANDLE folder, const WCHAR* name, int chars);
 
 // Removes the entry `name` of the held folder `folder`. With `foldersOnly` a file stays.

@@ -76,27 +76,34 @@ static void NameRelative(OBJECT_ATTRIBUTES* attributes, UNICODE_STRING* relative
     attributes->Attributes = OBJ_CASE_INSENSITIVE;
 }
 
-// Opens `chars` characters of `name` relative to `folder`; none opens the folder itself anew.
+// Opens `chars` characters of `name` relative to `folder` (NULL: a full name); none opens the
+// folder itself anew. `*opened` is INVALID_HANDLE_VALUE when it fails.
 static NTSTATUS Open(HANDLE folder, const WCHAR* name, int chars, ACCESS_MASK access, ULONG options, HANDLE* opened)
 {
     UNICODE_STRING relative;
     OBJECT_ATTRIBUTES attributes;
     NameRelative(&attributes, &relative, folder, name, chars);
     IO_STATUS_BLOCK io;  // written by the call, never read
-    return openFile(opened, access | SYNCHRONIZE, &attributes, &io, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
-                    options | FILE_OPEN_FOR_BACKUP_INTENT | FILE_SYNCHRONOUS_IO_NONALERT);
+    HANDLE handle;
+    NTSTATUS status = openFile(&handle, access | SYNCHRONIZE, &attributes, &io,
+                               FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
+                               options | FILE_OPEN_FOR_BACKUP_INTENT | FILE_SYNCHRONOUS_IO_NONALERT);
+    *opened = NT_SUCCESS(status) ? handle : INVALID_HANDLE_VALUE;
+    return status;
 }
 
 NTSTATUS OpenRelative(HANDLE folder, const WCHAR* name, int chars, ACCESS_MASK access, OpenAs how, HANDLE* opened)
 {
-    *opened = INVALID_HANDLE_VALUE;
-    if (chars <= 0 || chars > 255)
+    if (chars <= 0 || chars > 255) {
+        *opened = INVALID_HANDLE_VALUE;
         return kStatusObjectNameInvalid;
-    HANDLE handle;
-    NTSTATUS status = Open(folder, name, chars, access, how == OpenAs::Itself ? FILE_OPEN_REPARSE_POINT : 0, &handle);
-    if (NT_SUCCESS(status))
-        *opened = handle;
-    return status;
+    }
+    return Open(folder, name, chars, access, how == OpenAs::Itself ? FILE_OPEN_REPARSE_POINT : 0, opened);
+}
+
+NTSTATUS OpenNamedFolder(const WCHAR* ntName, int chars, ACCESS_MASK access, HANDLE* opened)
+{
+    return Open(NULL, ntName, chars, access, FILE_DIRECTORY_FILE, opened);
 }
 
 // The I/O status blocks of the calls below are written by the calls and never read.

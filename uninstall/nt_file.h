@@ -58,6 +58,11 @@ enum class OpenAs { Itself, Followed };
 // folder is called by now.
 NTSTATUS OpenRelative(HANDLE folder, const WCHAR* name, int chars, ACCESS_MASK access, OpenAs how, HANDLE* opened);
 
+// Opens the folder the object manager knows as `ntName` (`chars` long, "\??\X:\"), following
+// links as any open by name does: for a volume's root, the one folder the removal opens by a
+// name that is not relative to a folder it holds.
+NTSTATUS OpenNamedFolder(const WCHAR* ntName, int chars, ACCESS_MASK access, HANDLE* opened);
+
 NTSTATUS ReadKind(HANDLE entry, EntryKind* kind);
 // The file id alone: asks no access of the handle.
 NTSTATUS ReadFileId(HANDLE entry, LONGLONG* id);

@@ -15,26 +15,28 @@ struct DialogState {
     bool cancelled;  // Cancel came first: a later OK removes nothing
 };
 
-static int IsChecked(HWND dialog, int id)
+static bool IsChecked(HWND dialog, int id)
 {
-    return SendDlgItemMessageA(dialog, id, BM_GETCHECK, 0, 0) == BST_CHECKED ? 1 : 0;
+    return SendDlgItemMessageA(dialog, id, BM_GETCHECK, 0, 0) == BST_CHECKED;
 }
 
-static void SetChecked(HWND dialog, int id, int checked)
+static void SetChecked(HWND dialog, int id, bool checked)
 {
     SendDlgItemMessageA(dialog, id, BM_SETCHECK, checked ? BST_CHECKED : BST_UNCHECKED, 0);
 }
+
+// The boxes the whole-folder box drives.
+static const int kPartBoxes[] = {IDC_REMOVE_INI, IDC_REMOVE_SCRIPTS, IDC_REMOVE_FAVORITES};
 
 // The whole-folder box drives the other three; unchecking any of them clears it.
 static void CoupleCheckBoxes(HWND dialog, int id)
 {
     if (id == IDC_REMOVE_ALL) {
-        int all = IsChecked(dialog, IDC_REMOVE_ALL);
-        SetChecked(dialog, IDC_REMOVE_INI, all);
-        SetChecked(dialog, IDC_REMOVE_SCRIPTS, all);
-        SetChecked(dialog, IDC_REMOVE_FAVORITES, all);
+        bool all = IsChecked(dialog, IDC_REMOVE_ALL);
+        for (int part : kPartBoxes)
+            SetChecked(dialog, part, all);
     } else if (!IsChecked(dialog, id)) {
-        SetChecked(dialog, IDC_REMOVE_ALL, 0);
+        SetChecked(dialog, IDC_REMOVE_ALL, false);
     }
 }
 
@@ -42,8 +44,8 @@ static void CoupleCheckBoxes(HWND dialog, int id)
 // reading of the boxes and the removal.
 static void RemoveCheckedData(HWND dialog)
 {
-    UninstallChoices choices = {IsChecked(dialog, IDC_REMOVE_ALL) != 0, IsChecked(dialog, IDC_REMOVE_INI) != 0,
-                                IsChecked(dialog, IDC_REMOVE_SCRIPTS) != 0};
+    UninstallChoices choices = {IsChecked(dialog, IDC_REMOVE_ALL), IsChecked(dialog, IDC_REMOVE_INI),
+                                IsChecked(dialog, IDC_REMOVE_SCRIPTS)};
     RemoveChosenData(&choices);
 }
 
@@ -89,14 +91,21 @@ static int ShowOptionsDialog(HWND parent, DialogState* state)
                                             parent, UninstallOptionsProc, reinterpret_cast<LPARAM>(state)));
 }
 
+// True when nobody is at the screen: the dialog is then not shown, and `logLine` tells the
+// notice log so.
+static bool NobodyAtTheScreen(const wchar_t* logLine)
+{
+    if (!NoticesSilent())
+        return false;
+    LogNotice(logLine, L"Deinstallationsoptionen");
+    return true;
+}
+
 // With nobody at the screen the dialog is not shown: it ends as after Cancel.
 extern "C" int __cdecl UninstInitialize(HWND parent)
 {
-    if (NoticesSilent()) {
-        LogNotice(L"Not shown in unattended mode: nothing was read or removed (UninstInitialize returns -1).",
-                  L"Deinstallationsoptionen");
+    if (NobodyAtTheScreen(L"Not shown in unattended mode: nothing was read or removed (UninstInitialize returns -1)."))
         return -1;
-    }
     DialogState state;
     return ShowOptionsDialog(parent, &state);
 }
@@ -108,10 +117,8 @@ extern "C" int __cdecl UninstUnInitialize()
 
 extern "C" int __cdecl TestDialog(HWND parent)
 {
-    if (NoticesSilent()) {
-        LogNotice(L"Not shown in unattended mode (TestDialog returns 0).", L"Deinstallationsoptionen");
+    if (NobodyAtTheScreen(L"Not shown in unattended mode (TestDialog returns 0)."))
         return 0;
-    }
     DialogState state;
     ShowOptionsDialog(parent, &state);
     if (!state.started)
