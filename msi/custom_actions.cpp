@@ -12,31 +12,38 @@
 #include "registration/registration_list.h"
 #include "uninstall/data_removal.h"
 
-// A refusal names the action and quotes its data, cut when long.
-static const int kRefusalChars = 512;
-
 // The work an entry point does with its data. ERROR_SUCCESS; ERROR_INVALID_DATA when the data
 // is refused, with nothing done; another status when the work ran and failed (its notices
 // and the log say why).
 typedef DWORD (*ActionWork)(const InstallerSession* session, const wchar_t* action, const wchar_t* data);
 
+// Writes `parts` one after the other into `line` (kLineChars characters): a part that does
+// not fit is left out, never cut.
+static const int kLineChars = 512;
+
+static void JoinParts(wchar_t* line, const wchar_t* const* parts, int count)
+{
+    line[0] = 0;
+    for (int i = 0; i < count; ++i)
+        AppendText(line, kLineChars, parts[i]);
+}
+
 // One line in the installer's log saying why the action failed: "<action>: CustomActionData
-// <what is wrong>; it must be <expected>. Nothing was done." The data is quoted, cut when long.
+// <what is wrong>; it must be <expected>. Nothing was done." The data, when given, is quoted
+// before what is wrong with it, and it alone is cut when the line is long.
 static void LogRefusal(const InstallerSession* session, const wchar_t* action, const wchar_t* wrong,
                        const wchar_t* data, const wchar_t* expected)
 {
-    wchar_t head[kRefusalChars];
-    CopyText(head, kRefusalChars, action);
-    AppendText(head, kRefusalChars, L": CustomActionData ");
-    AppendText(head, kRefusalChars, data != NULL ? L"\"" : wrong);
-    wchar_t tail[kRefusalChars];
-    CopyText(tail, kRefusalChars, data != NULL ? L"\" " : L"");
-    AppendText(tail, kRefusalChars, data != NULL ? wrong : L"");
-    AppendText(tail, kRefusalChars, L"; it must be ");
-    AppendText(tail, kRefusalChars, expected);
-    AppendText(tail, kRefusalChars, L". Nothing was done.");
-    wchar_t line[kRefusalChars];
-    ComposeNotice(line, kRefusalChars, head, data != NULL ? data : L"", tail);
+    bool quoted = data != NULL;
+    const wchar_t* const headParts[] = {action, L": CustomActionData ", quoted ? L"\"" : L""};
+    const wchar_t* const tailParts[] = {quoted ? L"\" " : L"", wrong, L"; it must be ", expected,
+                                        L". Nothing was done."};
+    wchar_t head[kLineChars];
+    JoinParts(head, headParts, ARRAYSIZE(headParts));
+    wchar_t tail[kLineChars];
+    JoinParts(tail, tailParts, ARRAYSIZE(tailParts));
+    wchar_t line[kLineChars];
+    ComposeNotice(line, kLineChars, head, quoted ? data : L"", tail);
     LogToInstaller(session, line);
 }
 
@@ -83,47 +90,40 @@ static void LogWalkFailure(const InstallerSession* session, const wchar_t* actio
 {
     wchar_t digits[16];  // eight hex digits and ")."
     wsprintfW(digits, L"%08lX).", static_cast<unsigned long>(status));
-    const int kLineChars = 160;  // the action's name and the outcome are this file's own short texts
+    const wchar_t* const parts[] = {action, L": not every library of the list ", outcome, L" (HRESULT 0x", digits};
     wchar_t line[kLineChars];
-    CopyText(line, kLineChars, action);
-    AppendText(line, kLineChars, L": not every library of the list ");
-    AppendText(line, kLineChars, outcome);
-    AppendText(line, kLineChars, L" (HRESULT 0x");
-    AppendText(line, kLineChars, digits);
+    JoinParts(line, parts, ARRAYSIZE(parts));
     LogToInstaller(session, line);
 }
 
 // Only a full path for the list: a relative one would be read from whatever folder the server
 // runs in. A relative entry of the list names a file in the list's own folder, so a package
-// names the libraries where it installed them, wherever that is.
-static HRESULT WalkList(const wchar_t* data, SelfRegistrationStep step)
-{
-    return WalkRegistrationList(data, step, true);
-}
-
-// Every library is tried; the install fails when one did not register, so that the installer
-// rolls back rather than report success for a broken install.
-static DWORD RegisterList(const InstallerSession* session, const wchar_t* action, const wchar_t* data)
+// names the libraries where it installed them, wherever that is. Every library is tried. The
+// install fails when one did not register, so that the installer rolls back rather than
+// report success for a broken install; an uninstall (or a rollback) must not be blocked by a
+// library that is already gone: a failure to unregister is logged and the action succeeds.
+static DWORD WalkList(const InstallerSession* session, const wchar_t* action, const wchar_t* data,
+                      SelfRegistrationStep step)
 {
     if (!IsAbsolutePath(data))
         return ERROR_INVALID_DATA;
-    HRESULT status = WalkList(data, SelfRegistrationStep::Register);
+    HRESULT status = WalkRegistrationList(data, step, true);
     if (SUCCEEDED(status))
         return ERROR_SUCCESS;
-    LogWalkFailure(session, action, L"registered; the install fails", status);
-    return ERROR_INSTALL_FAILURE;
+    bool registering = step == SelfRegistrationStep::Register;
+    LogWalkFailure(session, action,
+                   registering ? L"registered; the install fails" : L"unregistered; the uninstall goes on", status);
+    return registering ? ERROR_INSTALL_FAILURE : ERROR_SUCCESS;
 }
 
-// An uninstall (or a rollback) must not be blocked by a library that is already gone: every
-// library is tried, a failure is logged and the action succeeds.
+static DWORD RegisterList(const InstallerSession* session, const wchar_t* action, const wchar_t* data)
+{
+    return WalkList(session, action, data, SelfRegistrationStep::Register);
+}
+
 static DWORD UnregisterList(const InstallerSession* session, const wchar_t* action, const wchar_t* data)
 {
-    if (!IsAbsolutePath(data))
-        return ERROR_INVALID_DATA;
-    HRESULT status = WalkList(data, SelfRegistrationStep::Unregister);
-    if (FAILED(status))
-        LogWalkFailure(session, action, L"unregistered; the uninstall goes on", status);
-    return ERROR_SUCCESS;
+    return WalkList(session, action, data, SelfRegistrationStep::Unregister);
 }
 
 static const wchar_t kChoicesExpected[] = L"the number 0 to 7 of the data to remove";
