@@ -73,12 +73,13 @@ int __cdecl StubRegisterSSL()
 
     // Without a recorded directory the path is "Error!\secagent.dll", which the loader would
     // resolve from the current directory, as it would any other relative directory: a library
-    // planted there must not run. Only an absolute program directory is loaded from.
+    // planted there must not run. Only an absolute program directory is loaded from ("Error!",
+    // the lookup's default, is none).
     char programDirectory[MAX_PATH];
     DWORD refused = ERROR_SUCCESS;
     if (!whole)
         refused = ERROR_FILENAME_EXCED_RANGE;
-    else if (TextsEqual(libraryPath, kErrorText) || !IsAbsolutePath(libraryPath))
+    else if (!IsAbsolutePath(libraryPath))
         refused = ERROR_BAD_PATHNAME;
     else if (!NarrowExactly(libraryPath, programDirectory, MAX_PATH))
         refused = ERROR_NO_UNICODE_TRANSLATION;
