@@ -1,7 +1,5 @@
 #include "registration/companion_library.h"
 
-#include <ole2.h>
-
 #include "library/path.h"
 #include "library/text.h"
 #include "library/wow64.h"
@@ -82,22 +80,4 @@ Companion OpenCompanion(const wchar_t* path, wchar_t* own)
         break;
     }
     return companion;
-}
-
-void CloseCompanion(Companion companion)
-{
-    if (companion.library != NULL)
-        FreeLibrary(companion.library);
-}
-
-bool BeginEntryCall()
-{
-    // RPC_E_CHANGED_MODE: the host's thread is multithreaded; the entry runs there as it is.
-    return SUCCEEDED(OleInitialize(NULL));
-}
-
-void EndEntryCall(bool initialized)
-{
-    if (initialized)
-        OleUninitialize();
 }
