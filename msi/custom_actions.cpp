@@ -47,6 +47,14 @@ static void LogRefusal(const InstallerSession* session, const wchar_t* action, c
     LogToInstaller(session, line);
 }
 
+// What is wrong with CustomActionData that ReadActionData could not give.
+static const wchar_t* UnreadData(DWORD status)
+{
+    if (status == ERROR_NO_DATA)
+        return L"is missing";
+    return status == ERROR_MORE_DATA ? L"is too long" : L"could not be read";
+}
+
 static UINT RunAction(MSIHANDLE handle, const wchar_t* action, const wchar_t* expected, ActionWork work)
 {
     // The session lives in this frame; the thread's notices reach it through its slot.
@@ -55,12 +63,8 @@ static UINT RunAction(MSIHANDLE handle, const wchar_t* action, const wchar_t* ex
         return ERROR_INSTALL_FAILURE;  // not an installer's call: nothing can even be logged
     wchar_t data[kPathAreaChars];  // a path, or the choices number
     DWORD status = ReadActionData(&session, data, kPathAreaChars);
-    if (status == ERROR_NO_DATA) {
-        LogRefusal(&session, action, L"is missing", NULL, expected);
-    } else if (status == ERROR_MORE_DATA) {
-        LogRefusal(&session, action, L"is too long", NULL, expected);
-    } else if (status != ERROR_SUCCESS) {
-        LogRefusal(&session, action, L"could not be read", NULL, expected);
+    if (status != ERROR_SUCCESS) {
+        LogRefusal(&session, action, UnreadData(status), NULL, expected);
     } else {
         status = work(&session, action, data);
         if (status == ERROR_INVALID_DATA)
