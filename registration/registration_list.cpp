@@ -139,13 +139,10 @@ HRESULT WalkRegistrationList(const wchar_t* listPath, SelfRegistrationStep step,
 // No path at all is handed on as it is (the profile API then reads Win.ini).
 static void WalkAnsiRegistrationList(const char* listPath, SelfRegistrationStep step)
 {
-    if (listPath == NULL) {
-        WalkRegistrationList(NULL, step, false);
-        return;
-    }
     wchar_t wideListPath[kLoadablePathChars];
-    if (WidenText(wideListPath, kLoadablePathChars, listPath))
-        WalkRegistrationList(wideListPath, step, false);
+    if (listPath != NULL && !WidenText(wideListPath, kLoadablePathChars, listPath))
+        return;
+    WalkRegistrationList(listPath != NULL ? wideListPath : NULL, step, false);
 }
 
 // The exports report nothing: every entry's outcome was its notice.
