@@ -12,10 +12,21 @@
 #include "registration/registration_list.h"
 #include "uninstall/data_removal.h"
 
+struct Action;
+
 // The work an entry point does with its data. ERROR_SUCCESS; ERROR_INVALID_DATA when the data
 // is refused, with nothing done; another status when the work ran and failed (its notices
 // and the log say why).
-typedef DWORD (*ActionWork)(const InstallerSession* session, const wchar_t* action, const wchar_t* data);
+typedef DWORD (*ActionWork)(const InstallerSession* session, const Action& action, const wchar_t* data);
+
+// One entry point: its name as the log gives it, what its CustomActionData must be, and its
+// work; the list walks also say which entry of each library they call.
+struct Action {
+    const wchar_t* name;
+    const wchar_t* expected;
+    ActionWork work;
+    SelfRegistrationStep step;  // read by the list walks only
+};
 
 // Writes `parts` one after the other into `line` (kLineChars characters): a part that does
 // not fit is left out, never cut.
@@ -55,7 +66,7 @@ static const wchar_t* UnreadData(DWORD status)
     return status == ERROR_MORE_DATA ? L"is too long" : L"could not be read";
 }
 
-static UINT RunAction(MSIHANDLE handle, const wchar_t* action, const wchar_t* expected, ActionWork work)
+static UINT RunAction(MSIHANDLE handle, const Action& action)
 {
     // The session lives in this frame; the thread's notices reach it through its slot.
     InstallerSession session;
@@ -64,11 +75,11 @@ static UINT RunAction(MSIHANDLE handle, const wchar_t* action, const wchar_t* ex
     wchar_t data[kPathAreaChars];  // a path, or the choices number
     DWORD status = ReadActionData(&session, data, kPathAreaChars);
     if (status != ERROR_SUCCESS) {
-        LogRefusal(&session, action, UnreadData(status), NULL, expected);
+        LogRefusal(&session, action.name, UnreadData(status), NULL, action.expected);
     } else {
-        status = work(&session, action, data);
+        status = action.work(&session, action, data);
         if (status == ERROR_INVALID_DATA)
-            LogRefusal(&session, action, L"is refused", data, expected);
+            LogRefusal(&session, action.name, L"is refused", data, action.expected);
     }
     EndInstallerSession();
     return status == ERROR_SUCCESS ? ERROR_SUCCESS : ERROR_INSTALL_FAILURE;
@@ -76,7 +87,7 @@ static UINT RunAction(MSIHANDLE handle, const wchar_t* action, const wchar_t* ex
 
 // The choices number, read by the uninstall wing's own rule; every failed step shows its
 // notice and the next one runs, as the uninstaller's removal does.
-static DWORD RemoveData(const InstallerSession*, const wchar_t*, const wchar_t* data)
+static DWORD RemoveData(const InstallerSession*, const Action&, const wchar_t* data)
 {
     int number = 0;
     UninstallChoices choices;
@@ -106,44 +117,39 @@ static void LogWalkFailure(const InstallerSession* session, const wchar_t* actio
 // install fails when one did not register, so that the installer rolls back rather than
 // report success for a broken install; an uninstall (or a rollback) must not be blocked by a
 // library that is already gone: a failure to unregister is logged and the action succeeds.
-static DWORD WalkList(const InstallerSession* session, const wchar_t* action, const wchar_t* data,
-                      SelfRegistrationStep step)
+static DWORD WalkList(const InstallerSession* session, const Action& action, const wchar_t* data)
 {
     if (!IsAbsolutePath(data))
         return ERROR_INVALID_DATA;
-    HRESULT status = WalkRegistrationList(data, step, true);
+    HRESULT status = WalkRegistrationList(data, action.step, true);
     if (SUCCEEDED(status))
         return ERROR_SUCCESS;
-    bool registering = step == SelfRegistrationStep::Register;
-    LogWalkFailure(session, action,
+    bool registering = action.step == SelfRegistrationStep::Register;
+    LogWalkFailure(session, action.name,
                    registering ? L"registered; the install fails" : L"unregistered; the uninstall goes on", status);
     return registering ? ERROR_INSTALL_FAILURE : ERROR_SUCCESS;
 }
 
-static DWORD RegisterList(const InstallerSession* session, const wchar_t* action, const wchar_t* data)
-{
-    return WalkList(session, action, data, SelfRegistrationStep::Register);
-}
-
-static DWORD UnregisterList(const InstallerSession* session, const wchar_t* action, const wchar_t* data)
-{
-    return WalkList(session, action, data, SelfRegistrationStep::Unregister);
-}
-
-static const wchar_t kChoicesExpected[] = L"the number 0 to 7 of the data to remove";
 static const wchar_t kListExpected[] = L"the full path of the registration list";
+
+// The entry points' rows; the removal's step is never read.
+static const Action kRemoveData = {L"RemoveDataAction", L"the number 0 to 7 of the data to remove", RemoveData,
+                                   SelfRegistrationStep::Register};
+static const Action kRegisterList = {L"RegisterAllAction", kListExpected, WalkList, SelfRegistrationStep::Register};
+static const Action kUnregisterList = {L"UnRegisterAllAction", kListExpected, WalkList,
+                                       SelfRegistrationStep::Unregister};
 
 extern "C" UINT __stdcall RemoveDataAction(MSIHANDLE handle)
 {
-    return RunAction(handle, L"RemoveDataAction", kChoicesExpected, RemoveData);
+    return RunAction(handle, kRemoveData);
 }
 
 extern "C" UINT __stdcall RegisterAllAction(MSIHANDLE handle)
 {
-    return RunAction(handle, L"RegisterAllAction", kListExpected, RegisterList);
+    return RunAction(handle, kRegisterList);
 }
 
 extern "C" UINT __stdcall UnRegisterAllAction(MSIHANDLE handle)
 {
-    return RunAction(handle, L"UnRegisterAllAction", kListExpected, UnregisterList);
+    return RunAction(handle, kUnregisterList);
 }
