@@ -90,12 +90,15 @@ static HRESULT RegisterEntry(const wchar_t* listPath, const wchar_t* value, DWOR
                              bool entriesRelativeToList)
 {
     bool whole = length < static_cast<DWORD>(kLoadablePathChars);
-    if (!entriesRelativeToList || !whole || value[0] == 0 || IsAbsolutePath(value))
-        return SelfRegister(value, whole, step);
+    const wchar_t* path = value;
     wchar_t resolved[kLoadablePathChars];
-    if (!ResolveInListFolder(listPath, value, resolved))
-        return SelfRegister(value, false, step);
-    return SelfRegister(resolved, true, step);
+    if (entriesRelativeToList && whole && value[0] != 0 && !IsAbsolutePath(value)) {
+        // An entry that cannot lie in the list's folder is shown as written, never loaded.
+        whole = ResolveInListFolder(listPath, value, resolved);
+        if (whole)
+            path = resolved;
+    }
+    return SelfRegister(path, whole, step);
 }
 
 HRESULT WalkRegistrationList(const wchar_t* listPath, SelfRegistrationStep step, bool entriesRelativeToList)
