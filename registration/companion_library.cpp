@@ -52,7 +52,8 @@ Companion OpenCompanion(const wchar_t* path, wchar_t* own)
         companion.status = ERROR_BAD_EXE_FORMAT;
         if (image == LibraryImage::OtherArchitecture && OnWindows64())
             companion.road = CompanionRoad::OtherArchitecture;
-        // Of any other machine's DLL the loader refuses what this process cannot run.
+        // A DLL of this architecture is loaded, and so is one of any other machine: the loader
+        // refuses what this process cannot run.
         if (image != LibraryImage::OwnArchitecture && image != LibraryImage::OtherMachine)
             return companion;
     }
