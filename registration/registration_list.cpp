@@ -64,24 +64,17 @@ static bool ClimbsOut(const wchar_t* entry)
 }
 
 // Where a relative entry lies when entries are relative to the list: the list's own folder.
-// False, and `area` empty, when the entry is relative to a drive or to the current drive,
-// climbs out of the list's folder, or the result does not fit what the loader takes.
+// False, and `area` no path to use, when the entry is relative to a drive or to the current
+// drive, climbs out of the list's folder, or the result does not fit what the loader takes.
 static bool ResolveInListFolder(const wchar_t* listPath, const wchar_t* entry, wchar_t* area)
 {
-    area[0] = 0;
     if (IsPathSeparator(entry[0]) || (entry[0] != 0 && entry[1] == L':') || ClimbsOut(entry))
         return false;
     int folder = 0;
     for (int i = 0; listPath[i]; ++i)
         if (IsPathSeparator(listPath[i]))
             folder = i + 1;  // the separator is kept
-    if (!CopyTextPart(area, kLoadablePathChars, listPath, folder))
-        return false;
-    if (!AppendText(area, kLoadablePathChars, entry)) {
-        area[0] = 0;
-        return false;
-    }
-    return true;
+    return CopyTextPart(area, kLoadablePathChars, listPath, folder) && AppendText(area, kLoadablePathChars, entry);
 }
 
 // One entry, read in full: a value too long for the loader is refused with what was read in
