@@ -1,7 +1,5 @@
 #include "registration/companion_library.h"
 
-#include <ole2.h>
-
 #include "library/path.h"
 #include "library/text.h"
 #include "library/wow64.h"
@@ -14,27 +12,6 @@ static HMODULE Load(const wchar_t* path)
     // library itself (seen on Wine). The flag is defined for absolute paths only; without
     // flags LoadLibraryExW is LoadLibraryW.
     return LoadLibraryExW(path, NULL, IsAbsolutePath(path) ? LOAD_WITH_ALTERED_SEARCH_PATH : 0);
-}
-
-static Companion Loaded(HMODULE library)
-{
-    Companion companion = {CompanionRoad::Loaded, library, ERROR_SUCCESS};
-    if (library == NULL) {
-        companion.road = CompanionRoad::Refused;
-        companion.status = GetLastError();
-    }
-    return companion;
-}
-
-// A relative name the current folder does not hold: the loader's search finds it, if anything.
-static Companion LoadFromSearch(const wchar_t* path)
-{
-    Companion companion = Loaded(Load(path));
-    if (companion.library != NULL && !IsMappedLibrary(companion.library)) {
-        FreeLibrary(companion.library);
-        companion = {CompanionRoad::Refused, NULL, ERROR_BAD_EXE_FORMAT};
-    }
-    return companion;
 }
 
 static DWORD TakePath(const wchar_t* path, wchar_t* own)
@@ -51,53 +28,48 @@ Companion OpenCompanion(const wchar_t* path, wchar_t* own)
     Companion companion = {CompanionRoad::Refused, NULL, TakePath(path, own)};
     if (companion.status != ERROR_SUCCESS)
         return companion;
+    // A relative name the current folder does not hold is left to the loader's search: what
+    // it finds is known only once it is mapped.
+    bool fromSearch = false;
     // Shared as the loader shares an image it opens: what it could load, this reads.
     HANDLE file = CreateFileW(own, GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_DELETE, NULL, OPEN_EXISTING,
                               FILE_ATTRIBUTE_NORMAL, NULL);
     if (file == INVALID_HANDLE_VALUE) {
         companion.status = GetLastError();
-        if (!IsAbsolutePath(own) && (companion.status == ERROR_FILE_NOT_FOUND || companion.status == ERROR_PATH_NOT_FOUND))
-            return LoadFromSearch(own);
-        return companion;
-    }
-    // A pipe or a character device would make the header's read wait on its other end.
-    if (GetFileType(file) != FILE_TYPE_DISK) {
+        fromSearch = !IsAbsolutePath(own) &&
+                     (companion.status == ERROR_FILE_NOT_FOUND || companion.status == ERROR_PATH_NOT_FOUND);
+        if (!fromSearch)
+            return companion;
+    } else {
+        // A pipe or a character device would make the header's read wait on its other end.
+        if (GetFileType(file) != FILE_TYPE_DISK) {
+            CloseHandle(file);
+            companion.status = ERROR_BAD_FILE_TYPE;
+            return companion;
+        }
+        LibraryImage image = ReadLibraryImage(file);
         CloseHandle(file);
-        companion.status = ERROR_BAD_FILE_TYPE;
+        companion.status = ERROR_BAD_EXE_FORMAT;
+        if (image == LibraryImage::OtherArchitecture && OnWindows64())
+            companion.road = CompanionRoad::OtherArchitecture;
+        // A DLL of this architecture is loaded, and so is one of any other machine: the loader
+        // refuses what this process cannot run.
+        if (image != LibraryImage::OwnArchitecture && image != LibraryImage::OtherMachine)
+            return companion;
+    }
+
+    companion.library = Load(own);
+    if (companion.library == NULL) {
+        companion.status = GetLastError();
         return companion;
     }
-    LibraryImage image = ReadLibraryImage(file);
-    CloseHandle(file);
-
-    companion.status = ERROR_BAD_EXE_FORMAT;
-    switch (image) {
-    case LibraryImage::OwnArchitecture:
-    case LibraryImage::OtherMachine:  // the loader refuses what this process cannot run
-        return Loaded(Load(own));
-    case LibraryImage::OtherArchitecture:
-        if (OnWindows64())
-            companion.road = CompanionRoad::OtherArchitecture;
-        break;
-    case LibraryImage::NotALibrary:
-        break;
-    }
-    return companion;
-}
-
-void CloseCompanion(Companion companion)
-{
-    if (companion.library != NULL)
+    if (fromSearch && !IsMappedLibrary(companion.library)) {
         FreeLibrary(companion.library);
-}
-
-bool BeginEntryCall()
-{
-    // RPC_E_CHANGED_MODE: the host's thread is multithreaded; the entry runs there as it is.
-    return SUCCEEDED(OleInitialize(NULL));
-}
-
-void EndEntryCall(bool initialized)
-{
-    if (initialized)
-        OleUninitialize();
+        companion.library = NULL;
+        companion.status = ERROR_BAD_EXE_FORMAT;
+        return companion;
+    }
+    companion.road = CompanionRoad::Loaded;
+    companion.status = ERROR_SUCCESS;
+    return companion;
 }

@@ -3,6 +3,8 @@
 #pragma once
 #include <windows.h>
 
+#include <ole2.h>  // OleInitialize for the inline entry-call bracket
+
 // How a companion library can run, decided from its file's PE header before anything loads it.
 enum class CompanionRoad {
     Refused,            // no path, no such file, no DLL (an EXE, a text), or one this system cannot run
@@ -39,12 +41,25 @@ struct Companion {
 Companion OpenCompanion(const wchar_t* path, wchar_t* own);
 
 // Releases the library, when one was loaded.
-void CloseCompanion(Companion companion);
+inline void CloseCompanion(const Companion& companion)
+{
+    if (companion.library != NULL)
+        FreeLibrary(companion.library);
+}
 
 // Entries create COM objects (type libraries, categories, shell extensions), so each runs on
 // a thread in COM. BeginEntryCall initializes OLE on the calling thread; EndEntryCall, given
 // its result, uninitializes it only when that call succeeded (S_FALSE included, so a host's
 // own initialization stays balanced). A thread already in a multithreaded apartment is left
 // as it is: the entry runs there, and nothing is uninitialized.
-bool BeginEntryCall();
-void EndEntryCall(bool initialized);
+inline bool BeginEntryCall()
+{
+    // RPC_E_CHANGED_MODE: the host's thread is multithreaded; the entry runs there as it is.
+    return SUCCEEDED(OleInitialize(NULL));
+}
+
+inline void EndEntryCall(bool initialized)
+{
+    if (initialized)
+        OleUninitialize();
+}

@@ -64,24 +64,17 @@ static bool ClimbsOut(const wchar_t* entry)
 }
 
 // Where a relative entry lies when entries are relative to the list: the list's own folder.
-// False, and `area` empty, when the entry is relative to a drive or to the current drive,
-// climbs out of the list's folder, or the result does not fit what the loader takes.
+// False, and `area` no path to use, when the entry is relative to a drive or to the current
+// drive, climbs out of the list's folder, or the result does not fit what the loader takes.
 static bool ResolveInListFolder(const wchar_t* listPath, const wchar_t* entry, wchar_t* area)
 {
-    area[0] = 0;
     if (IsPathSeparator(entry[0]) || (entry[0] != 0 && entry[1] == L':') || ClimbsOut(entry))
         return false;
     int folder = 0;
     for (int i = 0; listPath[i]; ++i)
         if (IsPathSeparator(listPath[i]))
             folder = i + 1;  // the separator is kept
-    if (!CopyTextPart(area, kLoadablePathChars, listPath, folder))
-        return false;
-    if (!AppendText(area, kLoadablePathChars, entry)) {
-        area[0] = 0;
-        return false;
-    }
-    return true;
+    return CopyTextPart(area, kLoadablePathChars, listPath, folder) && AppendText(area, kLoadablePathChars, entry);
 }
 
 // One entry, read in full: a value too long for the loader is refused with what was read in
@@ -90,12 +83,15 @@ static HRESULT RegisterEntry(const wchar_t* listPath, const wchar_t* value, DWOR
                              bool entriesRelativeToList)
 {
     bool whole = length < static_cast<DWORD>(kLoadablePathChars);
-    if (!entriesRelativeToList || !whole || value[0] == 0 || IsAbsolutePath(value))
-        return SelfRegister(value, whole, step);
+    const wchar_t* path = value;
     wchar_t resolved[kLoadablePathChars];
-    if (!ResolveInListFolder(listPath, value, resolved))
-        return SelfRegister(value, false, step);
-    return SelfRegister(resolved, true, step);
+    if (entriesRelativeToList && whole && value[0] != 0 && !IsAbsolutePath(value)) {
+        // An entry that cannot lie in the list's folder is shown as written, never loaded.
+        whole = ResolveInListFolder(listPath, value, resolved);
+        if (whole)
+            path = resolved;
+    }
+    return SelfRegister(path, whole, step);
 }
 
 HRESULT WalkRegistrationList(const wchar_t* listPath, SelfRegistrationStep step, bool entriesRelativeToList)
@@ -139,13 +135,10 @@ HRESULT WalkRegistrationList(const wchar_t* listPath, SelfRegistrationStep step,
 // No path at all is handed on as it is (the profile API then reads Win.ini).
 static void WalkAnsiRegistrationList(const char* listPath, SelfRegistrationStep step)
 {
-    if (listPath == NULL) {
-        WalkRegistrationList(NULL, step, false);
-        return;
-    }
     wchar_t wideListPath[kLoadablePathChars];
-    if (WidenText(wideListPath, kLoadablePathChars, listPath))
-        WalkRegistrationList(wideListPath, step, false);
+    if (listPath != NULL && !WidenText(wideListPath, kLoadablePathChars, listPath))
+        return;
+    WalkRegistrationList(listPath != NULL ? wideListPath : NULL, step, false);
 }
 
 // The exports report nothing: every entry's outcome was its notice.

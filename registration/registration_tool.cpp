@@ -38,34 +38,41 @@ static bool ComposeCommandLine(wchar_t* commandLine, const wchar_t* tool, const 
     return AppendText(commandLine, kCommandLineChars, L"\"");
 }
 
-HRESULT RunRegistrationTool(const wchar_t* libraryPath, SelfRegistrationStep step, DWORD waitMs)
+// Starts the tool and waits for it, at most `waitMs`. ERROR_SUCCESS when it ran to its end,
+// with its exit code in `exitCode`; ERROR_TIMEOUT when it was ended after the wait; otherwise
+// why it could not be started or its end not read.
+static DWORD RunTool(const wchar_t* tool, wchar_t* commandLine, DWORD waitMs, DWORD* exitCode)
 {
-    // The system's folder, not %windir%: the host's environment does not choose what runs.
-    wchar_t tool[MAX_PATH];
-    wchar_t commandLine[kCommandLineChars];
-    UINT length = GetSystemWindowsDirectoryW(tool, MAX_PATH);
-    if (length == 0 || length >= MAX_PATH || !AppendText(tool, MAX_PATH, kToolBelowWindows) ||
-        !ComposeCommandLine(commandLine, tool, libraryPath, step))
-        return HRESULT_FROM_WIN32(ERROR_FILENAME_EXCED_RANGE);
-
     STARTUPINFOW startup = {};
     startup.cb = sizeof startup;
     PROCESS_INFORMATION process;  // written by a successful call, read only then
     // The tool named as the application: no search, no shell; nothing inherited.
     if (!CreateProcessW(tool, commandLine, NULL, NULL, FALSE, 0, NULL, NULL, &startup, &process))
-        return HRESULT_FROM_WIN32(GetLastError());
+        return GetLastError();
     CloseHandle(process.hThread);
-    HRESULT status = HRESULT_FROM_WIN32(ERROR_TIMEOUT);
+    DWORD status = ERROR_TIMEOUT;
     if (WaitForSingleObject(process.hProcess, waitMs) == WAIT_OBJECT_0) {
-        DWORD exitCode;  // read only after a successful GetExitCodeProcess
-        if (!GetExitCodeProcess(process.hProcess, &exitCode))
-            status = HRESULT_FROM_WIN32(GetLastError());
-        else
-            status = exitCode == 0 ? S_OK : E_FAIL;
+        status = GetExitCodeProcess(process.hProcess, exitCode) ? ERROR_SUCCESS : GetLastError();
     } else {
         TerminateProcess(process.hProcess, 1);
         WaitForSingleObject(process.hProcess, 5000);  // so that it has let go of the library
     }
     CloseHandle(process.hProcess);
     return status;
+}
+
+HRESULT RunRegistrationTool(const wchar_t* libraryPath, SelfRegistrationStep step, DWORD waitMs)
+{
+    // The system's folder, not %windir%: the host's environment does not choose what runs.
+    wchar_t tool[MAX_PATH];
+    wchar_t commandLine[kCommandLineChars];
+    UINT length = GetSystemWindowsDirectoryW(tool, MAX_PATH);
+    DWORD status = ERROR_FILENAME_EXCED_RANGE;
+    DWORD exitCode;  // read only after the tool ran to its end
+    if (length != 0 && length < MAX_PATH && AppendText(tool, MAX_PATH, kToolBelowWindows) &&
+        ComposeCommandLine(commandLine, tool, libraryPath, step))
+        status = RunTool(tool, commandLine, waitMs, &exitCode);
+    if (status != ERROR_SUCCESS)
+        return HRESULT_FROM_WIN32(status);  // where the tool's Win32 status meets the entries'
+    return exitCode == 0 ? S_OK : E_FAIL;
 }

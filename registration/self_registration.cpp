@@ -34,11 +34,14 @@ static HRESULT CallEntry(HMODULE library, const char* entryName)
 }
 
 // A library of this architecture is called here; one of the other architecture by the
-// system's registration tool of its own. It is released before this returns.
-static HRESULT RunSelfRegistration(const wchar_t* libraryPath, SelfRegistrationStep step)
+// system's registration tool of its own. It is released before this returns. A path that is
+// not whole takes the road of every refused one.
+static HRESULT RunSelfRegistration(const wchar_t* libraryPath, bool pathIsWhole, SelfRegistrationStep step)
 {
     wchar_t ownPath[kLoadablePathChars];
-    Companion companion = OpenCompanion(libraryPath, ownPath);
+    Companion companion = {CompanionRoad::Refused, NULL, ERROR_FILENAME_EXCED_RANGE};
+    if (pathIsWhole)
+        companion = OpenCompanion(libraryPath, ownPath);
     HRESULT status;
     if (companion.road == CompanionRoad::Loaded)
         status = CallEntry(companion.library,
@@ -51,24 +54,20 @@ static HRESULT RunSelfRegistration(const wchar_t* libraryPath, SelfRegistrationS
     return status;
 }
 
-static void ComposePathNotice(wchar_t* text, const wchar_t* libraryPath, const wchar_t* after)
-{
-    ComposeNotice(text, kNoticeAreaChars, L"", libraryPath, after);
-}
-
 HRESULT SelfRegister(const wchar_t* libraryPath, bool pathIsWhole, SelfRegistrationStep step)
 {
     if (libraryPath == NULL)
         libraryPath = L"";
-    HRESULT status = pathIsWhole ? RunSelfRegistration(libraryPath, step) : HRESULT_FROM_WIN32(ERROR_FILENAME_EXCED_RANGE);
+    HRESULT status = RunSelfRegistration(libraryPath, pathIsWhole, step);
+    bool failed = FAILED(status);
+    if (!failed && step != SelfRegistrationStep::Register)
+        return status;  // an unregistration is announced only when it failed
     wchar_t text[kNoticeAreaChars];
-    if (FAILED(status)) {
-        ComposePathNotice(text, libraryPath, kFailedText);
+    ComposeNotice(text, kNoticeAreaChars, L"", libraryPath, failed ? kFailedText : kRegisteredText);
+    if (failed)
         ShowFailureNotice(text, kErrorText, MB_OK | MB_ICONWARNING, static_cast<DWORD>(status));
-    } else if (step == SelfRegistrationStep::Register) {
-        ComposePathNotice(text, libraryPath, kRegisteredText);
+    else
         ShowNotice(text, kRegisteredCaption, MB_OK | MB_ICONINFORMATION);
-    }
     return status;
 }
 

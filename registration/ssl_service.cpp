@@ -54,34 +54,39 @@ static void RegisterSslService(RegisterSslEntry entry, const char* programDirect
         ShowNotice(kRegistrationFailedText, NULL, MB_OK | MB_ICONWARNING);
 }
 
-// The program directory as the entry takes it, in the ANSI code page: exactly, or not at all
-// (no best-fit letter may stand in for one the code page lacks).
-static bool NarrowExactly(const wchar_t* text, char* area, int areaSize)
+// Why the program directory read from Win.ini (`length` characters of an area of MAX_PATH) is
+// not loaded from, or ERROR_SUCCESS with it in `programDirectory` (MAX_PATH bytes) as the
+// entry takes it.
+static DWORD JudgeProgramDirectory(const wchar_t* directory, DWORD length, char* programDirectory)
 {
+    // A value that fills the area may have been cut, and a cut directory names another folder:
+    // it is refused, and shown as it was read.
+    if (length >= MAX_PATH - 1)
+        return ERROR_FILENAME_EXCED_RANGE;
+    // Without a recorded directory the path is "Error!\secagent.dll", which the loader would
+    // resolve from the current directory, as it would any other relative directory: a library
+    // planted there must not run. Only an absolute program directory is loaded from ("Error!",
+    // the lookup's default, is none).
+    if (!IsAbsolutePath(directory))
+        return ERROR_BAD_PATHNAME;
+    // In the ANSI code page exactly, or not at all: no best-fit letter may stand in for one the
+    // code page lacks.
     BOOL substituted = FALSE;
-    return WideCharToMultiByte(CP_ACP, WC_NO_BEST_FIT_CHARS, text, -1, area, areaSize, NULL, &substituted) > 0 &&
-           !substituted;
+    if (WideCharToMultiByte(CP_ACP, WC_NO_BEST_FIT_CHARS, directory, -1, programDirectory, MAX_PATH, NULL,
+                            &substituted) <= 0 ||
+        substituted)
+        return ERROR_NO_UNICODE_TRANSLATION;
+    return ERROR_SUCCESS;
 }
 
 int __cdecl StubRegisterSSL()
 {
-    // A value that fills the area may have been cut, and a cut directory names another folder:
-    // it is refused, and shown as it was read. A whole one leaves room for the library's name.
+    // A directory that did not fill the area leaves room for the library's name; one that
+    // filled it is refused, with the name after it in its notice.
     wchar_t libraryPath[MAX_PATH + ARRAYSIZE(kLibraryName)];
     DWORD length = GetPrivateProfileStringW(L"Lumaro", L"Dir", kErrorText, libraryPath, MAX_PATH, L"Win.ini");
-    bool whole = length < MAX_PATH - 1;
-
-    // Without a recorded directory the path is "Error!\secagent.dll", which the loader would
-    // resolve from the current directory, as it would any other relative directory: a library
-    // planted there must not run. Only an absolute program directory is loaded from.
     char programDirectory[MAX_PATH];
-    DWORD refused = ERROR_SUCCESS;
-    if (!whole)
-        refused = ERROR_FILENAME_EXCED_RANGE;
-    else if (TextsEqual(libraryPath, kErrorText) || !IsAbsolutePath(libraryPath))
-        refused = ERROR_BAD_PATHNAME;
-    else if (!NarrowExactly(libraryPath, programDirectory, MAX_PATH))
-        refused = ERROR_NO_UNICODE_TRANSLATION;
+    DWORD refused = JudgeProgramDirectory(libraryPath, length, programDirectory);
     AppendText(libraryPath, ARRAYSIZE(libraryPath), kLibraryName);  // fits: room was kept for it
 
     wchar_t ownPath[kLoadablePathChars];
