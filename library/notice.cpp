@@ -32,10 +32,11 @@ static int DefaultButton(UINT type)
     return buttons[kind][position];
 }
 
-// Logged before it is shown: a box that nobody answers still leaves its line.
-static int LogAndShow(const wchar_t* text, const wchar_t* logged, const wchar_t* caption, UINT type)
+// Logged before it is shown: a box that nobody answers still leaves its line. `detail`
+// follows the text in the log line only.
+static int LogAndShow(const wchar_t* text, const wchar_t* detail, const wchar_t* caption, UINT type)
 {
-    AppendNoticeLine(logged, caption);
+    AppendNoticeLine(text, detail, caption);
     // Set only on a thread running a custom action, for its own notices.
     NoticeRoute route = reinterpret_cast<NoticeRoute>(noticeRouteSlot.Get());
     if (route != NULL)
@@ -47,20 +48,14 @@ static int LogAndShow(const wchar_t* text, const wchar_t* logged, const wchar_t*
 
 int ShowNotice(const wchar_t* text, const wchar_t* caption, UINT type)
 {
-    return LogAndShow(text, text, caption, type);
+    return LogAndShow(text, L"", caption, type);
 }
-
-// Room for a logged text and the status after it: more than any notice's own area, so the
-// status is always named (a text that filled it would be logged alone).
-static const int kLoggedChars = 1024;
 
 int ShowFailureNotice(const wchar_t* text, const wchar_t* caption, UINT type, DWORD status)
 {
-    wchar_t suffix[32];  // " (HRESULT 0x" and eight digits at most
-    wsprintfW(suffix, (status & 0x80000000) ? L" (HRESULT 0x%08lX)" : L" (error %lu)", status);
-    wchar_t logged[kLoggedChars];
-    bool named = CopyText(logged, kLoggedChars, text) && AppendText(logged, kLoggedChars, suffix);
-    return LogAndShow(text, named ? logged : text, caption, type);
+    wchar_t statusText[32];  // " (HRESULT 0x" and eight digits at most
+    wsprintfW(statusText, (status & 0x80000000) ? L" (HRESULT 0x%08lX)" : L" (error %lu)", status);
+    return LogAndShow(text, statusText, caption, type);
 }
 
 // Message `id` of the string table, or the empty text when it is not there (never stale text).
@@ -96,7 +91,7 @@ bool NoticesSilent()
 
 void LogNotice(const wchar_t* text, const wchar_t* caption)
 {
-    AppendNoticeLine(text, caption);
+    AppendNoticeLine(text, L"", caption);
 }
 
 // Both exports change the mode and the log together, or nothing at all. `logPath` is this
