@@ -94,35 +94,27 @@ void LogNotice(const wchar_t* text, const wchar_t* caption)
     AppendNoticeLine(text, L"", caption);
 }
 
-// Both exports change the mode and the log together, or nothing at all. `logPath` is this
-// library's own copy: the system reads nothing of the caller's text.
-static int SetMode(int mode, const wchar_t* logPath)
+// The wide export is the one that changes the mode and the log, together or not at all; the
+// ANSI one hands it its text widened. `ownPath` is this library's own copy: the system reads
+// nothing of the caller's text. A path that does not fit a path area is refused, never cut.
+extern "C" int __cdecl SetNoticeModeW(int mode, const wchar_t* logPath)
 {
     if (mode != static_cast<int>(NoticeMode::Shown) && mode != static_cast<int>(NoticeMode::Silent))
         return 0;
-    if (!SetNoticeLog(logPath))
+    wchar_t ownPath[kPathAreaChars];
+    if (logPath != NULL && !CopyText(ownPath, kPathAreaChars, logPath))
+        return 0;
+    if (!SetNoticeLog(logPath != NULL ? ownPath : NULL))
         return 0;
     noticeMode = static_cast<NoticeMode>(mode);
     return 1;
 }
 
-// The room of a path area; a path that does not fit is refused, never cut.
-extern "C" int __cdecl SetNoticeModeW(int mode, const wchar_t* logPath)
-{
-    if (logPath == NULL)
-        return SetMode(mode, NULL);
-    wchar_t ownPath[kPathAreaChars];
-    if (!CopyText(ownPath, kPathAreaChars, logPath))
-        return 0;
-    return SetMode(mode, ownPath);
-}
-
 extern "C" int __cdecl SetNoticeMode(int mode, const char* logPath)
 {
-    if (logPath == NULL)
-        return SetMode(mode, NULL);  // an empty path widens to the empty text: no log either
+    // An empty path widens to the empty text: no log, as NULL.
     wchar_t widePath[kPathAreaChars];
-    if (!WidenText(widePath, kPathAreaChars, logPath))
+    if (logPath != NULL && !WidenText(widePath, kPathAreaChars, logPath))
         return 0;
-    return SetMode(mode, widePath);
+    return SetNoticeModeW(mode, logPath != NULL ? widePath : NULL);
 }
