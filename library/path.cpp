@@ -2,11 +2,6 @@
 
 #include "library/text.h"
 
-bool IsPathSeparator(wchar_t c)
-{
-    return c == L'\\' || c == L'/';
-}
-
 static bool IsDriveLetter(wchar_t c)
 {
     return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z');
