@@ -181,13 +181,19 @@ static bool IsPortDigit(wchar_t c)
 
 static bool IsDeviceBaseName(const wchar_t* name, int length)
 {
-    // One text of zero-terminated names, ended by an empty one: no table of pointers.
+    // Texts of zero-terminated names, each ended by an empty one: no tables of pointers. A
+    // port is its name and one digit: the name is looked up without the digit.
     static const wchar_t kDevices[] = L"CON\0PRN\0AUX\0NUL\0CONIN$\0CONOUT$\0";
-    for (const wchar_t* device = kDevices; *device; device += TextLength(device) + 1)
+    static const wchar_t kPorts[] = L"COM\0LPT\0";
+    const wchar_t* devices = kDevices;
+    if (length == 4 && IsPortDigit(name[3])) {
+        devices = kPorts;
+        length = 3;
+    }
+    for (const wchar_t* device = devices; *device; device += TextLength(device) + 1)
         if (TextLength(device) == length && SameNameText(name, device, length))
             return true;
-    bool port = length == 4 && (SameNameText(name, L"COM", 3) || SameNameText(name, L"LPT", 3));
-    return port && IsPortDigit(name[3]);
+    return false;
 }
 
 bool NamesDevice(const wchar_t* path)
