@@ -65,13 +65,6 @@ static void LoadMessage(UINT id, wchar_t* text)
     LoadStringW(GetModuleInstance(), id, text, kMessageChars);
 }
 
-void ShowMessageNotice(UINT id)
-{
-    wchar_t text[kMessageChars];
-    LoadMessage(id, text);
-    ShowNotice(text, NULL, MB_OK);
-}
-
 void ShowMessageFailure(UINT id, DWORD status)
 {
     wchar_t text[kMessageChars];
