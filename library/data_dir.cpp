@@ -49,8 +49,7 @@ static DWORD QueryDataDir(HKEY key, wchar_t* area)
             return ERROR_INVALID_DATA;
         if (chars > static_cast<int>(kDataDirReadLimit))
             return ERROR_MORE_DATA;
-        data[chars] = 0;
-        CopyText(area, MAX_PATH, data);  // fits: at most MAX_PATH - 1 characters
+        CopyTextPart(area, MAX_PATH, data, chars);  // fits: at most MAX_PATH - 1 characters
         return ERROR_SUCCESS;
     }
     // Any other type: the bytes, as ANSI text, limited to MAX_PATH - 1 bytes as before.
@@ -86,8 +85,6 @@ DWORD ReadDataDirA(HKEY hive, char* area)
     DWORD status = ReadDataDir(hive, wide);
     if (status != ERROR_SUCCESS)
         return status;
-    if (wide[0] == 0)
-        return ERROR_SUCCESS;
 
     // Exact or not at all: no best-fit letter ("L" for "Ł") and no "?" may stand in for one
     // the code page lacks, or the path would name another folder.

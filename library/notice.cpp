@@ -32,10 +32,11 @@ static int DefaultButton(UINT type)
     return buttons[kind][position];
 }
 
-// Logged before it is shown: a box that nobody answers still leaves its line.
-static int LogAndShow(const wchar_t* text, const wchar_t* logged, const wchar_t* caption, UINT type)
+// Logged before it is shown: a box that nobody answers still leaves its line. `detail`
+// follows the text in the log line only.
+static int LogAndShow(const wchar_t* text, const wchar_t* detail, const wchar_t* caption, UINT type)
 {
-    AppendNoticeLine(logged, caption);
+    AppendNoticeLine(text, detail, caption);
     // Set only on a thread running a custom action, for its own notices.
     NoticeRoute route = reinterpret_cast<NoticeRoute>(noticeRouteSlot.Get());
     if (route != NULL)
@@ -47,20 +48,14 @@ static int LogAndShow(const wchar_t* text, const wchar_t* logged, const wchar_t*
 
 int ShowNotice(const wchar_t* text, const wchar_t* caption, UINT type)
 {
-    return LogAndShow(text, text, caption, type);
+    return LogAndShow(text, L"", caption, type);
 }
-
-// Room for a logged text and the status after it: more than any notice's own area, so the
-// status is always named (a text that filled it would be logged alone).
-static const int kLoggedChars = 1024;
 
 int ShowFailureNotice(const wchar_t* text, const wchar_t* caption, UINT type, DWORD status)
 {
-    wchar_t suffix[32];  // " (HRESULT 0x" and eight digits at most
-    wsprintfW(suffix, (status & 0x80000000) ? L" (HRESULT 0x%08lX)" : L" (error %lu)", status);
-    wchar_t logged[kLoggedChars];
-    bool named = CopyText(logged, kLoggedChars, text) && AppendText(logged, kLoggedChars, suffix);
-    return LogAndShow(text, named ? logged : text, caption, type);
+    wchar_t statusText[32];  // " (HRESULT 0x" and eight digits at most
+    wsprintfW(statusText, (status & 0x80000000) ? L" (HRESULT 0x%08lX)" : L" (error %lu)", status);
+    return LogAndShow(text, statusText, caption, type);
 }
 
 // Message `id` of the string table, or the empty text when it is not there (never stale text).
@@ -68,13 +63,6 @@ static void LoadMessage(UINT id, wchar_t* text)
 {
     text[0] = 0;
     LoadStringW(GetModuleInstance(), id, text, kMessageChars);
-}
-
-void ShowMessageNotice(UINT id)
-{
-    wchar_t text[kMessageChars];
-    LoadMessage(id, text);
-    ShowNotice(text, NULL, MB_OK);
 }
 
 void ShowMessageFailure(UINT id, DWORD status)
@@ -96,38 +84,30 @@ bool NoticesSilent()
 
 void LogNotice(const wchar_t* text, const wchar_t* caption)
 {
-    AppendNoticeLine(text, caption);
+    AppendNoticeLine(text, L"", caption);
 }
 
-// Both exports change the mode and the log together, or nothing at all. `logPath` is this
-// library's own copy: the system reads nothing of the caller's text.
-static int SetMode(int mode, const wchar_t* logPath)
+// The wide export is the one that changes the mode and the log, together or not at all; the
+// ANSI one hands it its text widened. `ownPath` is this library's own copy: the system reads
+// nothing of the caller's text. A path that does not fit a path area is refused, never cut.
+extern "C" int __cdecl SetNoticeModeW(int mode, const wchar_t* logPath)
 {
     if (mode != static_cast<int>(NoticeMode::Shown) && mode != static_cast<int>(NoticeMode::Silent))
         return 0;
-    if (!SetNoticeLog(logPath))
+    wchar_t ownPath[kPathAreaChars];
+    if (logPath != NULL && !CopyText(ownPath, kPathAreaChars, logPath))
+        return 0;
+    if (!SetNoticeLog(logPath != NULL ? ownPath : NULL))
         return 0;
     noticeMode = static_cast<NoticeMode>(mode);
     return 1;
 }
 
-// The room of a path area; a path that does not fit is refused, never cut.
-extern "C" int __cdecl SetNoticeModeW(int mode, const wchar_t* logPath)
-{
-    if (logPath == NULL)
-        return SetMode(mode, NULL);
-    wchar_t ownPath[kPathAreaChars];
-    if (!CopyText(ownPath, kPathAreaChars, logPath))
-        return 0;
-    return SetMode(mode, ownPath);
-}
-
 extern "C" int __cdecl SetNoticeMode(int mode, const char* logPath)
 {
-    if (logPath == NULL)
-        return SetMode(mode, NULL);  // an empty path widens to the empty text: no log either
+    // An empty path widens to the empty text: no log, as NULL.
     wchar_t widePath[kPathAreaChars];
-    if (!WidenText(widePath, kPathAreaChars, logPath))
+    if (logPath != NULL && !WidenText(widePath, kPathAreaChars, logPath))
         return 0;
-    return SetMode(mode, widePath);
+    return SetNoticeModeW(mode, logPath != NULL ? widePath : NULL);
 }

@@ -21,11 +21,10 @@ int ShowNotice(const wchar_t* text, const wchar_t* caption, UINT type);
 // line names the status after it: "<text> (error 5)", "<text> (HRESULT 0x8007007E)".
 int ShowFailureNotice(const wchar_t* text, const wchar_t* caption, UINT type, DWORD status);
 
-// Shows message `id` of the library's string table, as it is stored there (UTF-16), with the
-// platform's default caption, no icon and OK only; returns once the user closed it. A message
-// that is not in the table shows an empty notice.
-void ShowMessageNotice(UINT id);
-// The same for a step that failed with `status`, named in the log line as ShowFailureNotice does.
+// For a step that failed with `status`: shows message `id` of the library's string table, as it
+// is stored there (UTF-16), with the platform's default caption, no icon and OK only, and names
+// the status in the log line as ShowFailureNotice does; returns once the user closed it. A
+// message that is not in the table shows an empty notice.
 void ShowMessageFailure(UINT id, DWORD status);
 
 // True when no window may be shown: callers that would open a dialog skip it.

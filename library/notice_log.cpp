@@ -76,7 +76,7 @@ static int AppendField(int length, const wchar_t* field, int room)
     return length;
 }
 
-void AppendNoticeLine(const wchar_t* text, const wchar_t* caption)
+void AppendNoticeLine(const wchar_t* text, const wchar_t* detail, const wchar_t* caption)
 {
     LockTurn turn(noticeLogLock);
     if (logPath[0] == 0)
@@ -91,6 +91,7 @@ void AppendNoticeLine(const wchar_t* text, const wchar_t* caption)
     length = AppendField(length, caption != NULL ? caption : L"Error", 2 + 1);
     line[length++] = L'\t';
     length = AppendField(length, text != NULL ? text : L"", 2);
+    length = AppendField(length, detail, 2);
     line[length++] = L'\r';
     line[length++] = L'\n';
 

@@ -9,6 +9,7 @@
 // does not open for appending, is no file on a disk, is a folder or is read-only.
 bool SetNoticeLog(const wchar_t* path);
 
-// Appends "YYYY-MM-DD hh:mm:ss<TAB>caption<TAB>text" and CRLF in UTF-8 when a log is named.
-// Failures are ignored: a log that went away must not change what any export does.
-void AppendNoticeLine(const wchar_t* text, const wchar_t* caption);
+// Appends "YYYY-MM-DD hh:mm:ss<TAB>caption<TAB>text<detail>" and CRLF in UTF-8 when a log is
+// named; `detail` is what only the log says of the notice (the status of a failed step, or the
+// empty text). Failures are ignored: a log that went away must not change what any export does.
+void AppendNoticeLine(const wchar_t* text, const wchar_t* detail, const wchar_t* caption);

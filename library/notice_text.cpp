@@ -32,11 +32,10 @@ bool ComposeNotice(wchar_t* area, int areaSize, const wchar_t* before, const wch
         area[0] = 0;
         return false;
     }
-    int kept = WholeUnits(path, room);
-    for (int i = 0; i < kept; ++i)
-        area[length++] = path[i];
-    area[length] = 0;
-    AppendText(area, areaSize, kCutMark);  // both fit: room was measured for them
+    // `before` stays; what was appended after it is written over. All three fit: room was
+    // measured for them.
+    CopyTextPart(area + length, areaSize - length, path, WholeUnits(path, room));
+    AppendText(area, areaSize, kCutMark);
     AppendText(area, areaSize, after);
     return false;
 }

@@ -2,11 +2,6 @@
 
 #include "library/text.h"
 
-bool IsPathSeparator(wchar_t c)
-{
-    return c == L'\\' || c == L'/';
-}
-
 static bool IsDriveLetter(wchar_t c)
 {
     return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z');
@@ -46,16 +41,29 @@ bool IsAbsolutePath(const wchar_t* path)
     return PathRootLength(path) > 0 || DevicePrefixLength(path) > 0;
 }
 
-bool LongPathForm(const wchar_t* path, wchar_t* area, int areaSize)
+// How the long form and the resolved steps are written into their areas: `prefix`, then `path`
+// with every separator a backslash. False when they do not fit; `area` then holds the empty text.
+static bool CopyWithBackslashes(wchar_t* area, int areaSize, const wchar_t* prefix, const wchar_t* path)
 {
-    bool share = path[0] == L'\\';
-    if (PathRootLength(path) == 0 || !CopyText(area, areaSize, share ? L"\\\\?\\UNC" : L"\\\\?\\") ||
-        !AppendText(area, areaSize, share ? path + 1 : path))  // a share keeps one of its two backslashes
+    if (!CopyText(area, areaSize, prefix))
         return false;
+    if (!AppendText(area, areaSize, path)) {
+        area[0] = 0;
+        return false;
+    }
     for (wchar_t* c = area; *c; ++c)
-        if (IsPathSeparator(*c))
+        if (*c == L'/')
             *c = L'\\';
     return true;
+}
+
+bool LongPathForm(const wchar_t* path, wchar_t* area, int areaSize)
+{
+    if (PathRootLength(path) == 0)
+        return false;
+    bool share = path[0] == L'\\';
+    // A share keeps one of its two backslashes: "\\?\UNC\server\share".
+    return CopyWithBackslashes(area, areaSize, share ? L"\\\\?\\UNC" : L"\\\\?\\", share ? path + 1 : path);
 }
 
 // Length of `path` without one trailing separator that follows more than `root` characters.
@@ -117,21 +125,8 @@ bool ResolvePathSteps(const wchar_t* path, wchar_t* area, int areaSize)
 {
     bool share;
     const wchar_t* rest = SkipDevicePrefix(path, &share);
-    int length = 0;
-    if (share) {
-        if (areaSize < 3)
-            return false;
-        area[length++] = L'\\';
-        area[length++] = L'\\';
-    }
-    for (; *rest; ++rest) {
-        if (length >= areaSize - 1) {
-            area[0] = 0;
-            return false;
-        }
-        area[length++] = IsPathSeparator(*rest) ? L'\\' : *rest;
-    }
-    area[length] = 0;
+    if (!CopyWithBackslashes(area, areaSize, share ? L"\\\\" : L"", rest))
+        return false;
     int root = PathRootLength(area);
     if (root == 0) {
         area[0] = 0;
@@ -186,13 +181,19 @@ static bool IsPortDigit(wchar_t c)
 
 static bool IsDeviceBaseName(const wchar_t* name, int length)
 {
-    // One text of zero-terminated names, ended by an empty one: no table of pointers.
+    // Texts of zero-terminated names, each ended by an empty one: no tables of pointers. A
+    // port is its name and one digit: the name is looked up without the digit.
     static const wchar_t kDevices[] = L"CON\0PRN\0AUX\0NUL\0CONIN$\0CONOUT$\0";
-    for (const wchar_t* device = kDevices; *device; device += TextLength(device) + 1)
+    static const wchar_t kPorts[] = L"COM\0LPT\0";
+    const wchar_t* devices = kDevices;
+    if (length == 4 && IsPortDigit(name[3])) {
+        devices = kPorts;
+        length = 3;
+    }
+    for (const wchar_t* device = devices; *device; device += TextLength(device) + 1)
         if (TextLength(device) == length && SameNameText(name, device, length))
             return true;
-    bool port = length == 4 && (SameNameText(name, L"COM", 3) || SameNameText(name, L"LPT", 3));
-    return port && IsPortDigit(name[3]);
+    return false;
 }
 
 bool NamesDevice(const wchar_t* path)

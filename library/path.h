@@ -15,7 +15,10 @@ const int kLoadablePathChars = 260;
 // Windows takes either, and so does every rule here past the opening of a root: "X:\" and
 // "\\" are read with backslashes only, so that "X:/a" and "//server/share" have no root (and
 // are refused where one is asked for) until ResolvePathSteps has written each "/" as "\".
-bool IsPathSeparator(wchar_t c);
+inline bool IsPathSeparator(wchar_t c)
+{
+    return c == L'\\' || c == L'/';
+}
 
 // Length of the device-namespace or long-path prefix at the start of `path`: 4 for "\\.\",
 // "\\?\" and "\??\", each "\" of them written either way ("\\./", "//?/", "/??/", "\/.\"),
