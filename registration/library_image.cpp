@@ -23,15 +23,24 @@ static bool ReadAt(HANDLE file, DWORD offset, void* area, DWORD size)
     return ReadFile(file, area, size, &read, &at) && read == size;
 }
 
+// Linkers put the PE header within the first few hundred bytes: one read of this many finds
+// it (each read costs a trip to the server under Wine); a later one takes a second read.
+static const DWORD kFirstReadBytes = 512;
+
 LibraryImage ReadLibraryImage(HANDLE file)
 {
-    // Each header is read where it lies: the DOS header at the start, the PE header where the
-    // DOS header says. A file too short for either is no library.
-    IMAGE_DOS_HEADER dos;
-    if (!ReadAt(file, 0, &dos, sizeof dos) || dos.e_magic != IMAGE_DOS_SIGNATURE || dos.e_lfanew < 0)
+    BYTE start[kFirstReadBytes];
+    DWORD read;  // read only after a successful ReadFile
+    if (!ReadFile(file, start, kFirstReadBytes, &read, NULL) || read < sizeof(IMAGE_DOS_HEADER))
         return LibraryImage::NotALibrary;
+    const IMAGE_DOS_HEADER* dos = reinterpret_cast<const IMAGE_DOS_HEADER*>(start);
+    if (dos->e_magic != IMAGE_DOS_SIGNATURE || dos->e_lfanew < 0)
+        return LibraryImage::NotALibrary;
+    const DWORD peOffset = static_cast<DWORD>(dos->e_lfanew);
     PeStart pe;
-    if (!ReadAt(file, static_cast<DWORD>(dos.e_lfanew), &pe, sizeof pe))
+    if (peOffset <= read && read - peOffset >= sizeof pe)
+        CopyMemory(&pe, start + peOffset, sizeof pe);
+    else if (!ReadAt(file, peOffset, &pe, sizeof pe))
         return LibraryImage::NotALibrary;
     if (pe.signature != IMAGE_NT_SIGNATURE || !(pe.header.Characteristics & IMAGE_FILE_DLL))
         return LibraryImage::NotALibrary;
