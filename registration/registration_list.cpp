@@ -64,17 +64,19 @@ static bool ClimbsOut(const wchar_t* entry)
 }
 
 // Where a relative entry lies when entries are relative to the list: the list's own folder.
-// False, and `area` no path to use, when the entry is relative to a drive or to the current
-// drive, climbs out of the list's folder, or the result does not fit what the loader takes.
-static bool ResolveInListFolder(const wchar_t* listPath, const wchar_t* entry, wchar_t* area)
+// ERROR_BAD_PATHNAME, and `area` no path to use, when the entry is relative to a drive or to
+// the current drive or climbs out of the list's folder; ERROR_FILENAME_EXCED_RANGE when the
+// result does not fit what the loader takes.
+static DWORD ResolveInListFolder(const wchar_t* listPath, const wchar_t* entry, wchar_t* area)
 {
     if (IsPathSeparator(entry[0]) || (entry[0] != 0 && entry[1] == L':') || ClimbsOut(entry))
-        return false;
+        return ERROR_BAD_PATHNAME;
     int folder = 0;
     for (int i = 0; listPath[i]; ++i)
         if (IsPathSeparator(listPath[i]))
             folder = i + 1;  // the separator is kept
-    return CopyTextPart(area, kLoadablePathChars, listPath, folder) && AppendText(area, kLoadablePathChars, entry);
+    bool fits = CopyTextPart(area, kLoadablePathChars, listPath, folder) && AppendText(area, kLoadablePathChars, entry);
+    return fits ? ERROR_SUCCESS : ERROR_FILENAME_EXCED_RANGE;
 }
 
 // One entry, read in full: a value too long for the loader is refused with what was read in
@@ -82,16 +84,16 @@ static bool ResolveInListFolder(const wchar_t* listPath, const wchar_t* entry, w
 static HRESULT RegisterEntry(const wchar_t* listPath, const wchar_t* value, DWORD length, SelfRegistrationStep step,
                              bool entriesRelativeToList)
 {
-    bool whole = length < static_cast<DWORD>(kLoadablePathChars);
+    DWORD refused = length < static_cast<DWORD>(kLoadablePathChars) ? ERROR_SUCCESS : ERROR_FILENAME_EXCED_RANGE;
     const wchar_t* path = value;
     wchar_t resolved[kLoadablePathChars];
-    if (entriesRelativeToList && whole && value[0] != 0 && !IsAbsolutePath(value)) {
+    if (entriesRelativeToList && refused == ERROR_SUCCESS && value[0] != 0 && !IsAbsolutePath(value)) {
         // An entry that cannot lie in the list's folder is shown as written, never loaded.
-        whole = ResolveInListFolder(listPath, value, resolved);
-        if (whole)
+        refused = ResolveInListFolder(listPath, value, resolved);
+        if (refused == ERROR_SUCCESS)
             path = resolved;
     }
-    return SelfRegister(path, whole, step);
+    return SelfRegister(path, refused, step);
 }
 
 HRESULT WalkRegistrationList(const wchar_t* listPath, SelfRegistrationStep step, bool entriesRelativeToList)

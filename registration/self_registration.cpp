@@ -34,13 +34,13 @@ static HRESULT CallEntry(HMODULE library, const char* entryName)
 }
 
 // A library of this architecture is called here; one of the other architecture by the
-// system's registration tool of its own. It is released before this returns. A path that is
-// not whole takes the road of every refused one.
-static HRESULT RunSelfRegistration(const wchar_t* libraryPath, bool pathIsWhole, SelfRegistrationStep step)
+// system's registration tool of its own. It is released before this returns. A path the
+// caller refused takes the road of every refused one, with the caller's reason.
+static HRESULT RunSelfRegistration(const wchar_t* libraryPath, DWORD refused, SelfRegistrationStep step)
 {
     wchar_t ownPath[kLoadablePathChars];
-    Companion companion = {CompanionRoad::Refused, NULL, ERROR_FILENAME_EXCED_RANGE};
-    if (pathIsWhole)
+    Companion companion = {CompanionRoad::Refused, NULL, refused};
+    if (refused == ERROR_SUCCESS)
         companion = OpenCompanion(libraryPath, ownPath);
     HRESULT status;
     if (companion.road == CompanionRoad::Loaded)
@@ -54,11 +54,11 @@ static HRESULT RunSelfRegistration(const wchar_t* libraryPath, bool pathIsWhole,
     return status;
 }
 
-HRESULT SelfRegister(const wchar_t* libraryPath, bool pathIsWhole, SelfRegistrationStep step)
+HRESULT SelfRegister(const wchar_t* libraryPath, DWORD refused, SelfRegistrationStep step)
 {
     if (libraryPath == NULL)
         libraryPath = L"";
-    HRESULT status = RunSelfRegistration(libraryPath, pathIsWhole, step);
+    HRESULT status = RunSelfRegistration(libraryPath, refused, step);
     bool failed = FAILED(status);
     if (!failed && step != SelfRegistrationStep::Register)
         return status;  // an unregistration is announced only when it failed
@@ -81,7 +81,7 @@ static int SelfRegisterAnsi(const char* libraryPath, SelfRegistrationStep step)
 {
     wchar_t widePath[kPathAreaChars];
     bool whole = WidenText(widePath, kPathAreaChars, libraryPath ? libraryPath : "");
-    return Result(SelfRegister(widePath, whole, step));
+    return Result(SelfRegister(widePath, whole ? ERROR_SUCCESS : ERROR_FILENAME_EXCED_RANGE, step));
 }
 
 int __cdecl Register(const char* libraryPath)
@@ -91,7 +91,7 @@ int __cdecl Register(const char* libraryPath)
 
 int __cdecl RegisterW(const wchar_t* libraryPath)
 {
-    return Result(SelfRegister(libraryPath, true, SelfRegistrationStep::Register));
+    return Result(SelfRegister(libraryPath, ERROR_SUCCESS, SelfRegistrationStep::Register));
 }
 
 int __cdecl UnRegister(const char* libraryPath)
@@ -101,7 +101,7 @@ int __cdecl UnRegister(const char* libraryPath)
 
 int __cdecl UnRegisterW(const wchar_t* libraryPath)
 {
-    return Result(SelfRegister(libraryPath, true, SelfRegistrationStep::Unregister));
+    return Result(SelfRegister(libraryPath, ERROR_SUCCESS, SelfRegistrationStep::Unregister));
 }
 
 int __cdecl LumaroStubUnRegisterServer(const char* first, const char* second, const char* third)

@@ -287,7 +287,8 @@ TEST_F(CustomAction, RelativeEntriesAreTakenFromTheListsFolder)
 
 // An entry that leaves the list's folder (a root, a drive's current folder, a ".." step above
 // the folder) is refused with its notice and never loaded, although a library is there; the
-// walk goes on past it, and the install fails.
+// walk goes on past it, and the install fails, naming the first refusal's status: a bad path
+// name (161), not a name too long.
 TEST_F(CustomAction, EntriesThatLeaveTheListsFolderAreRefused)
 {
     MakeCompanion("Outside.dll");
@@ -312,7 +313,7 @@ TEST_F(CustomAction, EntriesThatLeaveTheListsFolderAreRefused)
     for (const std::string& entry : leaving)
         expected.push_back(InstallerMessage{"warning", RegistrationFailed(Wide(entry)).text});
     expected.push_back(InstallerMessage{"info", Registered(Wide(scratch / "pkg\\Near.dll")).text});
-    expected.push_back(WalkFailure(L"RegisterAllAction", L"registered; the install fails"));
+    expected.push_back(WalkFailure(L"RegisterAllAction", L"registered; the install fails (HRESULT 0x800700A1)."));
     EXPECT_THAT(messages, ::testing::ElementsAreArray(expected));
     EXPECT_EQ(CallLog("Outside.dll"), "");
     EXPECT_EQ(CallLog("Near.dll"), "DllRegisterServer\n");
