@@ -168,7 +168,9 @@ std::vector<std::string> DataTreesOfBothHives()
 
 void InstallerTest::SetUp()
 {
+    // The installers carry the kit's sample companions, which log where the fakes do.
     SetEnvironmentVariableA("LUMARO_FAKE_RECORD", calls.c_str());
+    SetEnvironmentVariableA("LUMARO_SAMPLE_LOG", calls.c_str());
     ClearBothHives();
     RemoveLumaroFromWinIni();
     SetDataDirA(HKEY_CURRENT_USER, userData);
@@ -181,6 +183,7 @@ void InstallerTest::SetUp()
 void InstallerTest::TearDown()
 {
     SetEnvironmentVariableA("LUMARO_FAKE_RECORD", NULL);
+    SetEnvironmentVariableA("LUMARO_SAMPLE_LOG", NULL);
     ClearBothHives();
     RemoveLumaroFromWinIni();
 }

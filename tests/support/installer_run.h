@@ -91,8 +91,8 @@ bool WaitUntilGone(const std::string& path, DWORD timeoutMilliseconds);
 // What the NSIS and Inno Setup tests start from: a scratch folder "run" with the install folder
 // "Lumaro Pro", the scripts' /RESULTS= file, a temporary folder of their own that holds the
 // notice log, DataDir in both hives naming data folders below the scratch folder, no product
-// entry in Win.ini, and the fakes' record at `callsRelative`. The installer and uninstaller,
-// started by the test program, inherit TEMP, TMP and LUMARO_FAKE_RECORD.
+// entry in Win.ini, and the companions' record at `callsRelative`. The installer and uninstaller,
+// started by the test program, inherit TEMP, TMP, LUMARO_FAKE_RECORD and LUMARO_SAMPLE_LOG.
 class InstallerTest : public ::testing::Test {
 protected:
     explicit InstallerTest(const std::string& callsRelative) : calls(scratch / callsRelative) {}
