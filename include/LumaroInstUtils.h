@@ -1,4 +1,5 @@
 /* LumaroInstUtils.dll for installers written in C or C++.
+ * Copyright (c) 2026-2027 Kestrane; MIT License, see the LICENSE file.
  *
  * Every export is cdecl (the caller removes the arguments), runs synchronously on the
  * caller's thread and shows its notices as modal message boxes without an owner. Texts are

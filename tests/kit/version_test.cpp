@@ -76,6 +76,7 @@ TEST(VersionResource, CarriesTheProjectVersionAndNames)
             {"InternalName", file.internalName},
             {"ProductName", "Lumaro Pro"},
             {"CompanyName", "Kestrane"},
+            {"LegalCopyright", "Copyright (c) 2026-2027 Kestrane. MIT License."},  // as LICENSE says
         };
         for (const auto& value : values)
             EXPECT_EQ(Value(info, value.first), value.second) << file.path << " " << value.first;

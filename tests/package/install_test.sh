@@ -1,7 +1,7 @@
 #!/bin/sh
 # The caller's kit: `cmake --install` lays out bin/, lib/, include/, the examples this
 # architecture's engines can load, the sample companions, the README, the reference, the
-# installers' guide and the dialog's picture, with the build's own files, or with signed
+# installers' guide, the safety rules, the license, the changelog and the dialog's picture, with the build's own files, or with signed
 # copies made from exactly those files; `make dist` zips the same layout under a versioned
 # name. Runs no Wine.
 # Usage: install_test.sh SOURCE BUILD CMAKE CPACK VERSION WORK PLATFORM
@@ -19,12 +19,15 @@ win32) examples=$(cd "$source" && find examples -type f ! -name kit-x64.nsh | so
 *) examples="$(cd "$source" && find examples -type f ! -path 'examples/inno/*' ! -name kit-x64.nsh | sort)
 examples/nsis/kit.nsh" ;;
 esac
-layout="README.md
+layout="CHANGELOG.md
+LICENSE
+README.md
 bin/LumaroInstUtils.dll
 bin/lumaro-call.exe
 docs/dialog.png
 docs/installers.md
 docs/reference.md
+docs/safety.md
 $examples
 include/LumaroInstUtils.h
 lib/LumaroInstUtils.def
@@ -67,9 +70,13 @@ same "$work/kit/lib/LumaroInstUtils.lib" "$build/kit/LumaroInstUtils.lib"
 same "$work/kit/lib/LumaroInstUtils.def" "$build/kit/LumaroInstUtils.def"
 same "$work/kit/docs/dialog.png" "$source/docs/dialog.png"
 # The documents as they are in the repository.
-for document in README.md docs/reference.md docs/installers.md; do
+for document in README.md LICENSE CHANGELOG.md docs/reference.md docs/installers.md docs/safety.md; do
     same "$work/kit/$document" "$source/$document"
 done
+# The kit's safety rules hold the design notes' table of refused folders, row for row.
+refused_rows() { sed -n '/^## Refused folders/,/^## [^R]/p' "$1" | grep '^|'; }
+[ "$(refused_rows "$source/docs/safety.md")" = "$(refused_rows "$source/docs/design.md")" ] ||
+    fail "docs/safety.md's refused folders differ from docs/design.md's"
 same "$work/kit/samples/LumaroViewer.dll" "$build/samples/LumaroViewer.dll"
 # The kit of each architecture holds that architecture's programs.
 for file in bin/LumaroInstUtils.dll bin/lumaro-call.exe samples/LumaroViewer.dll samples/LumaroFilter.dll \
