@@ -14,19 +14,26 @@
 ; -DCOMPANIONS=folder (the real secagent.dll, LumaroBrowser.dll, LumaroViewer.dll and
 ; LumaroFilter.dll), -DOUTFILE=setup.exe, -DTARGET=amd64-unicode or x86-unicode.
 ;
+; Setup writes what the product's own installer writes and the library reads: DataDir in both
+; hives (the user's data folder in the roaming application data, the machine's in ProgramData,
+; each with a small data folder), and the program folder in Win.ini for the SSL service. An
+; uninstall removes them again, and the [Lumaro] section and the maker's folder
+; Program Files\Kestrane when they are left empty.
+;
 ; Run with /RESULTS=file.ini, installer and uninstaller log every export's result to that file.
-; Run silently (/S), both put the library in its unattended mode: no notice and no dialog is
-; shown, every notice is logged to $TEMP\LumaroInstUtils.log instead. A silent uninstall removes
+; Every notice is logged to $TEMP\LumaroInstUtils.log. With a person at the screen only the
+; failures are shown (mode 2); run silently (/S), both put the library in its unattended mode
+; (mode 1): no notice and no dialog is shown. A silent uninstall removes
 ; data only when asked: /REMOVEDATA=N, N as for UninstRemoveData (1 the whole data folder,
 ; 2 the ".INI" files, 4 "GateScripts", added together); without /S it shows the options dialog.
 ;
 ; An NSIS uninstaller copies itself to the temporary folder, starts that copy and returns at
-; once. A script that must wait for the uninstall to end runs it in place:
+; once. A script that must wait for the uninstall to end runs it in place, with _?= last and
+; unquoted (the folder is Program Files (x86) for a 32-bit installer on a 64-bit Windows):
 ;
 ;   "C:\Program Files\Kestrane\Lumaro Pro\uninstall.exe" /S _?=C:\Program Files\Kestrane\Lumaro Pro
 ;
-; (_?= comes last, unquoted); it then cannot delete itself: remove uninstall.exe and the folder
-; afterwards.
+; It then cannot delete itself: remove uninstall.exe and the folder afterwards.
 
 !if /FileExists "kit.nsh"  ; only in the -win64 kit
     !include kit.nsh
@@ -53,10 +60,11 @@
 Name "Lumaro Pro"
 OutFile "${OUTFILE}"
 !if ${NSIS_PTR_SIZE} > 4
-    InstallDir "$PROGRAMFILES64\Kestrane\Lumaro Pro"  ; the native Program Files
+    !define MAKER_FOLDER "$PROGRAMFILES64\Kestrane"  ; the native Program Files
 !else
-    InstallDir "$PROGRAMFILES\Kestrane\Lumaro Pro"  ; Program Files (x86) on a 64-bit Windows
+    !define MAKER_FOLDER "$PROGRAMFILES\Kestrane"  ; Program Files (x86) on a 64-bit Windows
 !endif
+InstallDir "${MAKER_FOLDER}\Lumaro Pro"
 RequestExecutionLevel admin
 ShowInstDetails show
 ShowUninstDetails show
@@ -78,13 +86,40 @@ Var RemoveData  ; the uninstaller's /REMOVEDATA= choices, or empty
     File "/oname=$PLUGINSDIR\LumaroInstUtils.dll" "${LUMARO_DLL}"
 !macroend
 
-; Silent: notices go to the log only, and nothing waits for a user. The mode lasts while
+; Every notice goes to the log. Silent: to the log only (mode 1), and nothing waits for a user;
+; with a person at the screen only the failures are shown (mode 2). The mode lasts while
 ; System keeps the library loaded, up to the call with "u".
-!macro QuietWhenSilent SECTION
+!macro SetNoticeMode SECTION
     ${If} ${Silent}
-        System::Call '$PLUGINSDIR\LumaroInstUtils.dll::SetNoticeModeW(i 1, w "$TEMP\LumaroInstUtils.log") i .r0 ?c'
-        ${LogResult} ${SECTION} SetNoticeModeW $0
+        StrCpy $1 1
+    ${Else}
+        StrCpy $1 2
     ${EndIf}
+    System::Call '$PLUGINSDIR\LumaroInstUtils.dll::SetNoticeModeW(i r1, w "$TEMP\LumaroInstUtils.log") i .r0 ?c'
+    ${LogResult} ${SECTION} SetNoticeModeW $0
+!macroend
+
+; A data folder as the product lays it out, named by DataDir under Software\Kestrane\Lumaro in
+; ROOT (HKCU or HKLM): the folder itself, ".ini" settings, Sites and GateScripts, and EXTRA
+; below it. A DataDir already there (an earlier install's, or one the user moved) is kept with
+; what its folder holds.
+!macro SetUpDataFolder ROOT FOLDER EXTRA
+    ClearErrors
+    ReadRegStr $2 ${ROOT} "Software\Kestrane\Lumaro" "DataDir"
+    ${If} ${Errors}
+        WriteRegStr ${ROOT} "Software\Kestrane\Lumaro" "DataDir" "${FOLDER}"
+        CreateDirectory "${FOLDER}\Sites"
+        CreateDirectory "${FOLDER}\GateScripts"
+        CreateDirectory "${FOLDER}${EXTRA}"
+        WriteINIStr "${FOLDER}\Lumaro.ini" "Settings" "Version" "1.0"  ; into the folder just made
+    ${EndIf}
+!macroend
+
+; After the removal: DataDir goes from ROOT, and the product's and the maker's keys when empty.
+!macro ForgetDataFolder ROOT
+    DeleteRegValue ${ROOT} "Software\Kestrane\Lumaro" "DataDir"
+    DeleteRegKey /ifempty ${ROOT} "Software\Kestrane\Lumaro"
+    DeleteRegKey /ifempty ${ROOT} "Software\Kestrane"
 !macroend
 
 Function .onInit
@@ -108,12 +143,19 @@ Section "Lumaro Pro"
 
     ; StubRegisterSSL finds secagent.dll through the program folder recorded in Win.ini.
     WriteINIStr "$WINDIR\win.ini" "Lumaro" "Dir" "$INSTDIR"
+    ; The user's data folder (roaming application data), then the machine's (ProgramData). The
+    ; SSL service keeps its settings in the machine's, below what StubRegisterSSL appends to
+    ; DataDir: Kestrane\Lumaro\SSL\lumarossl.ini.
+    !insertmacro SetUpDataFolder HKCU "$APPDATA\Kestrane\Lumaro" ""
+    SetShellVarContext all
+    !insertmacro SetUpDataFolder HKLM "$APPDATA\Kestrane\Lumaro" "\Kestrane\Lumaro\SSL"
+    SetShellVarContext current
     ; The registration list RegisterAll walks: FILE0, FILE1, ... without gaps.
     WriteINIStr "$INSTDIR\Register.ini" "REGISTERED" "FILE0" "$INSTDIR\LumaroViewer.dll"
     WriteINIStr "$INSTDIR\Register.ini" "REGISTERED" "FILE1" "$INSTDIR\LumaroFilter.dll"
 
     !insertmacro UnpackInstUtils
-    !insertmacro QuietWhenSilent Install
+    !insertmacro SetNoticeMode Install
 
     ; "w .r1": System hands the export a writable UTF-16 area of NSIS's string size (1024
     ; characters in the standard build, more than the 260 GetCurrentUserNameW needs) and
@@ -140,7 +182,7 @@ SectionEnd
 
 Section "Uninstall"
     !insertmacro UnpackInstUtils
-    !insertmacro QuietWhenSilent Uninstall
+    !insertmacro SetNoticeMode Uninstall
 
     ; A single-byte export: "m" converts the path to the ANSI code page. With an install
     ; folder that code page cannot spell, call UnRegisterAllW with "w" instead.
@@ -163,7 +205,15 @@ Section "Uninstall"
     System::Call '$PLUGINSDIR\LumaroInstUtils.dll::UninstUnInitialize() i .r0 ?cu'
     ${LogResult} Uninstall UninstUnInitialize $0
 
+    ; The removal has read DataDir: the values go now, the data stays unless it was chosen.
+    !insertmacro ForgetDataFolder HKCU
+    !insertmacro ForgetDataFolder HKLM
     DeleteINIStr "$WINDIR\win.ini" "Lumaro" "Dir"
+    ; The section goes too when nothing else is left in it.
+    System::Call 'kernel32::GetPrivateProfileSectionW(w "Lumaro", w .r1, i ${NSIS_MAX_STRLEN}, w "$WINDIR\win.ini") i .r0'
+    ${If} $0 == 0
+        DeleteINISec "$WINDIR\win.ini" "Lumaro"
+    ${EndIf}
     Delete "$INSTDIR\Register.ini"
     Delete "$INSTDIR\secagent.dll"
     Delete "$INSTDIR\LumaroBrowser.dll"
@@ -171,5 +221,6 @@ Section "Uninstall"
     Delete "$INSTDIR\LumaroFilter.dll"
     Delete "$INSTDIR\uninstall.exe"
     RMDir "$INSTDIR"
+    RMDir "${MAKER_FOLDER}"  ; only when empty: the maker's other products stay
     SetAutoClose true
 SectionEnd

@@ -1,9 +1,12 @@
 // The example NSIS installer (examples/nsis/lumaro-setup.nsi) run for real under Wine, twice
 // over: with its windows, while the watcher plays the user, pressing every notice and driving
 // the options dialog; and silently (/S) with nobody at the screen, where both must end on
-// their own and the library logs its notices instead. The installer logs each export's
+// their own and the library logs its notices instead. With a person at the screen the example
+// asks for the failures only (SetNoticeModeW mode 2): every notice is logged, the failures are
+// shown. The installer logs each export's
 // result to a file; the fake companion libraries log the calls they received.
 #include <windows.h>
+#include <shlobj.h>
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
@@ -61,6 +64,14 @@ protected:
         EXPECT_EQ(ReadIni("win.ini", "Lumaro", "Dir"), installFolder);
     }
 
+    // What an uninstall leaves of the product: no Win.ini section, no DataDir, no key.
+    static void ExpectNothingOfTheProductLeft()
+    {
+        EXPECT_FALSE(WinIniHasLumaroSection());
+        EXPECT_FALSE(MakerKeyExists(HKEY_CURRENT_USER));
+        EXPECT_FALSE(MakerKeyExists(HKEY_LOCAL_MACHINE));
+    }
+
     // Installs and checks that it went through, for the uninstall tests.
     void InstallSilently() { InstallUnattended(InstallLine("/S"), results); }
 };
@@ -76,7 +87,7 @@ TEST_F(NsisInstaller, InstallCallsEveryExportAndRegistersTheCompanions)
     char user[260];
     DWORD size = sizeof user;
     ASSERT_TRUE(GetUserNameA(user, &size));
-    EXPECT_EQ(Result("Install", "SetNoticeModeW"), "<missing>");  // not silent: notices are shown
+    EXPECT_EQ(Result("Install", "SetNoticeModeW"), "1");  // mode 2: failures shown, the rest logged
     EXPECT_EQ(Result("Install", "GetCurrentUserNameW"), "1");
     EXPECT_EQ(Result("Install", "UserName"), user);
     EXPECT_EQ(Result("Install", "RegisterAllW"), "0");
@@ -84,19 +95,50 @@ TEST_F(NsisInstaller, InstallCallsEveryExportAndRegistersTheCompanions)
     EXPECT_EQ(Result("Install", "InstallBrowserIntegrationW"), "1");
     EXPECT_EQ(Result("Install", "UpdateShell"), "");  // no result; "error" when not called
 
-    // One success notice per listed library, in list order; the SSL service registers
-    // without a word; the browser integration leaves its trace of four notices, with no icon.
-    const std::vector<ExpectedNotice> expected = SetupNotices(installFolder);
-    std::vector<std::string> texts;
-    for (const ExpectedNotice& notice : expected)
-        texts.push_back(ShownTextA(notice));
-    EXPECT_THAT(run.NoticeTexts(), ElementsAreArray(texts));
-    for (size_t i = 2; i < run.notices.size() && i < expected.size(); ++i)
-        EXPECT_EQ(Describe(run.notices[i]), ShownA(expected[i]));
+    // Nothing failed, so nothing is shown. The log holds one success notice per listed library,
+    // in list order (the SSL service registers without a word), and the browser integration's
+    // trace of four notices.
+    EXPECT_THAT(run.NoticeTexts(), ::testing::IsEmpty());
     EXPECT_EQ(run.dialogsShown, 0);
+    EXPECT_THAT(ReadNoticeLogA(noticeLog), ElementsAreArray(Logged(SetupNotices(installFolder))));
 
     ExpectCompanionsSetUp();
-    EXPECT_EQ(ReadFileTextA(noticeLog), "<missing>");
+}
+
+// On a machine the product never saw, setup writes both DataDir values and lays out both data
+// folders (the machine's with the SSL service's folder below what StubRegisterSSL appends), so
+// nothing is reported missing; the uninstall's choice removes both folders, and it leaves no
+// value, key or Win.ini section behind. The data folders are the prefix's own, as a user's are.
+TEST_F(NsisInstaller, FirstInstallLaysOutBothDataFoldersAndTheUninstallTakesThemAway)
+{
+    ClearBothHives();
+    const std::string user = ShellFolder(CSIDL_APPDATA) + "\\Kestrane\\Lumaro";
+    const std::string machine = ShellFolder(CSIDL_COMMON_APPDATA) + "\\Kestrane\\Lumaro";
+
+    InstallerRun run = Install();
+
+    ASSERT_TRUE(run.finished) << "the installer did not end in time";
+    EXPECT_EQ(run.exitCode, 0u);
+    EXPECT_THAT(run.NoticeTexts(), ::testing::IsEmpty());  // mode 2: no failure, nothing shown
+    EXPECT_EQ(ReadDataDir(HKEY_CURRENT_USER), user);
+    EXPECT_EQ(ReadDataDir(HKEY_LOCAL_MACHINE), machine);
+    for (const std::string& folder : {user, machine})
+        for (const char* entry : {"\\Lumaro.ini", "\\Sites", "\\GateScripts"})
+            EXPECT_NE(GetFileAttributesA((folder + entry).c_str()), INVALID_FILE_ATTRIBUTES) << folder << entry;
+    const std::string ssl = machine + "\\Kestrane\\Lumaro\\SSL";
+    EXPECT_NE(GetFileAttributesA(ssl.c_str()), INVALID_FILE_ATTRIBUTES);
+    EXPECT_EQ(CallLog("secagent.dll"), "DLLRegisterSSL(" + ssl + "\\lumarossl.ini, " + installFolder + ", 0)\n");
+
+    run = RunInstaller(UninstallLine("/S /REMOVEDATA=1"));
+
+    ASSERT_TRUE(run.finished) << "the uninstaller did not end in time";
+    EXPECT_EQ(Result("Uninstall", "UninstRemoveData"), "0");
+    EXPECT_THAT(ReadNoticeLogA(noticeLog), ElementsAreArray(Logged(SetupNotices(installFolder))));  // none added
+    for (const std::string& maker : {ShellFolder(CSIDL_APPDATA), ShellFolder(CSIDL_COMMON_APPDATA)})
+        EXPECT_EQ(GetFileAttributesA((maker + "\\Kestrane").c_str()), INVALID_FILE_ATTRIBUTES) << maker;
+    EXPECT_FALSE(MakerKeyExists(HKEY_CURRENT_USER));
+    EXPECT_FALSE(MakerKeyExists(HKEY_LOCAL_MACHINE));
+    EXPECT_FALSE(WinIniHasLumaroSection());
 }
 
 TEST_F(NsisInstaller, SilentInstallShowsNothingAndLogsEveryNotice)
@@ -154,7 +196,7 @@ TEST_P(NsisUninstaller, RunsTheOptionsDialogAndRemovesWhatWasChosen)
     EXPECT_EQ(run.exitCode, 0u);
     EXPECT_EQ(run.dialogsShown, 1);
     EXPECT_EQ(coupled, c.removeWholeFolder);
-    EXPECT_EQ(Result("Uninstall", "SetNoticeModeW"), "<missing>");
+    EXPECT_EQ(Result("Uninstall", "SetNoticeModeW"), "1");  // mode 2: the failures are shown
     EXPECT_EQ(Result("Uninstall", "UnRegisterAll"), "0");
     EXPECT_EQ(Result("Uninstall", "UninstInitialize"), c.initializeResult);
     EXPECT_EQ(Result("Uninstall", "UninstUnInitialize"), "0");
@@ -175,7 +217,7 @@ TEST_P(NsisUninstaller, RunsTheOptionsDialogAndRemovesWhatWasChosen)
     EXPECT_FALSE(scratch.Exists("Lumaro Pro\\Register.ini"));
     EXPECT_TRUE(scratch.Exists("Lumaro Pro\\calls.txt"));
     EXPECT_EQ(CallLog("LumaroViewer.dll"), "DllRegisterServer\nDllUnregisterServer\n");
-    EXPECT_EQ(ReadIni("win.ini", "Lumaro", "Dir"), "<missing>");
+    ExpectNothingOfTheProductLeft();
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -208,7 +250,7 @@ TEST_P(NsisSilentUninstall, ShowsNothingAndRemovesOnlyTheDataAskedFor)
     EXPECT_EQ(DataLeft(entries, "machine"), c.machineDataLeft);
     EXPECT_FALSE(scratch.Exists("Lumaro Pro\\secagent.dll"));
     EXPECT_FALSE(scratch.Exists("Lumaro Pro\\Register.ini"));
-    EXPECT_EQ(ReadIni("win.ini", "Lumaro", "Dir"), "<missing>");
+    ExpectNothingOfTheProductLeft();
 }
 
 INSTANTIATE_TEST_SUITE_P(Choices, NsisSilentUninstall, ::testing::ValuesIn(kSilentUninstallCases),

@@ -7,6 +7,8 @@
 
 #include <gmock/gmock.h>
 
+#include <shlobj.h>
+
 #include "files.h"
 #include "notice_log.h"
 #include "notices.h"
@@ -91,6 +93,43 @@ std::string ReadIni(const std::string& file, const char* section, const char* ke
 void RemoveLumaroFromWinIni()
 {
     WritePrivateProfileStringA("Lumaro", NULL, NULL, "win.ini");
+}
+
+bool WinIniHasLumaroSection()
+{
+    // The names of every section, each ended by a zero, the list by a second one.
+    char names[32768];
+    DWORD length = GetPrivateProfileSectionNamesA(names, sizeof names, "win.ini");
+    for (const char* name = names; name < names + length && *name; name += lstrlenA(name) + 1)
+        if (lstrcmpiA(name, "Lumaro") == 0)
+            return true;
+    return false;
+}
+
+std::string ReadDataDir(HKEY hive)
+{
+    char value[1024];
+    DWORD size = sizeof value;
+    if (RegGetValueA(hive, kProductKeyPath, "DataDir", RRF_RT_REG_SZ, NULL, value, &size) != ERROR_SUCCESS)
+        return "<missing>";
+    return value;
+}
+
+bool MakerKeyExists(HKEY hive)
+{
+    HKEY key;
+    if (RegOpenKeyExA(hive, "Software\\Kestrane", 0, KEY_READ, &key) != ERROR_SUCCESS)
+        return false;
+    RegCloseKey(key);
+    return true;
+}
+
+std::string ShellFolder(int csidl)
+{
+    char path[MAX_PATH];
+    if (SHGetFolderPathA(NULL, csidl, NULL, SHGFP_TYPE_CURRENT, path) != S_OK)
+        return "<none>";
+    return path;
 }
 
 bool WaitUntilGone(const std::string& path, DWORD timeoutMilliseconds)

@@ -54,6 +54,18 @@ std::string ReadIni(const std::string& file, const char* section, const char* ke
 // Removes the product's section from Win.ini, where both installers record the program folder.
 void RemoveLumaroFromWinIni();
 
+// True when Win.ini still has a [Lumaro] section, even an empty one.
+bool WinIniHasLumaroSection();
+
+// DataDir under Software\Kestrane\Lumaro in `hive` (this program's registry view), or "<missing>".
+std::string ReadDataDir(HKEY hive);
+
+// True when Software\Kestrane (the maker's key) is in `hive`, in this program's view.
+bool MakerKeyExists(HKEY hive);
+
+// A shell folder (CSIDL_APPDATA, CSIDL_COMMON_APPDATA) of this prefix, without a trailing "\".
+std::string ShellFolder(int csidl);
+
 // One silent uninstall: what its command line asks for and what must be left afterwards.
 struct SilentUninstallCase {
     const char* name;
