@@ -12,9 +12,15 @@
 ; To pack other files: /DLUMARO_DLL=path\LumaroInstUtils.dll, /DCOMPANIONS=folder (the real
 ; secagent.dll, LumaroBrowser.dll, LumaroViewer.dll and LumaroFilter.dll), /DOUTPUT_DIR=folder.
 ;
+; Setup writes what the product's own installer writes and the library reads: DataDir in both
+; hives (the user's data folder in the roaming application data, the machine's in ProgramData,
+; each with a small data folder), and the program folder in Win.ini for the SSL service. The
+; uninstall removes them again, and the [Lumaro] section when it is left empty.
+;
 ; Setup and uninstaller take /RESULTS=file.ini and log every export's result to that file.
-; Run silently (/SILENT or /VERYSILENT) both put the library in its unattended mode: no
-; notice and no dialog is shown, every notice goes to %TEMP%\LumaroInstUtils.log. A silent
+; Every notice goes to %TEMP%\LumaroInstUtils.log. With a person at the screen only the
+; failures are shown (mode 2); run silently (/SILENT or /VERYSILENT) both put the library in
+; its unattended mode (mode 1): no notice and no dialog is shown. A silent
 ; uninstall removes data only when asked: /REMOVEDATA=N, N as for UninstRemoveData
 ; (1 the whole data folder, 2 the ".INI" files, 4 "GateScripts", added together).
 
@@ -52,7 +58,8 @@ Source: "{#COMPANIONS}\LumaroFilter.dll"; DestDir: "{app}"
 
 [INI]
 ; StubRegisterSSL finds secagent.dll through the program folder recorded in Win.ini.
-Filename: "{win}\win.ini"; Section: "Lumaro"; Key: "Dir"; String: "{app}"; Flags: uninsdeleteentry
+; The section goes too when nothing else is left in it.
+Filename: "{win}\win.ini"; Section: "Lumaro"; Key: "Dir"; String: "{app}"; Flags: uninsdeleteentry uninsdeletesectionifempty
 ; The registration list RegisterAll walks: FILE0, FILE1, ... without gaps.
 Filename: "{app}\Register.ini"; Section: "REGISTERED"; Key: "FILE0"; String: "{app}\LumaroViewer.dll"
 Filename: "{app}\Register.ini"; Section: "REGISTERED"; Key: "FILE1"; String: "{app}\LumaroFilter.dll"
@@ -116,6 +123,41 @@ begin
   Result := ExpandConstant('{%TEMP}\LumaroInstUtils.log');
 end;
 
+// Every notice goes to the log. Silent: to the log only (mode 1), nothing waits for a user;
+// with a person at the screen only the failures are shown (mode 2).
+function NoticeMode(Silent: Boolean): Integer;
+begin
+  if Silent then
+    Result := 1
+  else
+    Result := 2;
+end;
+
+const
+  ProductKey = 'Software\Kestrane\Lumaro';
+
+// A data folder as the product lays it out, named by DataDir in the hive RootKey: the folder
+// itself, ".ini" settings, Sites and GateScripts, and Extra below it. A DataDir already there
+// (an earlier install's, or one the user moved) is kept with what its folder holds.
+procedure SetUpDataFolder(RootKey: Integer; Folder, Extra: String);
+begin
+  if RegValueExists(RootKey, ProductKey, 'DataDir') then
+    exit;
+  RegWriteStringValue(RootKey, ProductKey, 'DataDir', Folder);
+  ForceDirectories(Folder + '\Sites');
+  ForceDirectories(Folder + '\GateScripts');
+  ForceDirectories(Folder + Extra);
+  SetIniString('Settings', 'Version', '1.0', Folder + '\Lumaro.ini');
+end;
+
+// After the removal: DataDir goes from RootKey, and the product's and the maker's keys when empty.
+procedure ForgetDataFolder(RootKey: Integer);
+begin
+  RegDeleteValue(RootKey, ProductKey, 'DataDir');
+  RegDeleteKeyIfEmpty(RootKey, ProductKey);
+  RegDeleteKeyIfEmpty(RootKey, 'Software\Kestrane');
+end;
+
 // The text a wide export wrote into Area, up to its terminating zero.
 function UntilZero(Area: String): String;
 begin
@@ -129,8 +171,12 @@ var
 begin
   if CurStep <> ssPostInstall then
     exit;
-  if WizardSilent() then
-    LogResult('Install', 'SetNoticeModeW', IntToStr(SetNoticeModeW(1, NoticeLog())));
+  // The user's data folder (roaming application data), then the machine's (ProgramData). The
+  // SSL service keeps its settings in the machine's, below what StubRegisterSSL appends to
+  // DataDir: Kestrane\Lumaro\SSL\lumarossl.ini.
+  SetUpDataFolder(HKCU, ExpandConstant('{userappdata}\Kestrane\Lumaro'), '');
+  SetUpDataFolder(HKLM, ExpandConstant('{commonappdata}\Kestrane\Lumaro'), '\Kestrane\Lumaro\SSL');
+  LogResult('Install', 'SetNoticeModeW', IntToStr(SetNoticeModeW(NoticeMode(WizardSilent()), NoticeLog())));
 
   // An area of 260 characters, zeros throughout, that the export writes into.
   Name := StringOfChar(#0, 260);
@@ -156,10 +202,11 @@ begin
   // removed: the calls are skipped, and the rest of the uninstall goes on.
   if not FileExists(ExpandConstant('{app}\LumaroInstUtils.dll')) then begin
     LogResult('Uninstall', 'Library', 'missing');
+    ForgetDataFolder(HKCU);
+    ForgetDataFolder(HKLM);
     exit;
   end;
-  if UninstallSilent() then
-    LogResult('Uninstall', 'SetNoticeModeW', IntToStr(UninstSetNoticeModeW(1, NoticeLog())));
+  LogResult('Uninstall', 'SetNoticeModeW', IntToStr(UninstSetNoticeModeW(NoticeMode(UninstallSilent()), NoticeLog())));
 
   // A single-byte export: the AnsiString is the path in the ANSI code page. With an install
   // folder that code page cannot spell, declare and call UnRegisterAllW with a String instead.
@@ -179,4 +226,7 @@ begin
 
   // The last call: release the library so that it and {app} can be deleted.
   UnloadDLL(ExpandConstant('{app}\LumaroInstUtils.dll'));
+  // The removal has read DataDir: the values go now, the data stays unless it was chosen.
+  ForgetDataFolder(HKCU);
+  ForgetDataFolder(HKLM);
 end;

@@ -48,6 +48,14 @@ protected:
                              results + "\" " + options);
     }
 
+    // What an uninstall leaves of the product: no Win.ini section, no DataDir, no key.
+    static void ExpectNothingOfTheProductLeft()
+    {
+        EXPECT_FALSE(WinIniHasLumaroSection());
+        EXPECT_FALSE(MakerKeyExists(HKEY_CURRENT_USER));
+        EXPECT_FALSE(MakerKeyExists(HKEY_LOCAL_MACHINE));
+    }
+
     // Installs and checks that it went through, for the uninstall tests.
     void InstallQuietly() { InstallUnattended(InstallLine(), results); }
 };
@@ -113,7 +121,7 @@ TEST_P(InnoUninstall, RemovesTheProgramAndOnlyTheDataAskedFor)
     // a second process removes unins000.exe and the folder a moment after the run ends.
     EXPECT_TRUE(WaitUntilGone(installFolder, 30000))
         << "left behind: " << ::testing::PrintToString(DataLeft(scratch.List(), "Lumaro Pro"));
-    EXPECT_EQ(ReadIni("win.ini", "Lumaro", "Dir"), "<missing>");
+    ExpectNothingOfTheProductLeft();
 }
 
 INSTANTIATE_TEST_SUITE_P(Choices, InnoUninstall, ::testing::ValuesIn(kSilentUninstallCases),
@@ -136,5 +144,5 @@ TEST_F(InnoSetup, UninstallWithoutItsLibraryStillRemovesTheProgram)
     EXPECT_EQ(Result("Uninstall", "UnRegisterAll"), "<missing>");
     EXPECT_TRUE(WaitUntilGone(installFolder, 30000))
         << "left behind: " << ::testing::PrintToString(DataLeft(scratch.List(), "Lumaro Pro"));
-    EXPECT_EQ(ReadIni("win.ini", "Lumaro", "Dir"), "<missing>");
+    ExpectNothingOfTheProductLeft();
 }

@@ -196,7 +196,7 @@ TEST_F(ShippedPackage, RegistersTheCompanionsWhereverItInstalledThem)
     // full paths written for C:\Program Files would miss.
     char programFiles[MAX_PATH] = "";
     if (RunsUnderWow64() && GetEnvironmentVariableA("ProgramFiles", programFiles, sizeof programFiles) > 0)
-        cases.push_back({"the default folder under WoW64", "", std::string(programFiles) + "\\Lumaro Pro"});
+        cases.push_back({"the default folder under WoW64", "", std::string(programFiles) + "\\Kestrane\\Lumaro Pro"});
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         DeleteFileA(calls.c_str());
@@ -230,7 +230,7 @@ TEST_F(ShippedPackage, AFailedRegistrationFailsTheInstallAndLeavesNothingRegiste
     EXPECT_EQ(Occurrences(log, ShownTextA(RegistrationFailed(Wide(scratch / "custom place\\LumaroFilter.dll")))), 1)
         << log;
     if (!IsRollbackAction(ShippedPackagePath(), "UndoRegisterAllAction"))
-        GTEST_SKIP() << "wixl built UndoRegisterAllAction as an immediate action: no rollback undoes the registration";
+        GTEST_SKIP() << "built without Rollback=yes, or by wixl, which writes a rollback action as an immediate one";
     // Each registration was undone by the rollback, the failed one's included.
     EXPECT_EQ(CallLog("LumaroViewer.dll"), "DllRegisterServer\nDllUnregisterServer\n") << log;
     EXPECT_EQ(CallLog("LumaroFilter.dll"), "DllRegisterServer\nDllUnregisterServer\n");
