@@ -43,11 +43,18 @@ done
 sh "$source/tests/kit/readme_blocks.sh" "$kit/README.md" "$work/blocks" >/dev/null
 if [ -s "$work/blocks/c-caller-1" ] && [ -s "$work/blocks/kit-commands-1" ]; then
     cp "$work/blocks/c-caller-1" "$kit/setup.c"
-    sed -n '1,/^$/p' "$work/blocks/kit-commands-1" | grep -v '^$' >"$work/commands"  # its first lines
-    [ "$arch" = i686 ] || sed -i "s/i686-w64-mingw32/$arch-w64-mingw32/" "$work/commands"
-    (cd "$kit" && sh -eu "$work/commands") >"$work/c-caller.log" 2>&1 ||
-        { cat "$work/c-caller.log"; fail "the README's C caller does not build from the kit"; }
-    [ -f "$kit/setup.exe" ] || fail "the README's commands made no setup.exe"
+    # Each line as written (MinGW; clang-cl and lld-link without a C runtime), for this kit's
+    # architecture, and each program run: it exits with 0 when the DLL took the log.
+    grep -v '^$' "$work/blocks/kit-commands-1" | sed "s/i686-w64-mingw32/$arch-w64-mingw32/; s/i686-pc-windows-msvc/$arch-pc-windows-msvc/" |
+    while IFS= read -r command; do
+        rm -f "$kit/setup.exe"
+        (cd "$kit" && sh -eu -c "$command") >"$work/c-caller.log" 2>&1 ||
+            { cat "$work/c-caller.log"; fail "the README's C caller does not build from the kit: $command"; continue; }
+        cp "$kit/bin/LumaroInstUtils.dll" "$kit/LumaroInstUtils.dll"
+        "$source/tests/rig/wine-run.sh" $([ "$arch" = x86_64 ] && echo --wine64) "$prefix" "$kit/setup.exe" >/dev/null 2>&1 ||
+            fail "the README's C caller built by \"$command\" fails ($?)"
+        rm -f "$kit/LumaroInstUtils.dll"
+    done
     rm -f "$kit/setup.c" "$kit/setup.exe"
 else
     fail "the README has no checked C caller and commands"
@@ -79,8 +86,52 @@ expect_calls() {
     done
     rm -f "$log"
 }
-# NSIS: makensis in the example's folder, then /S, and the uninstaller run in place with _?=,
-# which makes it wait.
+# A first install on a machine the product never saw: no DataDir in either hive (this
+# architecture's view), and whatever the notice log held before is kept apart.
+fresh_machine() {
+    run reg delete 'HKCU\Software\Kestrane' /f >/dev/null 2>&1 || true
+    run reg delete 'HKLM\Software\Kestrane' /f >/dev/null 2>&1 || true
+    notice_log=$(find "$prefix/drive_c/users" -path '*/Temp/LumaroInstUtils.log' 2>/dev/null | head -1)
+    logged_before=$( [ -n "$notice_log" ] && wc -l <"$notice_log" || echo 0)
+}
+# expect_first_install WHAT: setup logged only what a good install logs (the registrations'
+# and the browser integration's notices, which mode 2 keeps off the screen): no "folder not
+# found", no failure; both data folders are laid out.
+expect_first_install() {
+    notice_log=$(find "$prefix/drive_c/users" -path '*/Temp/LumaroInstUtils.log' 2>/dev/null | head -1)
+    if [ -n "$notice_log" ]; then
+        tail -n +$((logged_before + 1)) "$notice_log" | cut -f3 | tr -d '\r' |
+            sed 's/^.*\\\(Lumaro[A-Za-z]*\.dll Successfully Registered!\) $/\1/' >"$work/first.notices"
+        printf '%s\n' "LumaroViewer.dll Successfully Registered!" "LumaroFilter.dll Successfully Registered!" \
+            "Found" "before getproc" "before call proc" "before free lib" >"$work/first.expected"
+        cmp -s "$work/first.notices" "$work/first.expected" ||
+            { cat "$work/first.notices"; fail "$1: a first install logged other notices than a good install's"; }
+    else
+        fail "$1: no notice log"
+    fi
+    ls -d "$prefix"/drive_c/users/*/AppData/Roaming/Kestrane/Lumaro/GateScripts >/dev/null 2>&1 ||
+        fail "$1: no user data folder"
+    [ -d "$prefix/drive_c/ProgramData/Kestrane/Lumaro/Kestrane/Lumaro/SSL" ] || fail "$1: no machine data folder"
+}
+# expect_nothing_left WHAT: the uninstall's REMOVEDATA=7 took both data folders; nothing of
+# the product is left in Win.ini or Program Files.
+expect_nothing_left() {
+    ls -d "$prefix"/drive_c/users/*/AppData/Roaming/Kestrane >/dev/null 2>&1 && fail "$1 left the user data folder"
+    [ -e "$prefix/drive_c/ProgramData/Kestrane" ] && fail "$1 left the machine data folder"
+    grep -qi '^\[Lumaro\]' "$prefix/drive_c/windows/win.ini" 2>/dev/null && fail "$1 left [Lumaro] in Win.ini"
+    for folder in "$prefix/drive_c/Program Files/Kestrane" "$prefix/drive_c/Program Files (x86)/Kestrane"; do
+        [ -e "$folder" ] && fail "$1 left $folder: $(ls -R "$folder" | tr '\n' ' ')"
+    done
+    return 0
+}
+# wait_gone PATH: an uninstaller's copy finishes a moment after the first process returned
+wait_gone() {
+    waited=0
+    while [ -e "$1" ] && [ $waited -lt 30 ]; do sleep 1; waited=$((waited + 1)); done
+}
+# NSIS: makensis in the example's folder, then /S into its own folder, and the uninstaller run
+# in place with _?=, which makes it wait; then a first install into the default folder and its
+# uninstaller as it comes, which returns at once and finishes from a copy.
 (cd "$kit/examples/nsis" && makensis -V2 lumaro-setup.nsi) >"$work/nsis.log" 2>&1 ||
     { cat "$work/nsis.log"; fail "the NSIS example does not build from the kit"; }
 if [ -f "$kit/examples/nsis/lumaro-setup.exe" ]; then
@@ -92,6 +143,19 @@ if [ -f "$kit/examples/nsis/lumaro-setup.exe" ]; then
     expect_calls "NSIS uninstall.exe /S _?=" "LumaroViewer.dll DllUnregisterServer" "LumaroFilter.dll DllUnregisterServer"
     [ -f "$folder/LumaroViewer.dll" ] && fail "the NSIS uninstaller left the companions"
     rm -rf "$folder"
+
+    fresh_machine
+    run "$kit/examples/nsis/lumaro-setup.exe" /S || fail "NSIS setup /S into the default folder failed ($?)"
+    expect_first_install "NSIS setup"
+    installed=$(ls -d "$prefix"/drive_c/Program\ Files*/Kestrane/Lumaro\ Pro 2>/dev/null | head -1)
+    if [ -f "$installed/uninstall.exe" ]; then
+        run "$installed/uninstall.exe" /S /REMOVEDATA=7 || fail "NSIS uninstall.exe /S failed ($?)"
+        wait_gone "$(dirname "$installed")"
+        expect_nothing_left "the NSIS uninstall"
+    else
+        fail "NSIS setup did not install into Program Files\Kestrane\Lumaro Pro"
+    fi
+    rm -f "$log"
 fi
 
 # Inno Setup, in the -win32 kit only: ISCC in the example's folder, then /VERYSILENT. The
@@ -113,6 +177,19 @@ if [ -d "$kit/examples/inno" ]; then
         expect_calls "Inno unins000.exe" "LumaroViewer.dll DllUnregisterServer" "LumaroFilter.dll DllUnregisterServer"
         [ -d "$folder" ] && fail "the Inno uninstaller left $folder"
         rm -rf "$folder"
+
+        fresh_machine
+        run "$kit/examples/inno/lumaro-setup.exe" /VERYSILENT /SUPPRESSMSGBOXES || fail "Inno setup into the default folder failed ($?)"
+        expect_first_install "Inno setup"
+        installed=$(ls -d "$prefix"/drive_c/Program\ Files*/Kestrane/Lumaro\ Pro 2>/dev/null | head -1)
+        if [ -f "$installed/unins000.exe" ]; then
+            run "$installed/unins000.exe" /VERYSILENT /SUPPRESSMSGBOXES /REMOVEDATA=7 || fail "Inno unins000.exe failed ($?)"
+            wait_gone "$(dirname "$installed")"
+            expect_nothing_left "the Inno uninstall"
+        else
+            fail "Inno setup did not install into Program Files\Kestrane\Lumaro Pro"
+        fi
+        rm -f "$log"
     fi
 elif [ "$arch" = i686 ]; then
     fail "the $suffix kit has no Inno Setup example"
@@ -130,6 +207,7 @@ else
 fi
 if [ -f "$package" ]; then
     folder=$work/msi-installed
+    fresh_machine
     status=0
     run msiexec /i "$(windows "$package")" /qn /l*v "$(windows "$work/msi-install.log")" \
         "INSTALLDIR=$(windows "$folder")\\" || status=$?
@@ -138,10 +216,11 @@ if [ -f "$package" ]; then
     # The list's entries lie beside it, wherever INSTALLDIR put it.
     expect_calls "msiexec /i" "LumaroViewer.dll DllRegisterServer" "LumaroFilter.dll DllRegisterServer"
     status=0
-    run msiexec /x "$(windows "$package")" /qn /l*v "$(windows "$work/msi-uninstall.log")" || status=$?
+    run msiexec /x "$(windows "$package")" /qn /l*v "$(windows "$work/msi-uninstall.log")" REMOVEDATA=7 || status=$?
     [ "$status" = 0 ] || fail "msiexec /x failed ($status)"
     expect_calls "msiexec /x" "LumaroViewer.dll DllUnregisterServer" "LumaroFilter.dll DllUnregisterServer"
     [ -f "$folder/LumaroViewer.dll" ] && fail "msiexec /x left the companions"
+    expect_nothing_left "msiexec /x REMOVEDATA=7"
     rm -rf "$folder"
 fi
 
