@@ -35,6 +35,7 @@ for document in README.md docs/reference.md docs/installers.md; do
     while IFS= read -r path; do
         [ "$path" = docs/design.md ] && continue  # named as the repository's
         case $suffix/$path in win64/examples/inno*) continue ;; esac  # named as the -win32 kit's
+        case $suffix/$path in win32/examples/nsis/kit.nsh) continue ;; esac  # named as the -win64 kit's
         [ -e "$kit/$path" ] || fail "$document names $path, which the kit lacks"
     done <"$work/paths"
 done
@@ -45,7 +46,8 @@ if [ -s "$work/blocks/c-caller-1" ] && [ -s "$work/blocks/kit-commands-1" ]; the
     cp "$work/blocks/c-caller-1" "$kit/setup.c"
     # Each line as written (MinGW; clang-cl and lld-link without a C runtime), for this kit's
     # architecture, and each program run: it exits with 0 when the DLL took the log.
-    grep -v '^$' "$work/blocks/kit-commands-1" | sed "s/i686-w64-mingw32/$arch-w64-mingw32/; s/i686-pc-windows-msvc/$arch-pc-windows-msvc/" |
+    grep -v '^$' "$work/blocks/kit-commands-1" |
+        sed "s/i686-w64-mingw32/$arch-w64-mingw32/; s/i686-pc-windows-msvc/$arch-pc-windows-msvc/" >"$work/commands"
     while IFS= read -r command; do
         rm -f "$kit/setup.exe"
         (cd "$kit" && sh -eu -c "$command") >"$work/c-caller.log" 2>&1 ||
@@ -54,7 +56,7 @@ if [ -s "$work/blocks/c-caller-1" ] && [ -s "$work/blocks/kit-commands-1" ]; the
         "$source/tests/rig/wine-run.sh" $([ "$arch" = x86_64 ] && echo --wine64) "$prefix" "$kit/setup.exe" >/dev/null 2>&1 ||
             fail "the README's C caller built by \"$command\" fails ($?)"
         rm -f "$kit/LumaroInstUtils.dll"
-    done
+    done <"$work/commands"
     rm -f "$kit/setup.c" "$kit/setup.exe"
 else
     fail "the README has no checked C caller and commands"
@@ -119,8 +121,8 @@ expect_nothing_left() {
     ls -d "$prefix"/drive_c/users/*/AppData/Roaming/Kestrane >/dev/null 2>&1 && fail "$1 left the user data folder"
     [ -e "$prefix/drive_c/ProgramData/Kestrane" ] && fail "$1 left the machine data folder"
     grep -qi '^\[Lumaro\]' "$prefix/drive_c/windows/win.ini" 2>/dev/null && fail "$1 left [Lumaro] in Win.ini"
-    for folder in "$prefix/drive_c/Program Files/Kestrane" "$prefix/drive_c/Program Files (x86)/Kestrane"; do
-        [ -e "$folder" ] && fail "$1 left $folder: $(ls -R "$folder" | tr '\n' ' ')"
+    for maker in "$prefix/drive_c/Program Files/Kestrane" "$prefix/drive_c/Program Files (x86)/Kestrane"; do
+        [ -e "$maker" ] && fail "$1 left $maker: $(ls -R "$maker" | tr '\n' ' ')"
     done
     return 0
 }
