@@ -137,11 +137,15 @@ wait_gone() {
 (cd "$kit/examples/nsis" && makensis -V2 lumaro-setup.nsi) >"$work/nsis.log" 2>&1 ||
     { cat "$work/nsis.log"; fail "the NSIS example does not build from the kit"; }
 if [ -f "$kit/examples/nsis/lumaro-setup.exe" ]; then
-    folder=$work/nsis-installed
+    folder="$work/nsis installed"  # a blank inside, as in Program Files
     run "$kit/examples/nsis/lumaro-setup.exe" /S "/D=$(windows "$folder")" || fail "NSIS setup /S failed ($?)"
     expect_calls "NSIS setup" "LumaroViewer.dll DllRegisterServer" "LumaroFilter.dll DllRegisterServer" \
         "secagent.dll DLLRegisterSSL(" "LumaroBrowser.dll INSTALLBROWSERINTEGRATION"
-    run "$folder/uninstall.exe" /S "_?=$(windows "$folder")" || fail "NSIS uninstall.exe /S failed ($?)"
+    # As the README says for Wine: _?='s words as arguments of their own, so that none is quoted
+    # (unquoted on purpose, with pathname expansion off for the "?").
+    set -f
+    run "$folder/uninstall.exe" /S $(printf '_?=%s' "$(windows "$folder")") || fail "NSIS uninstall.exe /S failed ($?)"
+    set +f
     expect_calls "NSIS uninstall.exe /S _?=" "LumaroViewer.dll DllUnregisterServer" "LumaroFilter.dll DllUnregisterServer"
     [ -f "$folder/LumaroViewer.dll" ] && fail "the NSIS uninstaller left the companions"
     rm -rf "$folder"
