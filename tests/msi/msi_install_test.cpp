@@ -213,6 +213,10 @@ TEST_F(ShippedPackage, RegistersTheCompanionsWhereverItInstalledThem)
         EXPECT_TRUE(removal.finished && removal.exitCode == 0) << ReadFileTextA(scratch / "uninstall.log");
         EXPECT_EQ(CallLog("LumaroViewer.dll"), "DllRegisterServer\nDllUnregisterServer\n");
         EXPECT_EQ(GetFileAttributesA(c.folder.c_str()), INVALID_FILE_ATTRIBUTES) << c.folder << " is left";
+        // In the default folder, the maker's folder goes with it, left empty.
+        const std::string maker = c.folder.substr(0, c.folder.rfind('\\'));
+        if (maker.size() >= 9 && maker.compare(maker.size() - 9, 9, "\\Kestrane") == 0)
+            EXPECT_EQ(GetFileAttributesA(maker.c_str()), INVALID_FILE_ATTRIBUTES) << maker << " is left";
     }
 }
 
