@@ -45,7 +45,8 @@ sh "$source/tests/kit/readme_blocks.sh" "$kit/README.md" "$work/blocks" >/dev/nu
 if [ -s "$work/blocks/c-caller-1" ] && [ -s "$work/blocks/kit-commands-1" ]; then
     cp "$work/blocks/c-caller-1" "$kit/setup.c"
     # Each line as written (MinGW; clang-cl and lld-link without a C runtime), for this kit's
-    # architecture, and each program run: it exits with 0 when the DLL took the log.
+    # architecture, and each program run beside its DLL: it ends with 0 once the DLL took its
+    # log (an empty C:\ProgramData\LumaroInstUtils.log, the README's).
     grep -v '^$' "$work/blocks/kit-commands-1" |
         sed "s/i686-w64-mingw32/$arch-w64-mingw32/; s/i686-pc-windows-msvc/$arch-pc-windows-msvc/" >"$work/commands"
     while IFS= read -r command; do
@@ -53,8 +54,9 @@ if [ -s "$work/blocks/c-caller-1" ] && [ -s "$work/blocks/kit-commands-1" ]; the
         (cd "$kit" && sh -eu -c "$command") >"$work/c-caller.log" 2>&1 ||
             { cat "$work/c-caller.log"; fail "the README's C caller does not build from the kit: $command"; continue; }
         cp "$kit/bin/LumaroInstUtils.dll" "$kit/LumaroInstUtils.dll"
-        "$source/tests/rig/wine-run.sh" $([ "$arch" = x86_64 ] && echo --wine64) "$prefix" "$kit/setup.exe" >/dev/null 2>&1 ||
-            fail "the README's C caller built by \"$command\" fails ($?)"
+        status=0
+        "$source/tests/rig/wine-run.sh" $([ "$arch" = x86_64 ] && echo --wine64) "$prefix" "$kit/setup.exe" >/dev/null 2>&1 || status=$?
+        [ "$status" = 0 ] || fail "the README's C caller built by \"$command\" ends with $status"
         rm -f "$kit/LumaroInstUtils.dll"
     done <"$work/commands"
     rm -f "$kit/setup.c" "$kit/setup.exe"
@@ -84,7 +86,7 @@ expect_calls() {
     what=$1
     shift
     for line in "$@"; do
-        grep -q "^$line" "$log" 2>/dev/null || { cat "$log" 2>/dev/null; fail "$what: no \"$line\" in the samples' log"; }
+        grep -q "^$line" "$log" 2>/dev/null || { cat "$log" 2>/dev/null || true; fail "$what: no \"$line\" in the samples' log"; }
     done
     rm -f "$log"
 }
@@ -138,12 +140,14 @@ wait_gone() {
     { cat "$work/nsis.log"; fail "the NSIS example does not build from the kit"; }
 if [ -f "$kit/examples/nsis/lumaro-setup.exe" ]; then
     folder="$work/nsis installed"  # a blank inside, as in Program Files
-    run "$kit/examples/nsis/lumaro-setup.exe" /S "/D=$(windows "$folder")" || fail "NSIS setup /S failed ($?)"
+    # As the README says for Wine: /D= and _?= take the rest of the line unquoted, so their
+    # folder's words go as arguments of their own (unquoted on purpose, with pathname expansion
+    # off for the "?").
+    set -f
+    run "$kit/examples/nsis/lumaro-setup.exe" /S $(printf '/D=%s' "$(windows "$folder")") || fail "NSIS setup /S failed ($?)"
     expect_calls "NSIS setup" "LumaroViewer.dll DllRegisterServer" "LumaroFilter.dll DllRegisterServer" \
         "secagent.dll DLLRegisterSSL(" "LumaroBrowser.dll INSTALLBROWSERINTEGRATION"
-    # As the README says for Wine: _?='s words as arguments of their own, so that none is quoted
-    # (unquoted on purpose, with pathname expansion off for the "?").
-    set -f
+    [ -f "$folder/uninstall.exe" ] || fail "NSIS setup did not install into $folder"
     run "$folder/uninstall.exe" /S $(printf '_?=%s' "$(windows "$folder")") || fail "NSIS uninstall.exe /S failed ($?)"
     set +f
     expect_calls "NSIS uninstall.exe /S _?=" "LumaroViewer.dll DllUnregisterServer" "LumaroFilter.dll DllUnregisterServer"
