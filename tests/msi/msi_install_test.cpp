@@ -6,6 +6,7 @@
 #include <msi.h>
 #include <msidefs.h>
 #include <msiquery.h>
+#include <shlobj.h>
 
 #include <string>
 #include <vector>
@@ -113,6 +114,11 @@ TEST_P(MsiUninstall, RemovesOnlyTheDataAskedForAndUnregisters)
     EXPECT_EQ(CallLog("LumaroViewer.dll"), "DllRegisterServer\nDllUnregisterServer\n");
     EXPECT_EQ(CallLog("LumaroFilter.dll"), "DllRegisterServer\nDllUnregisterServer\n");
     EXPECT_FALSE(scratch.Exists("Lumaro Pro"));
+    // The data folders the package laid out where DataDir did not point hold nothing: they go,
+    // their parents too.
+    for (int folder : {CSIDL_APPDATA, CSIDL_COMMON_APPDATA})
+        EXPECT_EQ(GetFileAttributesA((ShellFolder(folder) + "\\Kestrane").c_str()), INVALID_FILE_ATTRIBUTES)
+            << ShellFolder(folder) << "\\Kestrane is left";
 }
 
 INSTANTIATE_TEST_SUITE_P(Choices, MsiUninstall, ::testing::ValuesIn(kSilentUninstallCases),
