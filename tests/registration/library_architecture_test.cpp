@@ -191,7 +191,9 @@ TEST_F(LibraryArchitecture, AHungRegistrationFailsAfterTheWaitAndItsProcessEnds)
         SCOPED_TRACE(registering ? "registering" : "unregistering");
         Clear();
         const auto start = std::chrono::steady_clock::now();
-        EXPECT_EQ(RunRegistrationTool(Wide(library).c_str(), step, waitMs), HRESULT_FROM_WIN32(ERROR_TIMEOUT));
+        DWORD exitCode = 0xCFCFCFCF;
+        EXPECT_EQ(RunRegistrationTool(Wide(library).c_str(), step, waitMs, &exitCode), HRESULT_FROM_WIN32(ERROR_TIMEOUT));
+        EXPECT_EQ(exitCode, 0u);
         const auto waited =
             std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - start);
         EXPECT_GE(waited.count(), static_cast<long long>(waitMs));
