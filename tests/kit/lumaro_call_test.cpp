@@ -150,9 +150,11 @@ TEST(LumaroCall, RefusesWhatItCannotCall)
     const std::string numberError = "lumaro-call: NUMBER must be a decimal number from -2147483648 to 2147483647, not ";
     const std::string windowError = "lumaro-call: WINDOW must be a number (0 for no owner window), not ";
     const std::vector<Case> cases = {
-        {"", 2, "usage: lumaro-call [--unattended LOG] EXPORT [ARGUMENT...]", true},
+        {"", 2, "usage: lumaro-call [--unattended LOG | --failures-only LOG] EXPORT [ARGUMENT...]", true},
         {"--unattended", 2, "lumaro-call: --unattended needs a LOG", true},
-        {"--unattended \"\"", 2, "usage: lumaro-call [--unattended LOG]", true},  // and no call
+        {"--unattended \"\"", 2, "usage: lumaro-call [--unattended LOG", true},  // and no call
+        {"--failures-only", 2, "lumaro-call: --failures-only needs a LOG", true},
+        {"--failures-only \"\"", 2, "usage: lumaro-call [--unattended LOG", true},
         {"NoSuchExport", 3, "lumaro-call: unknown export NoSuchExport\n", true},
         {"uninstuninitialize", 3, "lumaro-call: unknown export uninstuninitialize\n", true},  // names are exact
         {"UninstUnInitialize extra", 2, "usage: lumaro-call UninstUnInitialize\n", false},
@@ -236,8 +238,23 @@ TEST(LumaroCall, SeveralCallsShareOneLoadOfTheLibrary)
             << content;
     }
     const std::string unwritable = folder / "no such folder\\notices.log";
-    Expect({"--unattended \"" + unwritable + "\" StubUnRegisterServer a b c", 1,
-            "lumaro-call: --unattended: cannot log notices to " + unwritable + "; nothing called\n", false});
+    for (const char* option : {"--unattended", "--failures-only"})
+        Expect({std::string(option) + " \"" + unwritable + "\" StubUnRegisterServer a b c", 1,
+                "lumaro-call: " + std::string(option) + ": cannot log notices to " + unwritable + "; nothing called\n",
+                false});
+
+    // --failures-only shows a notice of a failure only: a registered library is logged, no box
+    // waits (one would time the run out).
+    const std::string registering = TestProgramFolder() + "fakes\\fake_self_registering.dll";
+    const std::string failuresLog = folder / "failures.log";
+    Expect({"--failures-only \"" + failuresLog + "\" Register \"" + registering + "\"", 0, "Register: 1\n", false});
+    HANDLE file = CreateFileA(failuresLog.c_str(), GENERIC_READ, FILE_SHARE_READ, NULL, OPEN_EXISTING, 0, NULL);
+    ASSERT_NE(file, INVALID_HANDLE_VALUE) << "--failures-only named no log";
+    char content[1024] = "";
+    DWORD got = 0;
+    ReadFile(file, content, sizeof content - 1, &got, NULL);
+    CloseHandle(file);
+    EXPECT_NE(std::string(content, got).find(registering + " Successfully Registered!"), std::string::npos) << content;
     Expect({"UninstRemoveData 8 -- StubUnRegisterServer a b c", 1, "UninstRemoveData: -1\nStubUnRegisterServer: 1\n",
             false});
     std::string sixtyFourLines;
