@@ -12,6 +12,7 @@
 
 #include "lumaro_dll.h"
 #include "platform.h"
+#include "process_start.h"
 #include "text_forms.h"
 
 std::string ScratchRoot()
@@ -220,15 +221,12 @@ static bool RunHostTool(const char* tool, std::string command, const std::string
 {
     STARTUPINFOA startup = {};
     startup.cb = sizeof startup;
-    // Wine starts a Unix program without filling in its handles: whatever the area held
-    // before would be closed, perhaps one of this program's own (seen: its HKCU key).
+    // Wine opens no handles for a Unix process and leaves what it returns in `process`
+    // undefined (seen: stale values, one of them this program's HKEY_CURRENT_USER): nothing
+    // is closed.
     PROCESS_INFORMATION process = {};
-    if (!CreateProcessA(tool, &command[0], NULL, NULL, FALSE, 0, NULL, NULL, &startup, &process))
+    if (!StartProcessA(tool, &command[0], FALSE, 0, &startup, &process))
         return false;
-    if (process.hThread)
-        CloseHandle(process.hThread);
-    if (process.hProcess)
-        CloseHandle(process.hProcess);
     for (int tries = 0; tries < 250; ++tries) {
         if ((Attributes(path) != INVALID_FILE_ATTRIBUTES) == exists)
             return true;

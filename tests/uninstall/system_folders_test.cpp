@@ -11,6 +11,7 @@
 #include <algorithm>
 
 #include "platform.h"
+#include "process_start.h"
 #include "refused_fixture.h"
 #include "text_forms.h"
 #include "uninstall_fixture.h"
@@ -296,7 +297,7 @@ bool RunHost(const char* tool, std::string command, const std::wstring& windowsP
     // Wine opens no handles for a Unix process and leaves what it returns in `process` undefined
     // (seen: stale values, one of them this program's HKEY_CURRENT_USER): nothing is closed.
     PROCESS_INFORMATION process = {};
-    if (!CreateProcessA(tool, &command[0], NULL, NULL, FALSE, 0, NULL, NULL, &startup, &process))
+    if (!StartProcessA(tool, &command[0], FALSE, 0, &startup, &process))
         return false;
     for (int tries = 0; tries < 250; ++tries) {
         if ((GetFileAttributesW(windowsPath.c_str()) != INVALID_FILE_ATTRIBUTES) == exists)
