@@ -63,16 +63,16 @@ DWORD WINAPI ThreadThatEndsAtOnce(LPVOID)
 
 TEST(Image, ExportsExactlyTheNamesOfTheInterface)
 {
+    // The stub only under its decorated name, never the plain one; the custom actions stdcall
+    // under their plain names: the installer looks up what its CustomAction table says.
     std::vector<std::string> expected = {
-        "GetCurrentUserName", "InstallBrowserIntegration", "StubRegisterSSL", "TestDialog",
-        "UninstInitialize",   "UninstUnInitialize",        "UpdateShell",     "RegisterAll",
-        "Register",           "UnRegisterAll",             "UnRegister",      "UninstRemoveData",
-        kStubUnRegisterServerName,  // the one decorated name; never the plain one
-        "GetCurrentUserNameW", "InstallBrowserIntegrationW", "RegisterAllW", "RegisterW",
-        "UnRegisterAllW",      "UnRegisterW",
-        "SetNoticeMode",      "SetNoticeModeW",
-        // stdcall, under their plain names: the installer looks up what its CustomAction table says
-        "RemoveDataAction", "RegisterAllAction", "UnRegisterAllAction",
+#define LUMARO_EXPORT(name, arguments, success) #name,
+#define LUMARO_STUB_EXPORT(name, arguments, success) kStubUnRegisterServerName,
+#define LUMARO_ACTION(name) #name,
+#include "library/export_table.h"
+#undef LUMARO_EXPORT
+#undef LUMARO_STUB_EXPORT
+#undef LUMARO_ACTION
     };
     std::sort(expected.begin(), expected.end());
     EXPECT_EQ(ExportedNames(LumaroModule()), expected);
