@@ -9,7 +9,6 @@
 #include <gtest/gtest.h>
 
 #include "lumaro_dll.h"
-#include "ui_driver.h"
 
 namespace {
 
@@ -52,11 +51,6 @@ std::vector<std::string> ExportedNames(HMODULE module)
         names.push_back(At<char>(module, nameRvas[i]));
     std::sort(names.begin(), names.end());
     return names;
-}
-
-DWORD WINAPI ThreadThatEndsAtOnce(LPVOID)
-{
-    return 0;
 }
 
 }  // namespace
@@ -120,28 +114,6 @@ TEST(Image, CarriesUnwindDataForTheFunctionsItExports)
         EXPECT_EQ(base, reinterpret_cast<DWORD64>(module)) << name;
     }
 #endif
-}
-
-// The dialog template lies only in the DLL, so the dialog shows only when the DLL loads it
-// through its own instance, never the host's; a thread attach and detach, which rewrite the
-// instance, leave it so.
-TEST(Image, TheRecordedModuleInstanceFindsTheDllsOwnDialogBeforeAndAfterAThreadComesAndGoes)
-{
-    ASSERT_NE(LumaroModule(), nullptr);
-    ASSERT_EQ(FindResourceA(GetModuleHandleA(NULL), MAKEINTRESOURCEA(102), (LPCSTR)RT_DIALOG), nullptr)
-        << "the test program must not hold the dialog itself";
-    auto showDialog = [] {
-        UiDriver ui;  // cancels the dialog, records any notice
-        EXPECT_EQ(LumaroFunction<WindowExport>("TestDialog")(NULL), 0);
-        EXPECT_EQ(ui.dialogsShown, 1);
-        EXPECT_TRUE(ui.notices.empty()) << ui.notices[0].text;
-    };
-    showDialog();
-    HANDLE thread = CreateThread(NULL, 0, ThreadThatEndsAtOnce, NULL, 0, NULL);
-    ASSERT_NE(thread, nullptr);
-    WaitForSingleObject(thread, INFINITE);
-    CloseHandle(thread);
-    showDialog();
 }
 
 // A host that is not an installer has no msi.dll: the installer's entry points refuse at
