@@ -37,6 +37,6 @@ void LogNotice(const wchar_t* text, const wchar_t* caption);
 // Where the calling thread's notices go while an installer's custom action runs on it: `route`
 // receives each one in place of a window (it is still logged first); other threads keep
 // theirs. NULL hands the thread's notices back to the mode SetNoticeMode chose. False when
-// the route could not be set (the thread's notices are then as before).
+// the route could not be set (the thread's notices then keep the way they had).
 typedef void (*NoticeRoute)(const wchar_t* text, const wchar_t* caption, UINT type);
 bool RouteNotices(NoticeRoute route);
