@@ -50,6 +50,24 @@ BOOL StartProcessA(const char* program, char* commandLine, BOOL inheritHandles, 
     return StartRetryingOnce(CreateProcessA, program, commandLine, inheritHandles, flags, startup, process);
 }
 
+bool RunHostTool(const char* tool, std::string commandLine, const std::wstring& path, bool exists)
+{
+    STARTUPINFOA startup = {};
+    startup.cb = sizeof startup;
+    // Wine opens no handles for a Unix process and leaves what it returns in `process`
+    // undefined (seen: stale values, one of them the test program's HKEY_CURRENT_USER):
+    // nothing is closed.
+    PROCESS_INFORMATION process = {};
+    if (!StartProcessA(tool, &commandLine[0], FALSE, 0, &startup, &process))
+        return false;
+    for (int tries = 0; tries < 250; ++tries) {
+        if ((GetFileAttributesW(path.c_str()) != INVALID_FILE_ATTRIBUTES) == exists)
+            return true;
+        Sleep(20);
+    }
+    return false;
+}
+
 BOOL StartProcessW(const wchar_t* program, wchar_t* commandLine, BOOL inheritHandles, DWORD flags,
                    STARTUPINFOW* startup, PROCESS_INFORMATION* process)
 {

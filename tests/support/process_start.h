@@ -7,8 +7,15 @@
 #pragma once
 #include <windows.h>
 
+#include <string>
+
 // CreateProcessA/W with no security attributes, the current environment and folder.
 BOOL StartProcessA(const char* program, char* commandLine, BOOL inheritHandles, DWORD flags,
                    STARTUPINFOA* startup, PROCESS_INFORMATION* process);
 BOOL StartProcessW(const wchar_t* program, wchar_t* commandLine, BOOL inheritHandles, DWORD flags,
                    STARTUPINFOW* startup, PROCESS_INFORMATION* process);
+
+// Starts the host's Unix program `tool` ("\\?\unix\bin\ln") with `commandLine` and waits,
+// up to 5 s, until `path` (a Windows path) exists, or is gone, as `exists` asks: the handle of
+// a Unix process does not signal its end. True when it came to be so.
+bool RunHostTool(const char* tool, std::string commandLine, const std::wstring& path, bool exists);

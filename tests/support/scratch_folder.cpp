@@ -215,30 +215,11 @@ static std::string UnixPath(const std::string& windowsPath)
     return UnixFileName(Wide(windowsPath));
 }
 
-// Runs a host tool on `path` and waits until `path` exists (or is gone) as asked: the handle of
-// a Unix process does not signal its end.
-static bool RunHostTool(const char* tool, std::string command, const std::string& path, bool exists)
-{
-    STARTUPINFOA startup = {};
-    startup.cb = sizeof startup;
-    // Wine opens no handles for a Unix process and leaves what it returns in `process`
-    // undefined (seen: stale values, one of them this program's HKEY_CURRENT_USER): nothing
-    // is closed.
-    PROCESS_INFORMATION process = {};
-    if (!StartProcessA(tool, &command[0], FALSE, 0, &startup, &process))
-        return false;
-    for (int tries = 0; tries < 250; ++tries) {
-        if ((Attributes(path) != INVALID_FILE_ATTRIBUTES) == exists)
-            return true;
-        Sleep(20);
-    }
-    return false;
-}
-
 static void RemoveLinkOnHost(const std::string& link)
 {
     std::string unixLink = UnixPath(link);
-    if (unixLink.empty() || !RunHostTool("\\\\?\\unix\\bin\\rm", "/bin/rm -f \"" + unixLink + "\"", link, false))
+    if (unixLink.empty() ||
+        !RunHostTool("\\\\?\\unix\\bin\\rm", "/bin/rm -f \"" + unixLink + "\"", LongPath(link), false))
         ADD_FAILURE() << "cannot remove the link " << link;
 }
 
@@ -248,7 +229,8 @@ bool ScratchFolder::MakeFolderLink(const std::string& relative, const std::strin
     std::string unixLink = UnixPath(link), unixTarget = UnixPath(target);
     if (unixLink.empty() || unixTarget.empty())
         return false;
-    if (!RunHostTool("\\\\?\\unix\\bin\\ln", "/bin/ln -s \"" + unixTarget + "\" \"" + unixLink + "\"", link, true))
+    if (!RunHostTool("\\\\?\\unix\\bin\\ln", "/bin/ln -s \"" + unixTarget + "\" \"" + unixLink + "\"", LongPath(link),
+                     true))
         return false;
     return (Attributes(link) & FILE_ATTRIBUTE_REPARSE_POINT) != 0;
 }
@@ -258,7 +240,8 @@ bool ScratchFolder::MakeFileLink(const std::string& relative, const std::string&
     std::string link = *this / relative;
     std::string unixLink = UnixPath(link), unixTarget = UnixPath(target);
     return !unixLink.empty() && !unixTarget.empty() &&
-           RunHostTool("\\\\?\\unix\\bin\\ln", "/bin/ln -s \"" + unixTarget + "\" \"" + unixLink + "\"", link, true);
+           RunHostTool("\\\\?\\unix\\bin\\ln", "/bin/ln -s \"" + unixTarget + "\" \"" + unixLink + "\"", LongPath(link),
+                       true);
 }
 
 void ScratchFolder::RemoveLink(const std::string& relative) const
