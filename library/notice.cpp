@@ -1,6 +1,7 @@
 #include "library/notice.h"
 
 #include "library/exports.h"
+#include "library/library_lock.h"
 #include "library/module.h"
 #include "library/notice_log.h"
 #include "library/path.h"
@@ -117,6 +118,9 @@ extern "C" int __cdecl SetNoticeModeW(int mode, const wchar_t* logPath)
     wchar_t ownPath[kPathAreaChars];
     if (logPath != NULL && !CopyText(ownPath, kPathAreaChars, logPath))
         return 0;
+    // The log and the mode change in one turn of the log's lock (which lets this thread in
+    // again): callers on two threads at once leave one caller's pair, never a mix of both.
+    LockTurn turn(noticeLogLock);
     if (!SetNoticeLog(logPath != NULL ? ownPath : NULL))
         return 0;
     noticeMode = static_cast<NoticeMode>(mode);

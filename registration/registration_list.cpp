@@ -1,6 +1,6 @@
 // The registration list walk and the exports on it. The list is read with the wide profile
 // API, so a list saved as UTF-16 (with its byte-order mark) may name any path; an ANSI list is
-// read in the system's code page, as before.
+// read in the system's ANSI code page.
 #include "registration/registration_list.h"
 
 #include "library/exports.h"

@@ -9,7 +9,7 @@
 // How a walk takes the list's entries.
 struct ListRules {
     // False: an entry is taken as written, a relative one from the current folder and the
-    // loader's search, as the public exports always did. True: a relative entry ("a.dll",
+    // loader's search (the public exports' lists). True: a relative entry ("a.dll",
     // "bin\a.dll") names a file in the list's own folder; an entry relative to a drive's
     // current folder or to the current drive ("C:a.dll", "\a.dll"), or whose ".." steps climb
     // out of the list's folder ("..\a.dll"), is refused with the failure notice, and the list

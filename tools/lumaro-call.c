@@ -62,33 +62,20 @@ enum Success {
     ALWAYS_SUCCESS,   /* no result to read */
 };
 
-/* The exports, by the name the DLL exports them under. */
+/* The exports, by the name the DLL exports them under, from the one list of them; the custom
+ * actions are for the installer alone. */
 static const struct Export {
     const char* name;
     enum Arguments arguments;
     enum Success success;
 } exports[] = {
-    {"SetNoticeMode", NUMBER_TEXT, ONE_IS_SUCCESS},
-    {"SetNoticeModeW", NUMBER_WIDE_TEXT, ONE_IS_SUCCESS},
-    {"UninstInitialize", ONE_WINDOW, ZERO_IS_SUCCESS},  /* 0 after OK; -1 after Cancel or without a dialog */
-    {"UninstUnInitialize", NO_ARGUMENTS, ZERO_IS_SUCCESS},
-    {"TestDialog", ONE_WINDOW, ZERO_IS_SUCCESS},
-    {"UninstRemoveData", ONE_NUMBER, ZERO_IS_SUCCESS},
-    {"RegisterAll", ONE_TEXT, ZERO_IS_SUCCESS},
-    {"Register", ONE_TEXT, ONE_IS_SUCCESS},
-    {"UnRegisterAll", ONE_TEXT, ZERO_IS_SUCCESS},
-    {"UnRegister", ONE_TEXT, ONE_IS_SUCCESS},
-    {LUMARO_STUB_UNREGISTER_SERVER_NAME, THREE_TEXTS, ONE_IS_SUCCESS},
-    {"StubRegisterSSL", NO_ARGUMENTS, ZERO_IS_SUCCESS},
-    {"InstallBrowserIntegration", ONE_TEXT, ONE_IS_SUCCESS},
-    {"UpdateShell", NO_RESULT, ALWAYS_SUCCESS},
-    {"GetCurrentUserName", NAME_AREA, ONE_IS_SUCCESS},
-    {"RegisterAllW", ONE_WIDE_TEXT, ZERO_IS_SUCCESS},
-    {"RegisterW", ONE_WIDE_TEXT, ONE_IS_SUCCESS},
-    {"UnRegisterAllW", ONE_WIDE_TEXT, ZERO_IS_SUCCESS},
-    {"UnRegisterW", ONE_WIDE_TEXT, ONE_IS_SUCCESS},
-    {"InstallBrowserIntegrationW", ONE_WIDE_TEXT, ONE_IS_SUCCESS},
-    {"GetCurrentUserNameW", WIDE_NAME_AREA, ONE_IS_SUCCESS},
+#define LUMARO_EXPORT(name, arguments, success) {#name, arguments, success},
+#define LUMARO_STUB_EXPORT(name, arguments, success) {LUMARO_STUB_UNREGISTER_SERVER_NAME, arguments, success},
+#define LUMARO_ACTION(name)
+#include "library/export_table.h"
+#undef LUMARO_EXPORT
+#undef LUMARO_STUB_EXPORT
+#undef LUMARO_ACTION
 };
 
 #define EXPORT_COUNT (sizeof exports / sizeof exports[0])

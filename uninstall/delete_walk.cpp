@@ -91,18 +91,20 @@ void CloseWalkHandle(Walk* walk, HANDLE handle)
 
 bool SameAsListed(const NtDirectoryEntry* listed, const EntryKind& kind)
 {
-    // Under Wine a host symlink is opened as its target (its tag reads 0): there the file id,
-    // and the reparse attribute the listing shows, are what tell a folder link apart. A file
-    // system without file ids lists 0; the other checks still hold there.
+    // Wine: a host symlink is opened as its target (its tag reads 0), so there the file id and
+    // the reparse attribute the listing shows are what tell a folder link apart; Windows opens
+    // the link itself, whose tag matches the listing's. Pinned by WalkRace's
+    // AFolderSwappedForALinkLeadsTheWalkNowhere. A file system without file ids lists 0; the
+    // other checks still hold there.
     return ((kind.attributes ^ listed->fileAttributes) & kKindAttributes) == 0 &&
            (listed->fileId.QuadPart == 0 || kind.id == listed->fileId.QuadPart) &&
            (!IsReparsePoint(listed->fileAttributes) || listed->eaSize == 0 || listed->eaSize == kind.reparseTag);
 }
 
-// Wine work-around: Wine 8's name query of a handle drops the trailing dots and blanks of its
-// last name ("a." reads "a", "b " reads "b"), as a Win32 path would; Windows gives the name as
-// it is. So a listed name ending in them is compared without them; the file id, already checked,
-// still ties the handle to the entry listed.
+// Wine: Wine 8's name query of a handle drops the trailing dots and blanks of its last name
+// ("a." reads "a", "b " reads "b"), as a Win32 path would; Windows gives the name as it is. So a
+// listed name ending in them is compared without them; the file id, already checked, still ties
+// the handle to the entry listed. Pinned by DeleteWalk's NamesWindowsWouldReadOtherwiseAreRemoved.
 static int NameCharsAsWineGivesThem(const WCHAR* listed, int chars, int givenChars)
 {
     int kept = chars;
@@ -111,10 +113,12 @@ static int NameCharsAsWineGivesThem(const WCHAR* listed, int chars, int givenCha
     return givenChars < chars && givenChars == kept ? kept : chars;
 }
 
-// Wine work-around: under Wine a host symlink to a file is listed as a plain file, with its
-// target's file id, and opened as its target; only the name its handle is known by (the
-// target's) gives it away. True when the handle `entry` is known by the name of `folder` and
-// the listed name. Asked only for entries that are not entered, once each, and once a folder.
+// Wine: a host symlink to a file is listed as a plain file, with its target's file id, and
+// opened as its target; only the name its handle is known by (the target's) gives it away.
+// Windows lists it as a reparse point and opens the link itself, so there the name always
+// matches. Pinned by DeleteWalk's AFileLinkIsNeverFollowed. True when the handle `entry` is
+// known by the name of `folder` and the listed name. Asked only for entries that are not
+// entered, once each, and once a folder.
 static bool NamedAsListed(Walk* walk, HANDLE folder, HANDLE entry, const NtDirectoryEntry* listed)
 {
     if (folder != walk->namedFolder) {
@@ -175,8 +179,10 @@ static void ClearBlockingAttributes(HANDLE handle, ULONG attributes)
 }
 
 // Deletes a file, or a link as itself, behind `handle` (closed here). A reparse point is
-// deleted only when its handle shows a tag, that is when the link itself was opened: under
-// Wine a link's handle is its target's, whose delete would reach the target. A file with more
+// deleted only when its handle shows a tag, that is when the link itself was opened. Wine: a
+// link's handle is its target's (tag 0), whose delete would reach the target, so the link stays
+// and the step fails; Windows opens and deletes the link itself. Pinned by SafeRemoval's
+// AFolderLinkIsNeverFollowed and DeleteWalk's AFileLinkIsNeverFollowed. A file with more
 // than one name gets its attributes back once its name is marked: they belong to the file all
 // its names share, and the other names stay; so does a file that stays.
 static bool DeleteAsItself(Walk* walk, HANDLE handle, const EntryKind& found)

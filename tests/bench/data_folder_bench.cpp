@@ -17,6 +17,7 @@
 #include "bench_parts.h"
 #include "bench_timing.h"
 #include "lumaro_dll.h"
+#include "process_start.h"
 #include "registry_fixture.h"
 #include "resources/resource.h"
 #include "scratch_folder.h"
@@ -97,10 +98,9 @@ double HostRemove(const std::string& path)
     startup.cb = sizeof startup;
     PROCESS_INFORMATION process;
     double start = Now();
-    if (!CreateProcessA("\\\\?\\unix\\bin\\rm", &command[0], NULL, NULL, FALSE, 0, NULL, NULL, &startup, &process))
+    if (!StartProcessA("\\\\?\\unix\\bin\\rm", &command[0], FALSE, 0, &startup, &process))
         return -1;
-    CloseHandle(process.hThread);
-    CloseHandle(process.hProcess);
+    // Nothing is closed: Wine opens no handles for a Unix process and leaves `process` undefined.
     for (int tries = 0; tries < 60000 && !Gone(path); ++tries)
         Sleep(1);
     return Gone(path) ? Now() - start : -1;

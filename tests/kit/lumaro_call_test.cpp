@@ -8,6 +8,7 @@
 #include <gtest/gtest.h>
 
 #include "lumaro_dll.h"
+#include "process_start.h"
 #include "scratch_folder.h"
 #include "text_forms.h"
 
@@ -41,8 +42,7 @@ Run RunLumaroCall(const std::string& arguments)
     PROCESS_INFORMATION process = {};
     std::string program = TestProgramFolder() + "..\\lumaro-call.exe";
     std::wstring commandLine = FromUtf8("\"" + program + "\"" + (arguments.empty() ? "" : " " + arguments));
-    BOOL started = CreateProcessW(FromUtf8(program).c_str(), &commandLine[0], NULL, NULL, TRUE, 0, NULL, NULL,
-                                  &startup, &process);
+    BOOL started = StartProcessW(FromUtf8(program).c_str(), &commandLine[0], TRUE, 0, &startup, &process);
     CloseHandle(writeEnd);  // the child holds the only write end now: reading ends when it exits
     if (!started) {
         ADD_FAILURE() << "cannot start " << program << " (error " << GetLastError() << ")";

@@ -10,6 +10,7 @@
 #include "files.h"
 #include "notice_log.h"
 #include "notices.h"
+#include "process_start.h"
 #include "registry_fixture.h"
 #include "resources/resource.h"
 #include "window_watcher.h"
@@ -32,7 +33,7 @@ InstallerRun RunInstaller(const std::string& commandLine, const Watcher* watcher
     std::vector<char> line(commandLine.begin(), commandLine.end());
     line.push_back(0);
     if (job == NULL ||
-        !CreateProcessA(NULL, line.data(), NULL, NULL, FALSE, CREATE_SUSPENDED, NULL, NULL, &startup, &process)) {
+        !StartProcessA(NULL, line.data(), FALSE, CREATE_SUSPENDED, &startup, &process)) {
         if (job != NULL)
             CloseHandle(job);
         return run;
