@@ -71,7 +71,8 @@ static const struct Export {
     {"UninstInitialize", ONE_WINDOW, ZERO_IS_SUCCESS},  /* 0 after OK; -1 after Cancel or without a dialog */
     {"UninstUnInitialize", NO_ARGUMENTS, ZERO_IS_SUCCESS},
     {"TestDialog", ONE_WINDOW, ZERO_IS_SUCCESS},
-    {"UninstRemoveData", ONE_NUMBER, ZERO_IS_SUCCESS},
+    {"UninstRemoveData", ONE_NUMBER, ZERO_IS_SUCCESS},  /* the number of steps that failed */
+    {"UninstPreviewData", ONE_NUMBER, ZERO_IS_SUCCESS}, /* the number of steps that would be refused */
     {"RegisterAll", ONE_TEXT, ZERO_IS_SUCCESS},
     {"Register", ONE_TEXT, ONE_IS_SUCCESS},
     {"UnRegisterAll", ONE_TEXT, ZERO_IS_SUCCESS},
