@@ -16,6 +16,7 @@ SAME_TYPE(UninstInitializeFunction, UninstInitialize);
 SAME_TYPE(UninstUnInitializeFunction, UninstUnInitialize);
 SAME_TYPE(TestDialogFunction, TestDialog);
 SAME_TYPE(UninstRemoveDataFunction, UninstRemoveData);
+SAME_TYPE(UninstPreviewDataFunction, UninstPreviewData);
 SAME_TYPE(RegisterAllFunction, RegisterAll);
 SAME_TYPE(RegisterFunction, Register);
 SAME_TYPE(UnRegisterAllFunction, UnRegisterAll);

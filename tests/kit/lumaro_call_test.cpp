@@ -135,6 +135,7 @@ TEST(LumaroCall, CallsTheNamedExportAndPrintsItsResult)
         // Results that mean failure: exit status 1.
         {"UninstRemoveData 8", 1, "UninstRemoveData: -1\n", false},  // refused before anything is read
         {"UninstRemoveData -2147483648", 1, "UninstRemoveData: -1\n", false},  // the smallest int
+        {"UninstPreviewData 8", 1, "UninstPreviewData: -1\n", false},
         {"SetNoticeMode 99 \"\"", 1, "SetNoticeMode: 0\n", false},  // an unknown mode
         {"SetNoticeModeW 99 \"\"", 1, "SetNoticeModeW: 0\n", false},
         // One failure among successes is enough; --unattended "" silences the notice without a log.

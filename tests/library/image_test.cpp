@@ -67,6 +67,7 @@ TEST(Image, ExportsExactlyTheNamesOfTheInterface)
         "GetCurrentUserName", "InstallBrowserIntegration", "StubRegisterSSL", "TestDialog",
         "UninstInitialize",   "UninstUnInitialize",        "UpdateShell",     "RegisterAll",
         "Register",           "UnRegisterAll",             "UnRegister",      "UninstRemoveData",
+        "UninstPreviewData",
         kStubUnRegisterServerName,  // the one decorated name; never the plain one
         "GetCurrentUserNameW", "InstallBrowserIntegrationW", "RegisterAllW", "RegisterW",
         "UnRegisterAllW",      "UnRegisterW",

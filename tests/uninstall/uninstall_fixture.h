@@ -4,7 +4,6 @@
 #pragma once
 #include <windows.h>
 
-#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -27,30 +26,6 @@ inline const std::vector<std::string>& ProductTree()
         "Kestrane\\Lumaro\\Favorites\\f.url",
     };
     return tree;
-}
-
-// The removal's and the preview's own lines in the notice log, one a step, told from the
-// notices by their captions.
-inline bool IsStepLine(const LoggedNotice& line)
-{
-    return line.caption == "Data removal" || line.caption == "Data preview";
-}
-
-// The notices of a log, without the steps' lines.
-inline std::vector<LoggedNotice> NoticesOnly(std::vector<LoggedNotice> lines)
-{
-    lines.erase(std::remove_if(lines.begin(), lines.end(), IsStepLine), lines.end());
-    return lines;
-}
-
-// The texts of the steps' lines of a log, in order.
-inline std::vector<std::string> StepLines(const std::vector<LoggedNotice>& lines)
-{
-    std::vector<std::string> texts;
-    for (const LoggedNotice& line : lines)
-        if (IsStepLine(line))
-            texts.push_back(line.text);
-    return texts;
 }
 
 // Clicks `boxes` in order, then presses `finish` (IDOK or IDCANCEL).

@@ -127,7 +127,7 @@ TEST_F(WalkRace, AFolderSwappedForALinkLeadsTheWalkNowhere)
                       scratch.MakeFolderLink("data\\Lumaro\\victim", scratch / "precious");
         };
         ui.notices.clear();
-        EXPECT_EQ(LumaroFunction<int(__cdecl*)(int)>("UninstRemoveData")(1), 0);
+        EXPECT_EQ(LumaroFunction<int(__cdecl*)(int)>("UninstRemoveData")(1), 1);  // the whole-folder step failed
         afterListed = afterOpened = nullptr;
         watchedName.clear();
 
