@@ -397,22 +397,33 @@ bool RemoveOpenedEntry(Walk* walk, HANDLE folder, const WCHAR* name, int chars, 
     return removed;
 }
 
-DWORD RemoveEntry(Walk* walk, HANDLE folder, const wchar_t* name, bool foldersOnly)
+// Starts the step on the entry `name` of `folder`: its listing into walk->listed. ERROR_SUCCESS
+// when there is one to work on; ERROR_FILE_NOT_FOUND when there is none; ERROR_DIRECTORY when
+// it is a file and `foldersOnly` (it stays); otherwise the listing's failure. What stays is
+// counted.
+static DWORD StartEntryStep(Walk* walk, HANDLE folder, const wchar_t* name, bool foldersOnly)
 {
     BeginStep(walk);
-    int chars = TextLength(name);
-    NTSTATUS status = ListOne(folder, name, chars, &walk->listed);
+    NTSTATUS status = ListOne(folder, name, TextLength(name), &walk->listed);
     if (status == kStatusNoSuchFile)
         return ERROR_FILE_NOT_FOUND;
-    if (!Succeeded(walk, status)) {
-        LeaveEntry(walk, NULL, 0, walk->latest);
-        return StepStatus(walk, false);
-    }
+    DWORD result = Win32Status(status);
+    if (NT_SUCCESS(status) && foldersOnly && !IsFolder(walk->listed.Entry()->fileAttributes))
+        result = ERROR_DIRECTORY;
+    else if (NT_SUCCESS(status))
+        return ERROR_SUCCESS;
+    FailStep(walk, result);
+    LeaveEntry(walk, NULL, 0, result);
+    return result;
+}
+
+DWORD RemoveEntry(Walk* walk, HANDLE folder, const wchar_t* name, bool foldersOnly)
+{
+    DWORD started = StartEntryStep(walk, folder, name, foldersOnly);
+    if (started != ERROR_SUCCESS)
+        return started;
+    int chars = TextLength(name);
     const NtDirectoryEntry* listed = walk->listed.Entry();
-    if (foldersOnly && !IsFolder(listed->fileAttributes)) {
-        LeaveEntry(walk, NULL, 0, ERROR_DIRECTORY);
-        return ERROR_DIRECTORY;  // it stays
-    }
     EntryKind found;
     HANDLE entry = OpenListedEntry(walk, folder, listed, &found);
     if (entry == INVALID_HANDLE_VALUE) {
@@ -516,20 +527,10 @@ void TallyHeldFolder(Walk* walk, HANDLE folder, ULONG attributes)
 
 DWORD TallyEntry(Walk* walk, HANDLE folder, const wchar_t* name, bool foldersOnly)
 {
-    BeginStep(walk);
-    int chars = TextLength(name);
-    NTSTATUS status = ListOne(folder, name, chars, &walk->listed);
-    if (status == kStatusNoSuchFile)
-        return ERROR_FILE_NOT_FOUND;
-    if (!Succeeded(walk, status)) {
-        LeaveEntry(walk, NULL, 0, walk->latest);
-        return StepStatus(walk, false);
-    }
+    DWORD started = StartEntryStep(walk, folder, name, foldersOnly);
+    if (started != ERROR_SUCCESS)
+        return started;
     const NtDirectoryEntry* listed = walk->listed.Entry();
-    if (foldersOnly && !IsFolder(listed->fileAttributes)) {
-        LeaveEntry(walk, NULL, 0, ERROR_DIRECTORY);
-        return ERROR_DIRECTORY;
-    }
     if (!IsPlainFolder(listed->fileAttributes)) {
         CountFile(walk, listed);  // a link, gone as itself
         return ERROR_SUCCESS;

@@ -8,6 +8,7 @@
 #include <gtest/gtest.h>
 
 #include "lumaro_dll.h"
+#include "registry_fixture.h"
 #include "scratch_folder.h"
 #include "text_forms.h"
 
@@ -144,6 +145,29 @@ TEST(LumaroCall, CallsTheNamedExportAndPrintsItsResult)
     };
     for (const Case& one : cases)
         Expect(one);
+}
+
+// The removal's and the preview's result is the number of steps that failed or would be
+// refused: any but 0 exits with 1. A DataDir that is no full path is refused before anything is
+// opened; a hive without one has nothing to do.
+TEST(LumaroCall, ARemovalWithAStepThatDidNotRunExitsWithOne)
+{
+    RequireSandbox();
+    const struct {
+        const char* dataDir;  // in the user hive; NULL for none
+        DWORD exitCode;
+        const char* output;
+    } cases[] = {
+        {NULL, 0, "UninstRemoveData: 0\nUninstPreviewData: 0\n"},
+        {"relative\\Kestrane\\Lumaro", 1, "UninstRemoveData: 1\nUninstPreviewData: 1\n"},
+    };
+    for (const auto& c : cases) {
+        ClearBothHives();
+        if (c.dataDir)
+            SetDataDirA(HKEY_CURRENT_USER, c.dataDir);
+        Expect({"--unattended \"\" UninstRemoveData 4 -- UninstPreviewData 4", c.exitCode, c.output, false});
+    }
+    ClearBothHives();
 }
 
 TEST(LumaroCall, RefusesWhatItCannotCall)
