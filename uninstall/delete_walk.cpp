@@ -481,7 +481,7 @@ static void TallyFolderTree(Walk* walk, HANDLE top, bool ownTop)
             if (level->all)
                 ++walk->tally.folders;
             else
-                LeaveEntry(walk, NULL, 0, walk->latest);  // could not be listed to its end
+                LeaveEntry(walk, NULL, 0, walk->latest);  // not all of it could be read: it would stay
             if (level == walk->levels) {
                 if (ownTop)
                     CloseWalkHandle(walk, top);
@@ -503,10 +503,10 @@ static void TallyFolderTree(Walk* walk, HANDLE top, bool ownTop)
         }
         HANDLE handle;
         EntryKind found;
-        if (level == walk->levels + kMaxDepth)
-            FailStep(walk, ERROR_FILENAME_EXCED_RANGE);  // too deep for the removal too
-        if (level == walk->levels + kMaxDepth ||
-            !Succeeded(walk, OpenAsListed(walk, level->folder, entry, kListAccess, &handle, &found))) {
+        bool tooDeep = level == walk->levels + kMaxDepth;  // for the removal too
+        if (tooDeep)
+            FailStep(walk, ERROR_FILENAME_EXCED_RANGE);
+        if (tooDeep || !Succeeded(walk, OpenAsListed(walk, level->folder, entry, kListAccess, &handle, &found))) {
             LeaveEntry(walk, entry->fileName, EntryNameChars(entry), walk->latest);
             level->all = false;
             continue;
