@@ -139,7 +139,7 @@ void LogStepTally(bool preview, const wchar_t* step, const wchar_t* place, const
         Add(place);
         if (tally.left > 0) {
             Add(L"; ");
-            AddWhatStayed(L" could not be read in ", place, tally, firstLeft);
+            AddWhatStayed(L" would stay in ", place, tally, firstLeft);  // not listed, or a file where a folder is asked
         }
     } else if (tally.left > 0) {
         AddWhatStayed(L" left in ", place, tally, firstLeft);

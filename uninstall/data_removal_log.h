@@ -19,6 +19,6 @@ void LogNothingToDo(bool preview, const wchar_t* step, const wchar_t* place, con
 
 // A step the walk ran, from its tally: "<step>: removed 6 files and 3 folders (2048 bytes) from
 // <place>", or "<step>: 2 entries left in <place>, the first <path> (error 32); removed ...".
-// A preview says "would remove", and names what could not be read after it.
+// A preview says "would remove", and after it what would stay: "; 1 entry would stay in ...".
 void LogStepTally(bool preview, const wchar_t* step, const wchar_t* place, const StepTally& tally,
                   const wchar_t* firstLeft);
