@@ -41,6 +41,7 @@ typedef int(__cdecl* UninstInitializeFunction)(HWND parent);
 typedef int(__cdecl* UninstUnInitializeFunction)(void);
 typedef int(__cdecl* TestDialogFunction)(HWND parent);
 typedef int(__cdecl* UninstRemoveDataFunction)(int choices);
+typedef int(__cdecl* UninstPreviewDataFunction)(int choices);
 typedef int(__cdecl* RegisterAllFunction)(const char* listPath);
 typedef int(__cdecl* RegisterFunction)(const char* libraryPath);
 typedef int(__cdecl* UnRegisterAllFunction)(const char* listPath);
@@ -128,9 +129,19 @@ LUMARO_API int __cdecl TestDialog(HWND parent);
 
 /* OK of the dialog without the dialog, for silent uninstalls: `choices` adds 1 (the whole
  * data folder), 2 (the folder "Sites" and the .ini files) and 4 (the folder "GateScripts");
- * the whole folder supersedes the others. Both hives, the same steps and notices as OK.
- * 0; -1 for choices outside 0 to 7, when nothing is read or removed. */
+ * the whole folder supersedes the others. Both hives, the same steps and notices as OK; each
+ * step also writes one line to the notice log (what it removed, what was left and why).
+ * 0 when every chosen step did its work or had nothing to do (a hive without DataDir, a
+ * folder or files that are not there); otherwise the number of steps that failed or were
+ * refused (1 and up); -1 for choices outside 0 to 7, when nothing is read or removed. */
 LUMARO_API int __cdecl UninstRemoveData(int choices);
+
+/* What UninstRemoveData(choices) would remove, without removing anything: both hives read,
+ * each data folder opened and judged as the removal does, and one line per step written to
+ * the notice log ("would remove" files, folders and bytes, or why the step would be refused).
+ * Shows no notice in any mode; without a log it only returns. The number of steps that would
+ * be refused (0 when all would run); -1 for choices outside 0 to 7. */
+LUMARO_API int __cdecl UninstPreviewData(int choices);
 
 /* Component registration */
 

@@ -20,7 +20,8 @@ LUMARO_EXPORT(SetNoticeModeW, NUMBER_WIDE_TEXT, ONE_IS_SUCCESS)
 LUMARO_EXPORT(UninstInitialize, ONE_WINDOW, ZERO_IS_SUCCESS) /* 0 after OK; -1 after Cancel or without a dialog */
 LUMARO_EXPORT(UninstUnInitialize, NO_ARGUMENTS, ZERO_IS_SUCCESS)
 LUMARO_EXPORT(TestDialog, ONE_WINDOW, ZERO_IS_SUCCESS)
-LUMARO_EXPORT(UninstRemoveData, ONE_NUMBER, ZERO_IS_SUCCESS)
+LUMARO_EXPORT(UninstRemoveData, ONE_NUMBER, ZERO_IS_SUCCESS) /* the number of steps that failed or were refused */
+LUMARO_EXPORT(UninstPreviewData, ONE_NUMBER, ZERO_IS_SUCCESS) /* the number of steps that would be refused */
 LUMARO_EXPORT(RegisterAll, ONE_TEXT, ZERO_IS_SUCCESS)
 LUMARO_EXPORT(Register, ONE_TEXT, ONE_IS_SUCCESS)
 LUMARO_EXPORT(UnRegisterAll, ONE_TEXT, ZERO_IS_SUCCESS)

@@ -86,15 +86,19 @@ static UINT RunAction(MSIHANDLE handle, const Action& action)
 }
 
 // The choices number, read by the uninstall wing's own rule; every failed step shows its
-// notice and the next one runs, as the uninstaller's removal does.
-static DWORD RemoveData(const InstallerSession*, const Action&, const wchar_t* data)
+// notice and the next one runs, as the uninstaller's removal does. The uninstall succeeds
+// whatever data was left behind; the installer's log gets the count of steps that failed.
+static DWORD RemoveData(const InstallerSession* session, const Action& action, const wchar_t* data)
 {
     int number = 0;
     UninstallChoices choices;
     // Decimal digits only; the range is checked before anything is read or removed.
     if (!ParseDecimal(data, &number) || !ChoicesFromNumber(number, &choices))
         return ERROR_INVALID_DATA;
-    RemoveChosenData(&choices);
+    int failed = RemoveChosenData(&choices);
+    wchar_t line[kLineChars];  // the action's name and at most 110 characters
+    wsprintfW(line, L"%s: %d of the chosen steps failed or were refused; the uninstall goes on.", action.name, failed);
+    LogToInstaller(session, line);
     return ERROR_SUCCESS;
 }
 

@@ -9,6 +9,7 @@
 
 #include "lumaro_dll.h"
 #include "process_start.h"
+#include "registry_fixture.h"
 #include "scratch_folder.h"
 #include "text_forms.h"
 
@@ -135,6 +136,7 @@ TEST(LumaroCall, CallsTheNamedExportAndPrintsItsResult)
         // Results that mean failure: exit status 1.
         {"UninstRemoveData 8", 1, "UninstRemoveData: -1\n", false},  // refused before anything is read
         {"UninstRemoveData -2147483648", 1, "UninstRemoveData: -1\n", false},  // the smallest int
+        {"UninstPreviewData 8", 1, "UninstPreviewData: -1\n", false},
         {"SetNoticeMode 99 \"\"", 1, "SetNoticeMode: 0\n", false},  // an unknown mode
         {"SetNoticeModeW 99 \"\"", 1, "SetNoticeModeW: 0\n", false},
         // One failure among successes is enough; --unattended "" silences the notice without a log.
@@ -143,6 +145,29 @@ TEST(LumaroCall, CallsTheNamedExportAndPrintsItsResult)
     };
     for (const Case& one : cases)
         Expect(one);
+}
+
+// The removal's and the preview's result is the number of steps that failed or would be
+// refused: any but 0 exits with 1. A DataDir that is no full path is refused before anything is
+// opened; a hive without one has nothing to do.
+TEST(LumaroCall, ARemovalWithAStepThatDidNotRunExitsWithOne)
+{
+    RequireSandbox();
+    const struct {
+        const char* dataDir;  // in the user hive; NULL for none
+        DWORD exitCode;
+        const char* output;
+    } cases[] = {
+        {NULL, 0, "UninstRemoveData: 0\nUninstPreviewData: 0\n"},
+        {"relative\\Kestrane\\Lumaro", 1, "UninstRemoveData: 1\nUninstPreviewData: 1\n"},
+    };
+    for (const auto& c : cases) {
+        ClearBothHives();
+        if (c.dataDir)
+            SetDataDirA(HKEY_CURRENT_USER, c.dataDir);
+        Expect({"--unattended \"\" UninstRemoveData 4 -- UninstPreviewData 4", c.exitCode, c.output, false});
+    }
+    ClearBothHives();
 }
 
 TEST(LumaroCall, RefusesWhatItCannotCall)

@@ -90,6 +90,7 @@ std::vector<InstallerMessage> Then(std::vector<InstallerMessage> messages, const
     messages.insert(messages.end(), more.begin(), more.end());
     return messages;
 }
+const std::wstring kNoStepFailed = L"RemoveDataAction: 0 of the chosen steps failed or were refused; the uninstall goes on.";
 
 class CustomAction : public MsiFixture {
 protected:
@@ -244,7 +245,8 @@ TEST_F(CustomAction, RemovalNoticesGoToTheInstallerOnlyWhileTheActionRuns)
 
     EXPECT_EQ(Run("RemoveDataAction", L"1"), static_cast<UINT>(ERROR_SUCCESS));
 
-    EXPECT_THAT(messages, ElementsAre(InstallerMessage{"warning", StringTableMessage(IDS_DATA_FOLDER_NOT_FOUND).text}));
+    EXPECT_THAT(messages, ElementsAre(InstallerMessage{"warning", StringTableMessage(IDS_DATA_FOLDER_NOT_FOUND).text},
+                                      InstallerMessage{"info", kNoStepFailed}));
     EXPECT_THAT(ui.notices, IsEmpty());
     std::vector<std::string> entries = scratch.List();
     EXPECT_THAT(DataLeft(entries, "user"), IsEmpty());
@@ -257,8 +259,30 @@ TEST_F(CustomAction, RemovalNoticesGoToTheInstallerOnlyWhileTheActionRuns)
     EXPECT_THAT(messages, IsEmpty());
     EXPECT_THAT(ui.NoticeTexts(), ElementsAre(ShownTextA(StringTableMessage(IDS_DATA_FOLDER_NOT_FOUND))));
     const LoggedNotice logged = LoggedFailure(StringTableMessage(IDS_DATA_FOLDER_NOT_FOUND), ERROR_FILE_NOT_FOUND);
-    EXPECT_THAT(ReadNoticeLogA(noticeLog), ElementsAre(logged, logged));
+    EXPECT_THAT(NoticesOnly(ReadNoticeLogA(noticeLog)), ElementsAre(logged, logged));
     LumaroFunction<NoticeModeExport>("SetNoticeModeW")(0, NULL);
+}
+
+// Data left behind must not fail an uninstall: the action succeeds and the installer's log
+// counts the steps that failed.
+TEST_F(CustomAction, RemovalSucceedsPastAFailedStepAndLogsTheCount)
+{
+    SetDataDirA(HKEY_CURRENT_USER, userData);
+    MakeDataTrees();
+    RemoveDataDirValue(HKEY_LOCAL_MACHINE);
+    scratch.MakeFile("user\\Kestrane\\Lumaro\\held.txt");
+    HANDLE held = CreateFileA((userData + "\\held.txt").c_str(), GENERIC_READ, 0, NULL, OPEN_EXISTING, 0, NULL);
+    ASSERT_NE(held, INVALID_HANDLE_VALUE);
+    UiDriver ui;
+
+    EXPECT_EQ(Run("RemoveDataAction", L"1"), static_cast<UINT>(ERROR_SUCCESS));
+    CloseHandle(held);
+    EXPECT_THAT(messages, ElementsAre(InstallerMessage{"warning", StringTableMessage(IDS_DATA_FOLDER_NOT_DELETED).text},
+                                      InstallerMessage{"warning", StringTableMessage(IDS_DATA_FOLDER_NOT_FOUND).text},
+                                      InstallerMessage{"info", L"RemoveDataAction: 1 of the chosen steps failed or were "
+                                                               L"refused; the uninstall goes on."}));
+    EXPECT_THAT(ui.notices, IsEmpty());
+    ExpectSentinelsKept();
 }
 
 // Registration successes arrive as information and failures as warnings, each path as it

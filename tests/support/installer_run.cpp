@@ -144,7 +144,7 @@ void ExpectSilentUninstall(const InstallerRun& run, const SilentUninstallCase& c
 
     std::vector<LoggedNotice> logged = ReadNoticeLogA(noticeLog);
     ASSERT_GE(logged.size(), linesBefore);
-    EXPECT_THAT(std::vector<LoggedNotice>(logged.begin() + linesBefore, logged.end()),
+    EXPECT_THAT(NoticesOnly(std::vector<LoggedNotice>(logged.begin() + linesBefore, logged.end())),
                 ::testing::ElementsAreArray(LoggedFailures(StringTableMessages(c.messages), ERROR_FILE_NOT_FOUND)));
 }
 

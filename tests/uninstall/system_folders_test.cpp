@@ -151,7 +151,8 @@ protected:
         };
         for (const auto& step : steps) {
             ui.notices.clear();
-            EXPECT_EQ(LumaroFunction<ChoicesExport>("UninstRemoveData")(step.choices), 0);
+            EXPECT_EQ(LumaroFunction<ChoicesExport>("UninstRemoveData")(step.choices),
+                      static_cast<int>(step.messages.size()));  // each refused step counted
             ExpectMessages(ui, step.messages);
             ASSERT_EQ(sentinels.Lost(), std::vector<std::string>{})
                 << "UninstRemoveData(" << step.choices << ") went through; the later steps are not tried";
