@@ -36,8 +36,8 @@ function(lumaro_no_runtime target)
         # library-wide.
         -mno-stack-arg-probe
         -Wframe-larger-than=4096
-        # No memset/memcpy calls made up from plain loops; the two the compiler still emits for
-        # zero-filled areas and structure copies come from library/compiler_support.cpp.
+        # No memset/memcpy calls made up from plain loops; a call the compiler emits for a
+        # structure copy or a zero-filled area goes, in the DLL, to library/compiler_support.cpp.
         -fno-tree-loop-distribute-patterns>)
     target_link_options(${target} PRIVATE
         # Neither the runtime's start-up code nor its libraries (libgcc, msvcrt, mingwex).

@@ -5,7 +5,8 @@
  * caller's thread and shows its notices as modal message boxes without an owner. Texts are
  * single-byte in the system's ANSI code page; the exports ending in W are wide twins that
  * take UTF-16 texts (wchar_t) and otherwise give the same results and notices, for paths
- * and names the ANSI code page cannot hold; SetNoticeMode silences the notices.
+ * and names the ANSI code page cannot hold; SetNoticeMode silences the notices, or all but
+ * those of a failure.
  *
  * Link with an import library: LumaroInstUtils.lib for Visual C++, clang-cl and lld-link,
  * libLumaroInstUtils.dll.a for MinGW (by its path, or -lLumaroInstUtils when not linking
@@ -41,6 +42,7 @@ typedef int(__cdecl* UninstInitializeFunction)(HWND parent);
 typedef int(__cdecl* UninstUnInitializeFunction)(void);
 typedef int(__cdecl* TestDialogFunction)(HWND parent);
 typedef int(__cdecl* UninstRemoveDataFunction)(int choices);
+typedef int(__cdecl* UninstPreviewDataFunction)(int choices);
 typedef int(__cdecl* RegisterAllFunction)(const char* listPath);
 typedef int(__cdecl* RegisterFunction)(const char* libraryPath);
 typedef int(__cdecl* UnRegisterAllFunction)(const char* listPath);
@@ -90,14 +92,24 @@ extern "C" {
 
 /* Notices */
 
+/* The modes of SetNoticeMode and SetNoticeModeW. */
+#define LUMARO_NOTICES_SHOWN 0         /* every notice shown (the state at load) */
+#define LUMARO_NOTICES_SILENT 1        /* no window at all, for nobody at the screen */
+#define LUMARO_NOTICES_FAILURES_ONLY 2 /* failures shown, the rest only logged */
+
 /* Mode 0 shows notices as modal message boxes (the state at load); mode 1, for unattended
  * installs, shows no window at all: notices are skipped and UninstInitialize and TestDialog
- * show no dialog (-1 and 0). With `logPath` (not NULL, not empty) every notice from then on,
- * shown or not, is appended to that file as one UTF-8 line:
+ * show no dialog (-1 and 0). Mode 2, for a person at the screen, shows only the notices that
+ * tell of a failure (a library that did not register or unregister, a removal step that
+ * failed, the SSL service's and the browser integration's warnings, "Couldn't Load Dialog.");
+ * the others (a library registered, the browser integration's progress) are only logged, or
+ * dropped without a log; the dialog is shown as in mode 0. With `logPath` (not NULL, not
+ * empty) every notice from then on, shown or not, is appended to that file as one UTF-8 line:
  * "YYYY-MM-DD hh:mm:ss<TAB>caption<TAB>text" and CRLF, local time, line breaks as blanks.
- * 1 when set; 0 for an unknown mode, or a log that is not a disk file named absolutely (a
- * relative path, a device name such as NUL or COM1) or cannot be opened for appending, and then
- * nothing changes. A NULL or empty `logPath` sets the mode and stops logging. Lasts until changed or until the DLL is unloaded. */
+ * 1 when set; 0 for an unknown mode (3 and above, or negative), or a log that is not a disk
+ * file named absolutely (a relative path, a device name such as NUL or COM1) or cannot be
+ * opened for appending, and then nothing changes. A NULL or empty `logPath` sets the mode and
+ * stops logging. Lasts until changed or until the DLL is unloaded. */
 LUMARO_API int __cdecl SetNoticeMode(int mode, const char* logPath);
 
 /* The same with a UTF-16 log path. */
@@ -118,9 +130,19 @@ LUMARO_API int __cdecl TestDialog(HWND parent);
 
 /* OK of the dialog without the dialog, for silent uninstalls: `choices` adds 1 (the whole
  * data folder), 2 (the folder "Sites" and the .ini files) and 4 (the folder "GateScripts");
- * the whole folder supersedes the others. Both hives, the same steps and notices as OK.
- * 0; -1 for choices outside 0 to 7, when nothing is read or removed. */
+ * the whole folder supersedes the others. Both hives, the same steps and notices as OK; each
+ * step also writes one line to the notice log (what it removed, what was left and why).
+ * 0 when every chosen step did its work or had nothing to do (a hive without DataDir, a
+ * folder or files that are not there); otherwise the number of steps that failed or were
+ * refused (1 and up); -1 for choices outside 0 to 7, when nothing is read or removed. */
 LUMARO_API int __cdecl UninstRemoveData(int choices);
+
+/* What UninstRemoveData(choices) would remove, without removing anything: both hives read,
+ * each data folder opened and judged as the removal does, and one line per step written to
+ * the notice log ("would remove" files, folders and bytes, or why the step would be refused).
+ * Shows no notice in any mode; without a log it only returns. The number of steps that would
+ * be refused (0 when all would run); -1 for choices outside 0 to 7. */
+LUMARO_API int __cdecl UninstPreviewData(int choices);
 
 /* Component registration */
 

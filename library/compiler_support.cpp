@@ -1,6 +1,8 @@
-// The DLL links without the C runtime, but GCC still emits calls to memset and memcpy for
-// zero-filled local areas and structure copies. These are the two it needs; they come from an
-// archive, linked only when called, and never into test programs that have the real ones.
+// The DLL links without the C runtime, but GCC may emit calls to memset and memcpy of its own,
+// for a structure copy or a zero-filled area it does not write out inline. The optimised builds
+// of these sources call neither; the Debug build (-O0) calls memcpy for one structure copy (in
+// ReadLibraryImage). Both come from an archive, linked only when called, and never into test
+// programs that have the real ones.
 #include <stddef.h>
 
 extern "C" void* memset(void* area, int value, size_t size)

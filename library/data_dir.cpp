@@ -52,7 +52,7 @@ static DWORD QueryDataDir(HKEY key, wchar_t* area)
         CopyTextPart(area, MAX_PATH, data, chars);  // fits: at most MAX_PATH - 1 characters
         return ERROR_SUCCESS;
     }
-    // Any other type: the bytes, as ANSI text, limited to MAX_PATH - 1 bytes as before.
+    // Any other type: the bytes, as ANSI text, limited to MAX_PATH - 1 bytes.
     char* bytes = reinterpret_cast<char*>(data);
     int length = TextBeforeZeros(bytes, size);
     if (length < 0)

@@ -8,8 +8,8 @@
 // Reads DataDir of `hive` into `area` (MAX_PATH characters): at most MAX_PATH - 1 characters,
 // stored with or without a terminating zero, the text ending where the registry says the data
 // ends. A value stored as text (REG_SZ, REG_EXPAND_SZ taken literally, REG_MULTI_SZ holding
-// one text) is read as wide text; the bytes of any other type are taken as ANSI text, as they
-// always were. ERROR_SUCCESS, or the registry's status for a key or value that cannot be read
+// one text) is read as wide text; the bytes of any other type are taken as ANSI text in the
+// system's code page. ERROR_SUCCESS, or the registry's status for a key or value that cannot be read
 // (ERROR_FILE_NOT_FOUND when the key or the value is missing, ERROR_MORE_DATA when too long,
 // ERROR_INVALID_DATA when malformed: anything but zeros after a zero, or half a character);
 // `area` then holds the empty text.

@@ -1,6 +1,7 @@
 #include "library/notice.h"
 
 #include "library/exports.h"
+#include "library/library_lock.h"
 #include "library/module.h"
 #include "library/notice_log.h"
 #include "library/path.h"
@@ -32,30 +33,45 @@ static int DefaultButton(UINT type)
     return buttons[kind][position];
 }
 
+// What a notice tells of: with failures only shown, the rest is logged and not shown.
+enum class NoticeKind { Failure, Progress };
+
 // Logged before it is shown: a box that nobody answers still leaves its line. `detail`
 // follows the text in the log line only.
-static int LogAndShow(const wchar_t* text, const wchar_t* detail, const wchar_t* caption, UINT type)
+static int LogAndShow(const wchar_t* text, const wchar_t* detail, const wchar_t* caption, UINT type, NoticeKind kind)
 {
     AppendNoticeLine(text, detail, caption);
     // Set only on a thread running a custom action, for its own notices.
-    NoticeRoute route = reinterpret_cast<NoticeRoute>(noticeRouteSlot.Get());
+    NoticeRoute route = CurrentNoticeRoute();
     if (route != NULL)
-        route(text, caption, type);
-    if (route != NULL || noticeMode == NoticeMode::Silent)
+        route(text, caption, type, kind == NoticeKind::Failure);
+    bool shown = noticeMode == NoticeMode::Shown ||
+                 (noticeMode == NoticeMode::FailuresShown && kind == NoticeKind::Failure);
+    if (route != NULL || !shown)
         return DefaultButton(type);
     return MessageBoxW(NULL, text, caption, type);
 }
 
 int ShowNotice(const wchar_t* text, const wchar_t* caption, UINT type)
 {
-    return LogAndShow(text, L"", caption, type);
+    return LogAndShow(text, L"", caption, type, NoticeKind::Failure);
+}
+
+int ShowProgressNotice(const wchar_t* text, const wchar_t* caption, UINT type)
+{
+    return LogAndShow(text, L"", caption, type, NoticeKind::Progress);
 }
 
 int ShowFailureNotice(const wchar_t* text, const wchar_t* caption, UINT type, DWORD status)
 {
     wchar_t statusText[32];  // " (HRESULT 0x" and eight digits at most
     wsprintfW(statusText, (status & 0x80000000) ? L" (HRESULT 0x%08lX)" : L" (error %lu)", status);
-    return LogAndShow(text, statusText, caption, type);
+    return LogAndShow(text, statusText, caption, type, NoticeKind::Failure);
+}
+
+int ShowFailureNoticeWithDetail(const wchar_t* text, const wchar_t* detail, const wchar_t* caption, UINT type)
+{
+    return LogAndShow(text, detail != NULL ? detail : L"", caption, type, NoticeKind::Failure);
 }
 
 // Message `id` of the string table, or the empty text when it is not there (never stale text).
@@ -77,6 +93,11 @@ bool RouteNotices(NoticeRoute route)
     return noticeRouteSlot.Set(reinterpret_cast<void*>(route));
 }
 
+NoticeRoute CurrentNoticeRoute()
+{
+    return reinterpret_cast<NoticeRoute>(noticeRouteSlot.Get());
+}
+
 bool NoticesSilent()
 {
     return noticeMode == NoticeMode::Silent;
@@ -92,11 +113,14 @@ void LogNotice(const wchar_t* text, const wchar_t* caption)
 // nothing of the caller's text. A path that does not fit a path area is refused, never cut.
 extern "C" int __cdecl SetNoticeModeW(int mode, const wchar_t* logPath)
 {
-    if (mode != static_cast<int>(NoticeMode::Shown) && mode != static_cast<int>(NoticeMode::Silent))
+    if (mode < static_cast<int>(NoticeMode::Shown) || mode > static_cast<int>(NoticeMode::FailuresShown))
         return 0;
     wchar_t ownPath[kPathAreaChars];
     if (logPath != NULL && !CopyText(ownPath, kPathAreaChars, logPath))
         return 0;
+    // The log and the mode change in one turn of the log's lock (which lets this thread in
+    // again): callers on two threads at once leave one caller's pair, never a mix of both.
+    LockTurn turn(noticeLogLock);
     if (!SetNoticeLog(logPath != NULL ? ownPath : NULL))
         return 0;
     noticeMode = static_cast<NoticeMode>(mode);

@@ -29,19 +29,19 @@ static void SendToInstaller(const InstallerSession* session, INSTALLMESSAGE kind
     session->closeHandle(record);
 }
 
-// A success notice carries the information icon; every other one reports a failure. In a
-// full-UI install the installer shows the warnings itself; with /qn they are only logged.
-// The notice goes to the session of the thread that raised it.
-static void RouteNoticeToInstaller(const wchar_t* text, const wchar_t* caption, UINT type)
+// A notice of a failure goes as a warning, every other one as information. In a full-UI
+// install the installer shows the warnings itself; with /qn they are only logged. The notice
+// goes to the session of the thread that raised it.
+static void RouteNoticeToInstaller(const wchar_t* text, const wchar_t* caption, UINT type, bool failure)
 {
     (void)caption;
+    (void)type;
     const InstallerSession* session = static_cast<const InstallerSession*>(installerSessionSlot.Get());
     if (session == NULL)
         return;  // routed only while the thread's session is set
-    bool success = (type & MB_ICONMASK) == MB_ICONINFORMATION;
     SendToInstaller(session,
-                    success ? INSTALLMESSAGE_INFO
-                            : static_cast<INSTALLMESSAGE>(INSTALLMESSAGE_WARNING | MB_OK | MB_ICONWARNING),
+                    failure ? static_cast<INSTALLMESSAGE>(INSTALLMESSAGE_WARNING | MB_OK | MB_ICONWARNING)
+                            : INSTALLMESSAGE_INFO,
                     text);
 }
 
@@ -59,20 +59,25 @@ DWORD BeginInstallerSession(MSIHANDLE handle, InstallerSession* session)
         !Find(msi, "MsiRecordSetStringW", &session->setString) || !Find(msi, "MsiCloseHandle", &session->closeHandle))
         return ERROR_PROC_NOT_FOUND;
     session->handle = handle;
+    // An action may run inside another one's on the same thread (a library that the outer
+    // action registers runs an installer action of its own): the outer one's route and session
+    // are put back when this one ends.
+    session->outerSession = installerSessionSlot.Get();
+    session->outerRoute = CurrentNoticeRoute();
     if (!installerSessionSlot.Set(session))
         return ERROR_NOT_ENOUGH_MEMORY;
     if (!RouteNotices(RouteNoticeToInstaller)) {
-        installerSessionSlot.Set(NULL);
+        installerSessionSlot.Set(session->outerSession);
         return ERROR_NOT_ENOUGH_MEMORY;
     }
     return ERROR_SUCCESS;
 }
 
-void EndInstallerSession()
+void EndInstallerSession(const InstallerSession* session)
 {
-    // Clearing the thread's slots cannot fail where BeginInstallerSession set them.
-    RouteNotices(NULL);
-    installerSessionSlot.Set(NULL);
+    // Setting the thread's slots cannot fail where BeginInstallerSession set them.
+    RouteNotices(session->outerRoute);
+    installerSessionSlot.Set(session->outerSession);
 }
 
 DWORD ReadActionData(const InstallerSession* session, wchar_t* area, DWORD areaChars)

@@ -6,6 +6,8 @@
 // Types and constants only: a call to a function declared there would import msi.dll.
 #include <msiquery.h>
 
+#include "library/notice.h"
+
 typedef UINT(WINAPI* MsiGetPropertyWFunction)(MSIHANDLE, LPCWSTR, LPWSTR, LPDWORD);
 typedef int(WINAPI* MsiProcessMessageFunction)(MSIHANDLE, INSTALLMESSAGE, MSIHANDLE);
 typedef MSIHANDLE(WINAPI* MsiCreateRecordFunction)(UINT);
@@ -21,6 +23,10 @@ struct InstallerSession {
     MsiCreateRecordFunction createRecord;
     MsiRecordSetStringWFunction setString;
     MsiCloseHandleFunction closeHandle;
+    // What the thread had before this session began, put back when it ends: the session and
+    // route of an action that this one runs inside, or none.
+    void* outerSession;
+    NoticeRoute outerRoute;
 };
 
 // Finds msi.dll's functions for the session `handle` and routes every notice of the calling
@@ -29,8 +35,10 @@ struct InstallerSession {
 // nothing routed: ERROR_INVALID_HANDLE for no handle, ERROR_MOD_NOT_FOUND when msi.dll is not
 // loaded here (not called by an installer), ERROR_PROC_NOT_FOUND when it lacks a function,
 // ERROR_NOT_ENOUGH_MEMORY when the thread's slot for the session could not be had.
+// EndInstallerSession gives the thread back the route and session it had when `session` began
+// (those of an action it runs inside, or none).
 DWORD BeginInstallerSession(MSIHANDLE handle, InstallerSession* session);
-void EndInstallerSession();
+void EndInstallerSession(const InstallerSession* session);
 
 // Reads CustomActionData, all that a deferred action sees of the installer's properties.
 // ERROR_SUCCESS; ERROR_NO_DATA when it is not set or empty; ERROR_MORE_DATA when it is longer

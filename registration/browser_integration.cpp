@@ -12,7 +12,7 @@ typedef int(__cdecl* InstallBrowserIntegrationEntry)(void);
 
 static void ShowTrace(const wchar_t* text)
 {
-    ShowNotice(text, NULL, MB_OK);
+    ShowProgressNotice(text, NULL, MB_OK);
 }
 
 // `status`: why the library could not serve, named in the log line.
@@ -27,7 +27,7 @@ static void ShowNotInstalled(DWORD status)
 static int InstallFrom(const wchar_t* libraryPath, bool pathIsWhole)
 {
     wchar_t ownPath[kLoadablePathChars];
-    Companion companion = {CompanionRoad::Refused, NULL, ERROR_FILENAME_EXCED_RANGE};
+    Companion companion = {CompanionRoad::Refused, NULL, ERROR_FILENAME_EXCED_RANGE, CompanionStage::Path};
     if (pathIsWhole)
         companion = OpenCompanion(libraryPath, ownPath);
     ShowTrace(L"Found");  // shown whether or not the library loaded

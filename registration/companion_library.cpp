@@ -25,7 +25,7 @@ static DWORD TakePath(const wchar_t* path, wchar_t* own)
 
 Companion OpenCompanion(const wchar_t* path, wchar_t* own)
 {
-    Companion companion = {CompanionRoad::Refused, NULL, TakePath(path, own)};
+    Companion companion = {CompanionRoad::Refused, NULL, TakePath(path, own), CompanionStage::Path};
     if (companion.status != ERROR_SUCCESS)
         return companion;
     // A relative name the current folder does not hold is left to the loader's search: what
@@ -36,6 +36,7 @@ Companion OpenCompanion(const wchar_t* path, wchar_t* own)
                               FILE_ATTRIBUTE_NORMAL, NULL);
     if (file == INVALID_HANDLE_VALUE) {
         companion.status = GetLastError();
+        companion.stage = CompanionStage::Open;
         fromSearch = !IsAbsolutePath(own) &&
                      (companion.status == ERROR_FILE_NOT_FOUND || companion.status == ERROR_PATH_NOT_FOUND);
         if (!fromSearch)
@@ -45,13 +46,19 @@ Companion OpenCompanion(const wchar_t* path, wchar_t* own)
         if (GetFileType(file) != FILE_TYPE_DISK) {
             CloseHandle(file);
             companion.status = ERROR_BAD_FILE_TYPE;
+            companion.stage = CompanionStage::NotOnDisk;
             return companion;
         }
         LibraryImage image = ReadLibraryImage(file);
         CloseHandle(file);
         companion.status = ERROR_BAD_EXE_FORMAT;
-        if (image == LibraryImage::OtherArchitecture && OnWindows64())
-            companion.road = CompanionRoad::OtherArchitecture;
+        companion.stage = image == LibraryImage::NotALibrary ? CompanionStage::NotADll : CompanionStage::Passed;
+        if (image == LibraryImage::OtherArchitecture) {
+            if (OnWindows64())
+                companion.road = CompanionRoad::OtherArchitecture;
+            else
+                companion.stage = CompanionStage::OtherArchitectureHere;
+        }
         // A DLL of this architecture is loaded, and so is one of any other machine: the loader
         // refuses what this process cannot run.
         if (image != LibraryImage::OwnArchitecture && image != LibraryImage::OtherMachine)
@@ -61,15 +68,18 @@ Companion OpenCompanion(const wchar_t* path, wchar_t* own)
     companion.library = Load(own);
     if (companion.library == NULL) {
         companion.status = GetLastError();
+        companion.stage = CompanionStage::Load;
         return companion;
     }
     if (fromSearch && !IsMappedLibrary(companion.library)) {
         FreeLibrary(companion.library);
         companion.library = NULL;
         companion.status = ERROR_BAD_EXE_FORMAT;
+        companion.stage = CompanionStage::NotADll;
         return companion;
     }
     companion.road = CompanionRoad::Loaded;
     companion.status = ERROR_SUCCESS;
+    companion.stage = CompanionStage::Passed;
     return companion;
 }

@@ -13,6 +13,18 @@ enum class CompanionRoad {
                         // only a process of its own architecture can load it
 };
 
+// Where the check of a companion library stopped: the stage a refused one failed at, so that
+// its caller can say so.
+enum class CompanionStage {
+    Path,                   // the path was refused before anything opened it
+    Open,                   // the file did not open (not there, no access, ...)
+    NotOnDisk,              // it opened, but is no file on a disk
+    NotADll,                // no PE image, or no DLL flag (an EXE), also where the loader's search found it
+    OtherArchitectureHere,  // a DLL of the other architecture on a Windows that runs only this one
+    Load,                   // the loader refused it (a library it imports missing, its DllMain failed, ...)
+    Passed,                 // Loaded, or on the OtherArchitecture road
+};
+
 // A companion library after its check: loaded, or the road it must take instead.
 struct Companion {
     CompanionRoad road;
@@ -23,6 +35,7 @@ struct Companion {
     // what is no file on a disk, ERROR_BAD_EXE_FORMAT for no DLL of this architecture (the
     // OtherArchitecture road too), or the loader's error.
     DWORD status;
+    CompanionStage stage;  // Path too for a path its caller refused
 };
 
 // Judges `path` and copies it into `own` (kLoadablePathChars characters): from here on the

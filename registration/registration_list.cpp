@@ -1,6 +1,6 @@
 // The registration list walk and the exports on it. The list is read with the wide profile
 // API, so a list saved as UTF-16 (with its byte-order mark) may name any path; an ANSI list is
-// read in the system's code page, as before.
+// read in the system's ANSI code page.
 #include "registration/registration_list.h"
 
 #include "library/exports.h"
@@ -13,9 +13,12 @@
 // Copies the list's name into `own` (kLoadablePathChars characters), the only text the
 // profile functions are then given. They resolve a bare name against the Windows folder into
 // an area of MAX_PATH (Wine's overruns it when the name is too long), and a list that is no
-// file on a disk (a pipe behind a share) would make their read wait for ever.
-static DWORD TakeListPath(const wchar_t* listPath, wchar_t* own)
+// file on a disk (a pipe behind a share) would make their read wait for ever. `openStatus`
+// receives why a list named from a root did not open (ERROR_SUCCESS when it did, or when it
+// was not opened here).
+static DWORD TakeListPath(const wchar_t* listPath, wchar_t* own, DWORD* openStatus)
 {
+    *openStatus = ERROR_SUCCESS;
     if (!CopyText(own, kLoadablePathChars, listPath))
         return ERROR_FILENAME_EXCED_RANGE;
     if (!IsFilePathText(own))
@@ -35,8 +38,10 @@ static DWORD TakeListPath(const wchar_t* listPath, wchar_t* own)
         return ERROR_SUCCESS;
     HANDLE file = CreateFileW(own, GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, NULL,
                               OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, NULL);
-    if (file == INVALID_HANDLE_VALUE)
+    if (file == INVALID_HANDLE_VALUE) {
+        *openStatus = GetLastError();
         return ERROR_SUCCESS;  // a missing list is an empty one, as the profile functions read it
+    }
     bool onDisk = GetFileType(file) == FILE_TYPE_DISK;
     CloseHandle(file);
     return onDisk ? ERROR_SUCCESS : ERROR_BAD_FILE_TYPE;
@@ -79,9 +84,22 @@ static DWORD ResolveInListFolder(const wchar_t* listPath, const wchar_t* entry, 
     return fits ? ERROR_SUCCESS : ERROR_FILENAME_EXCED_RANGE;
 }
 
+// Reads entry `n` into `value` (kPathAreaChars, always terminated), with its length; false
+// at the end of the list: the key is missing (the lookup's default) or holds that text. Read
+// into more room than a library path takes, so that a value too long to load is seen as such.
+static bool ReadEntry(const wchar_t* list, int n, wchar_t* value, DWORD* length)
+{
+    wchar_t key[16];  // "FILE", a sign and at most ten digits
+    wsprintfW(key, L"FILE%d", n);
+    *length = GetPrivateProfileStringW(L"REGISTERED", key, kErrorText, value, kPathAreaChars, list);
+    return !TextsEqual(value, kErrorText);
+}
+
 // One entry, read in full: a value too long for the loader is refused with what was read in
 // its notice, never loaded cut (its first MAX_PATH - 1 characters would name another file).
-static HRESULT RegisterEntry(const wchar_t* listPath, const wchar_t* value, DWORD length, SelfRegistrationStep step,
+// `value` is this library's own area (kPathAreaChars); on return it holds the path as it was
+// handed on and shown: the value itself, or where it lies in the list's folder.
+static HRESULT RegisterEntry(const wchar_t* listPath, wchar_t* value, DWORD length, SelfRegistrationStep step,
                              bool entriesRelativeToList)
 {
     DWORD refused = length < static_cast<DWORD>(kLoadablePathChars) ? ERROR_SUCCESS : ERROR_FILENAME_EXCED_RANGE;
@@ -93,45 +111,118 @@ static HRESULT RegisterEntry(const wchar_t* listPath, const wchar_t* value, DWOR
         if (refused == ERROR_SUCCESS)
             path = resolved;
     }
-    return SelfRegister(path, refused, step);
+    HRESULT status = SelfRegister(path, refused, step);
+    if (path == resolved)
+        CopyText(value, kPathAreaChars, resolved);  // fits: kLoadablePathChars is the smaller area
+    return status;
 }
 
-HRESULT WalkRegistrationList(const wchar_t* listPath, SelfRegistrationStep step, bool entriesRelativeToList)
+// Takes the list's name by `rules` into `own`; ERROR_SUCCESS, or why it is refused.
+// `openStatus` as TakeListPath gives it; `list` is what the profile functions are given.
+static DWORD TakeList(const wchar_t* listPath, ListRules rules, wchar_t* own, const wchar_t** list,
+                      DWORD* openStatus)
 {
+    *list = NULL;  // NULL: Win.ini, as the profile functions read it
+    *openStatus = ERROR_SUCCESS;
+    if (listPath == NULL)
+        return rules.entriesRelativeToList ? ERROR_BAD_PATHNAME : ERROR_SUCCESS;
+    DWORD refused = TakeListPath(listPath, own, openStatus);
+    if (refused == ERROR_SUCCESS && rules.entriesRelativeToList && PathRootLength(own) == 0)
+        refused = ERROR_BAD_PATHNAME;
+    if (refused == ERROR_SUCCESS)
+        *list = own;
+    return refused;
+}
+
+// Room for the list's section names when they are looked through for REGISTERED: a list
+// whose names do not fit is taken as having none (a list of more than a few sections is
+// none this library reads).
+static const int kSectionNamesChars = 1024;
+
+// True when the file `list` has a section REGISTERED, in any case, as the profile functions
+// find it.
+static bool HasRegisteredSection(const wchar_t* list)
+{
+    wchar_t names[kSectionNamesChars];  // each name terminated, the last one twice
+    DWORD length = GetPrivateProfileSectionNamesW(names, kSectionNamesChars, list);
+    if (length == 0 || length >= static_cast<DWORD>(kSectionNamesChars - 2))
+        return false;
+    names[length] = 0;  // the list's end, also where the call cut the last name
+    static const wchar_t kSection[] = L"REGISTERED";
+    const int sectionChars = ARRAYSIZE(kSection) - 1;
+    for (const wchar_t* name = names; *name; name += TextLength(name) + 1)
+        if (TextLength(name) == sectionChars && SameNameText(name, kSection, sectionChars))
+            return true;
+    return false;
+}
+
+ListWalk WalkRegistrationList(const wchar_t* listPath, SelfRegistrationStep step, ListRules rules)
+{
+    ListWalk walk = {ListState::Read, ERROR_SUCCESS, 0, 0, S_OK, -1};
     wchar_t ownList[kLoadablePathChars];
-    const wchar_t* list = NULL;  // NULL: Win.ini, as the profile functions read it
-    if (listPath != NULL) {
-        DWORD refused = TakeListPath(listPath, ownList);
-        if (refused == ERROR_SUCCESS && entriesRelativeToList && PathRootLength(ownList) == 0)
-            refused = ERROR_BAD_PATHNAME;
-        if (refused != ERROR_SUCCESS)
-            return HRESULT_FROM_WIN32(refused);
-        list = ownList;
-    } else if (entriesRelativeToList) {
-        return HRESULT_FROM_WIN32(ERROR_BAD_PATHNAME);
+    const wchar_t* list;
+    DWORD openStatus;
+    walk.refusal = TakeList(listPath, rules, ownList, &list, &openStatus);
+    if (walk.refusal != ERROR_SUCCESS) {
+        walk.list = ListState::Refused;
+        return walk;
+    }
+    if (openStatus != ERROR_SUCCESS) {
+        // Read as the profile functions read it: no entry at all.
+        walk.list = ListState::Missing;
+        walk.refusal = openStatus;
+        return walk;
     }
 
     // The entries initialize COM each; doing it once around the walk as well keeps the
     // thread's apartment for the whole list instead of making one per library.
     bool com = BeginEntryCall();
-    HRESULT first = S_OK;
     for (int n = 0;; ++n) {
-        wchar_t key[16];  // "FILE", a sign and at most ten digits
-        wsprintfW(key, L"FILE%d", n);
-        // Read into more room than a library path takes, so that a value too long to load is
-        // seen as such.
-        wchar_t value[kPathAreaChars];  // always terminated by the call
-        DWORD length = GetPrivateProfileStringW(L"REGISTERED", key, kErrorText, value, kPathAreaChars, list);
-        if (TextsEqual(value, kErrorText))  // the lookup's default, or a value of that text
+        wchar_t value[kPathAreaChars];
+        DWORD length;
+        if (!ReadEntry(list, n, value, &length))
             break;
         // Each library is loaded, called and released before the next key is read.
-        HRESULT status = RegisterEntry(list, value, length, step, entriesRelativeToList);
-        if (FAILED(status) && SUCCEEDED(first))
-            first = status;
+        HRESULT status = RegisterEntry(list, value, length, step, rules.entriesRelativeToList);
+        ++walk.entries;
+        if (SUCCEEDED(status))
+            continue;
+        if (walk.failed++ == 0) {
+            walk.first = status;
+            walk.firstKey = n;
+        }
+        if (rules.stopAtFailure)
+            break;
     }
     EndEntryCall(com);
-    return first;
+    if (walk.entries == 0 && list != NULL && PathRootLength(list) != 0 && !HasRegisteredSection(list))
+        walk.list = ListState::NotAList;
+    return walk;
 }
+
+void UnregisterFirstEntries(const wchar_t* listPath, int count, ListRules rules, ListEntryReport report,
+                            void* context)
+{
+    wchar_t ownList[kLoadablePathChars];
+    const wchar_t* list;
+    DWORD openStatus;
+    if (count <= 0 || TakeList(listPath, rules, ownList, &list, &openStatus) != ERROR_SUCCESS)
+        return;
+    bool com = BeginEntryCall();
+    for (int n = count - 1; n >= 0; --n) {
+        wchar_t value[kPathAreaChars];
+        DWORD length;
+        if (!ReadEntry(list, n, value, &length))
+            continue;  // gone from the list since it was walked: nothing to name
+        HRESULT status =
+            RegisterEntry(list, value, length, SelfRegistrationStep::Unregister, rules.entriesRelativeToList);
+        report(context, value, status);
+    }
+    EndEntryCall(com);
+}
+
+// The public exports' rules: entries as written, every one tried.
+static const ListRules kAsWritten = {false, false};
 
 // A list path too long to convert names no file the profile API could open: nothing is read.
 // No path at all is handed on as it is (the profile API then reads Win.ini).
@@ -140,7 +231,7 @@ static void WalkAnsiRegistrationList(const char* listPath, SelfRegistrationStep 
     wchar_t wideListPath[kLoadablePathChars];
     if (listPath != NULL && !WidenText(wideListPath, kLoadablePathChars, listPath))
         return;
-    WalkRegistrationList(listPath != NULL ? wideListPath : NULL, step, false);
+    WalkRegistrationList(listPath != NULL ? wideListPath : NULL, step, kAsWritten);
 }
 
 // The exports report nothing: every entry's outcome was its notice.
@@ -152,7 +243,7 @@ int __cdecl RegisterAll(const char* listPath)
 
 int __cdecl RegisterAllW(const wchar_t* listPath)
 {
-    WalkRegistrationList(listPath, SelfRegistrationStep::Register, false);
+    WalkRegistrationList(listPath, SelfRegistrationStep::Register, kAsWritten);
     return 0;
 }
 
@@ -164,6 +255,6 @@ int __cdecl UnRegisterAll(const char* listPath)
 
 int __cdecl UnRegisterAllW(const wchar_t* listPath)
 {
-    WalkRegistrationList(listPath, SelfRegistrationStep::Unregister, false);
+    WalkRegistrationList(listPath, SelfRegistrationStep::Unregister, kAsWritten);
     return 0;
 }

@@ -61,18 +61,20 @@ static DWORD RunTool(const wchar_t* tool, wchar_t* commandLine, DWORD waitMs, DW
     return status;
 }
 
-HRESULT RunRegistrationTool(const wchar_t* libraryPath, SelfRegistrationStep step, DWORD waitMs)
+HRESULT RunRegistrationTool(const wchar_t* libraryPath, SelfRegistrationStep step, DWORD waitMs, DWORD* exitCode)
 {
     // The system's folder, not %windir%: the host's environment does not choose what runs.
     wchar_t tool[MAX_PATH];
     wchar_t commandLine[kCommandLineChars];
     UINT length = GetSystemWindowsDirectoryW(tool, MAX_PATH);
     DWORD status = ERROR_FILENAME_EXCED_RANGE;
-    DWORD exitCode;  // read only after the tool ran to its end
+    *exitCode = 0;
+    DWORD ended = 0;  // read only after the tool ran to its end
     if (length != 0 && length < MAX_PATH && AppendText(tool, MAX_PATH, kToolBelowWindows) &&
         ComposeCommandLine(commandLine, tool, libraryPath, step))
-        status = RunTool(tool, commandLine, waitMs, &exitCode);
+        status = RunTool(tool, commandLine, waitMs, &ended);
     if (status != ERROR_SUCCESS)
         return HRESULT_FROM_WIN32(status);  // where the tool's Win32 status meets the entries'
-    return exitCode == 0 ? S_OK : E_FAIL;
+    *exitCode = ended;
+    return ended == 0 ? S_OK : E_FAIL;
 }

@@ -21,35 +21,91 @@ static const wchar_t kRegisteredCaption[] = L"Lumaro Pro";
 
 static const int kNoticeAreaChars = 360;
 
-// The entry's own status, or why there is no entry to call.
-static HRESULT CallEntry(HMODULE library, const char* entryName)
+// Room for what a failure's log line says after the notice's text: the longest stage below,
+// its format and a status of ten digits fit well within it.
+static const int kDetailChars = 160;
+
+// The words of the stages OpenCompanion can stop at; each fits kDetailChars with its format.
+static const wchar_t* RefusedStage(const Companion& companion)
 {
-    SelfRegistrationEntry entry = FindFunction<SelfRegistrationEntry>(library, entryName);
-    if (entry == NULL)
+    switch (companion.stage) {
+    case CompanionStage::Path:
+        if (companion.status == ERROR_INVALID_NAME)
+            return L"no path";
+        return companion.status == ERROR_FILENAME_EXCED_RANGE ? L"path too long" : L"path refused";
+    case CompanionStage::Open:
+        return companion.status == ERROR_FILE_NOT_FOUND || companion.status == ERROR_PATH_NOT_FOUND
+                   ? L"not found"
+                   : L"could not be opened";
+    case CompanionStage::NotOnDisk:
+        return L"not a file on a disk";
+    case CompanionStage::NotADll:
+        return L"not a DLL";
+    case CompanionStage::OtherArchitectureHere:
+        return L"a DLL of the other architecture, which this Windows cannot run";
+    case CompanionStage::Load:
+        return L"load failed";
+    case CompanionStage::Passed:
+        break;
+    }
+    return L"refused";
+}
+
+// The entry's own status, or why there is no entry to call; `detail` says which.
+static HRESULT CallEntry(HMODULE library, SelfRegistrationStep step, wchar_t* detail)
+{
+    const bool registering = step == SelfRegistrationStep::Register;
+    const wchar_t* name = registering ? L"DllRegisterServer" : L"DllUnregisterServer";
+    SelfRegistrationEntry entry =
+        FindFunction<SelfRegistrationEntry>(library, registering ? "DllRegisterServer" : "DllUnregisterServer");
+    if (entry == NULL) {
+        wsprintfW(detail, L" (no %s: error %lu)", name, static_cast<unsigned long>(ERROR_PROC_NOT_FOUND));
         return HRESULT_FROM_WIN32(ERROR_PROC_NOT_FOUND);
+    }
     bool com = BeginEntryCall();
     HRESULT status = entry();
     EndEntryCall(com);
+    wsprintfW(detail, L" (%s returned HRESULT 0x%08lX)", name, static_cast<unsigned long>(status));
+    return status;
+}
+
+// The other architecture's tool, and what became of it; `detail` says which.
+static HRESULT RunTool(const wchar_t* libraryPath, SelfRegistrationStep step, wchar_t* detail)
+{
+    DWORD exitCode;  // set by the call
+    HRESULT status = RunRegistrationTool(libraryPath, step, kRegistrationToolWaitMs, &exitCode);
+    const unsigned long code = HRESULT_CODE(status);
+    if (status == E_FAIL)
+        wsprintfW(detail, L" (a DLL of the other architecture: its regsvr32 ended with exit code %lu)", exitCode);
+    else if (status == HRESULT_FROM_WIN32(ERROR_TIMEOUT))
+        wsprintfW(detail, L" (a DLL of the other architecture: its regsvr32 was ended after %lu s, error %lu)",
+                  kRegistrationToolWaitMs / 1000, code);
+    else
+        wsprintfW(detail, L" (a DLL of the other architecture: its regsvr32 could not be run, error %lu)", code);
     return status;
 }
 
 // A library of this architecture is called here; one of the other architecture by the
 // system's registration tool of its own. It is released before this returns. A path the
-// caller refused takes the road of every refused one, with the caller's reason.
-static HRESULT RunSelfRegistration(const wchar_t* libraryPath, DWORD refused, SelfRegistrationStep step)
+// caller refused takes the road of every refused one, with the caller's reason. `detail`
+// (kDetailChars) receives what the log line of a failure says after the notice's text: the
+// stage it failed at and its status.
+static HRESULT RunSelfRegistration(const wchar_t* libraryPath, DWORD refused, SelfRegistrationStep step,
+                                   wchar_t* detail)
 {
     wchar_t ownPath[kLoadablePathChars];
-    Companion companion = {CompanionRoad::Refused, NULL, refused};
+    Companion companion = {CompanionRoad::Refused, NULL, refused, CompanionStage::Path};
     if (refused == ERROR_SUCCESS)
         companion = OpenCompanion(libraryPath, ownPath);
     HRESULT status;
-    if (companion.road == CompanionRoad::Loaded)
-        status = CallEntry(companion.library,
-                           step == SelfRegistrationStep::Register ? "DllRegisterServer" : "DllUnregisterServer");
-    else if (companion.road == CompanionRoad::OtherArchitecture)
-        status = RunRegistrationTool(ownPath, step, kRegistrationToolWaitMs);
-    else
+    if (companion.road == CompanionRoad::Loaded) {
+        status = CallEntry(companion.library, step, detail);
+    } else if (companion.road == CompanionRoad::OtherArchitecture) {
+        status = RunTool(ownPath, step, detail);
+    } else {
         status = HRESULT_FROM_WIN32(companion.status);  // where the loader's Win32 status meets the entries'
+        wsprintfW(detail, L" (%s: error %lu)", RefusedStage(companion), companion.status);
+    }
     CloseCompanion(companion);
     return status;
 }
@@ -58,16 +114,17 @@ HRESULT SelfRegister(const wchar_t* libraryPath, DWORD refused, SelfRegistration
 {
     if (libraryPath == NULL)
         libraryPath = L"";
-    HRESULT status = RunSelfRegistration(libraryPath, refused, step);
+    wchar_t detail[kDetailChars];
+    HRESULT status = RunSelfRegistration(libraryPath, refused, step, detail);
     bool failed = FAILED(status);
     if (!failed && step != SelfRegistrationStep::Register)
         return status;  // an unregistration is announced only when it failed
     wchar_t text[kNoticeAreaChars];
     ComposeNotice(text, kNoticeAreaChars, L"", libraryPath, failed ? kFailedText : kRegisteredText);
     if (failed)
-        ShowFailureNotice(text, kErrorText, MB_OK | MB_ICONWARNING, static_cast<DWORD>(status));
+        ShowFailureNoticeWithDetail(text, detail, kErrorText, MB_OK | MB_ICONWARNING);
     else
-        ShowNotice(text, kRegisteredCaption, MB_OK | MB_ICONINFORMATION);
+        ShowProgressNotice(text, kRegisteredCaption, MB_OK | MB_ICONINFORMATION);
     return status;
 }
 

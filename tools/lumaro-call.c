@@ -2,7 +2,9 @@
  * per call, "Export: result", to try the library by hand or from a script the way an
  * installer calls it. Calls separated by "--" run one after the other in the same process,
  * with the DLL loaded once, so that a setting such as SetNoticeMode holds for the calls after
- * it; `--unattended LOG` first sets the unattended mode (no window, every notice into LOG):
+ * it; `--unattended LOG` first sets the unattended mode (no window, every notice into LOG),
+ * `--failures-only LOG` the mode for a person at the screen (only failures shown, every notice
+ * into LOG):
  *
  *     wine bin/lumaro-call.exe --unattended 'C:\log.txt' UninstRemoveData 7 -- GetCurrentUserNameW
  *
@@ -10,8 +12,8 @@
  * their text arguments as the wide command line gives them, so any path can be passed; the
  * user's name is printed in UTF-8. The whole command line is checked before anything is
  * called. Exit status: 0 when every call succeeded as its export's result says, 1 when one did
- * not (or the unattended mode could not be set), 2 for a wrong command line and 3 when the DLL
- * or an export is missing; after 2 and 3 nothing was called. */
+ * not (or the mode of the option could not be set), 2 for a wrong command line and 3 when the
+ * DLL or an export is missing; after 2 and 3 nothing was called. */
 #include <windows.h>
 #include <shellapi.h>
 
@@ -60,33 +62,20 @@ enum Success {
     ALWAYS_SUCCESS,   /* no result to read */
 };
 
-/* The exports, by the name the DLL exports them under. */
+/* The exports, by the name the DLL exports them under, from the one list of them; the custom
+ * actions are for the installer alone. */
 static const struct Export {
     const char* name;
     enum Arguments arguments;
     enum Success success;
 } exports[] = {
-    {"SetNoticeMode", NUMBER_TEXT, ONE_IS_SUCCESS},
-    {"SetNoticeModeW", NUMBER_WIDE_TEXT, ONE_IS_SUCCESS},
-    {"UninstInitialize", ONE_WINDOW, ZERO_IS_SUCCESS},  /* 0 after OK; -1 after Cancel or without a dialog */
-    {"UninstUnInitialize", NO_ARGUMENTS, ZERO_IS_SUCCESS},
-    {"TestDialog", ONE_WINDOW, ZERO_IS_SUCCESS},
-    {"UninstRemoveData", ONE_NUMBER, ZERO_IS_SUCCESS},
-    {"RegisterAll", ONE_TEXT, ZERO_IS_SUCCESS},
-    {"Register", ONE_TEXT, ONE_IS_SUCCESS},
-    {"UnRegisterAll", ONE_TEXT, ZERO_IS_SUCCESS},
-    {"UnRegister", ONE_TEXT, ONE_IS_SUCCESS},
-    {LUMARO_STUB_UNREGISTER_SERVER_NAME, THREE_TEXTS, ONE_IS_SUCCESS},
-    {"StubRegisterSSL", NO_ARGUMENTS, ZERO_IS_SUCCESS},
-    {"InstallBrowserIntegration", ONE_TEXT, ONE_IS_SUCCESS},
-    {"UpdateShell", NO_RESULT, ALWAYS_SUCCESS},
-    {"GetCurrentUserName", NAME_AREA, ONE_IS_SUCCESS},
-    {"RegisterAllW", ONE_WIDE_TEXT, ZERO_IS_SUCCESS},
-    {"RegisterW", ONE_WIDE_TEXT, ONE_IS_SUCCESS},
-    {"UnRegisterAllW", ONE_WIDE_TEXT, ZERO_IS_SUCCESS},
-    {"UnRegisterW", ONE_WIDE_TEXT, ONE_IS_SUCCESS},
-    {"InstallBrowserIntegrationW", ONE_WIDE_TEXT, ONE_IS_SUCCESS},
-    {"GetCurrentUserNameW", WIDE_NAME_AREA, ONE_IS_SUCCESS},
+#define LUMARO_EXPORT(name, arguments, success) {#name, arguments, success},
+#define LUMARO_STUB_EXPORT(name, arguments, success) {LUMARO_STUB_UNREGISTER_SERVER_NAME, arguments, success},
+#define LUMARO_ACTION(name)
+#include "library/export_table.h"
+#undef LUMARO_EXPORT
+#undef LUMARO_STUB_EXPORT
+#undef LUMARO_ACTION
 };
 
 #define EXPORT_COUNT (sizeof exports / sizeof exports[0])
@@ -108,7 +97,10 @@ static int Usage(void)
 {
     size_t i;
     char name[64];
-    fprintf(stderr, "usage: lumaro-call [--unattended LOG] EXPORT [ARGUMENT...] [-- EXPORT [ARGUMENT...]]...\n"
+    fprintf(stderr, "usage: lumaro-call [--unattended LOG | --failures-only LOG] EXPORT [ARGUMENT...]"
+                    " [-- EXPORT [ARGUMENT...]]...\n"
+                    "--unattended LOG shows no window, --failures-only LOG shows only failures; both log every\n"
+                    "notice to LOG (\"\" for none).\n"
                     "WINDOW is a window handle as a number (0 for no owner window); NUMBER a decimal number.\n"
                     "Exports of LumaroInstUtils.dll:\n");
     for (i = 0; i < EXPORT_COUNT; ++i) {
@@ -326,18 +318,28 @@ int main(int argc, char** argv)
     int requestCount = 0;
     int missing = 0;
     int next = 1;
-    int unattendedLog = 0;  /* argv index of the LOG of --unattended, or 0 */
+    /* The notice mode an option sets before any call: its name, mode and LOG (an argv index;
+     * 0 when no option was given). */
+    static const struct {
+        const char* option;
+        int mode;
+    } modeOptions[] = {{"--unattended", LUMARO_NOTICES_SILENT}, {"--failures-only", LUMARO_NOTICES_FAILURES_ONLY}};
+    int modeOption = -1;
+    int modeLog = 0;
     int allSucceeded = 1;
     int i;
     HMODULE library;
     FARPROC found;
 
-    if (argc >= 2 && strcmp(argv[1], "--unattended") == 0) {
+    for (i = 0; argc >= 2 && i < (int)(sizeof modeOptions / sizeof modeOptions[0]); ++i)
+        if (strcmp(argv[1], modeOptions[i].option) == 0)
+            modeOption = i;
+    if (modeOption >= 0) {
         if (argc < 3) {
-            fprintf(stderr, "lumaro-call: --unattended needs a LOG (\"\" for none)\n");
+            fprintf(stderr, "lumaro-call: %s needs a LOG (\"\" for none)\n", modeOptions[modeOption].option);
             return Usage();
         }
-        unattendedLog = 2;
+        modeLog = 2;
         next = 3;
     }
     if (next >= argc)
@@ -367,9 +369,9 @@ int main(int argc, char** argv)
         return 3;
     }
     for (i = 0; i <= requestCount; ++i) {
-        /* The calls' exports, and SetNoticeModeW for --unattended after them. */
+        /* The calls' exports, and SetNoticeModeW for the mode's option after them. */
         const char* name = i < requestCount ? requests[i].export->name : "SetNoticeModeW";
-        if (i == requestCount && !unattendedLog)
+        if (i == requestCount && !modeLog)
             break;
         found = GetProcAddress(library, name);
         if (!found) {
@@ -380,8 +382,9 @@ int main(int argc, char** argv)
         if (i < requestCount)
             requests[i].function = (AnyExport)found;
         /* Before any call: a notice shown to nobody would wait for ever. */
-        else if (((SetNoticeModeWFunction)(AnyExport)found)(1, WideArgument(unattendedLog)) != 1) {
-            fprintf(stderr, "lumaro-call: --unattended: cannot log notices to %s; nothing called\n", argv[unattendedLog]);
+        else if (((SetNoticeModeWFunction)(AnyExport)found)(modeOptions[modeOption].mode, WideArgument(modeLog)) != 1) {
+            fprintf(stderr, "lumaro-call: %s: cannot log notices to %s; nothing called\n",
+                    modeOptions[modeOption].option, argv[modeLog]);
             FreeLibrary(library);
             return 1;
         }

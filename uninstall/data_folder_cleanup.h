@@ -1,4 +1,5 @@
-// Removes the parts of a data folder the user chose in the uninstall-options dialog.
+// Removes the parts of a data folder the user chose in the uninstall-options dialog, or
+// previews what that would remove.
 #pragma once
 #include <windows.h>
 
@@ -10,6 +11,13 @@ struct UninstallChoices {
     bool removeScripts;  // the folder "GateScripts" in the data folder
 };
 
-// Removes the chosen parts of `folder` (at most MAX_PATH - 1 characters); each failed or
-// refused step shows its notice and the next one runs.
-void CleanDataFolder(const wchar_t* folder, const UninstallChoices* choices);
+// Whether the steps remove, or only count what they would remove.
+enum class CleanMode { Remove, Preview };
+
+// Works on the chosen parts of `folder` (at most MAX_PATH - 1 characters), the DataDir value
+// read with `valueStatus` (anything but ERROR_SUCCESS refuses every chosen step). Each chosen
+// step writes one line to the notice log. To remove: each failed or refused step shows its
+// notice and the next one runs; the result is the number of steps that failed or were refused.
+// A preview opens and judges the folder as the removal does, removes nothing and shows
+// nothing; the result is the number of steps that would be refused.
+int CleanDataFolder(const wchar_t* folder, DWORD valueStatus, const UninstallChoices* choices, CleanMode mode);

@@ -162,8 +162,10 @@ DWORD RemoveHeldDataFolder(Walk* walk, DataFolder* data)
         return ERROR_DIRECTORY;  // a file named as the data folder stays
     }
     data->parentHeldIt = ParentHoldsIt(walk, data);
-    if (!data->parentHeldIt)
+    if (!data->parentHeldIt) {
+        LeaveEntry(walk, NULL, 0, StepStatus(walk, false));  // all of it stays
         return StepStatus(walk, false);
+    }
     HANDLE folder = data->folder;
     data->folder = INVALID_HANDLE_VALUE;
     return StepStatus(walk, RemoveOpenedEntry(walk, data->parent, data->path + data->name.at, data->name.chars, folder,

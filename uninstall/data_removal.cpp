@@ -2,6 +2,7 @@
 
 #include "library/data_dir.h"
 #include "library/exports.h"
+#include "library/notice.h"
 #include "uninstall/removal_lock.h"
 #include "uninstall/uninstall_errors.h"
 
@@ -21,20 +22,49 @@ bool ChoicesFromNumber(int number, UninstallChoices* choices)
     return true;
 }
 
-void RemoveChosenData(const UninstallChoices* choices)
+// A hive and how the log names its value.
+struct Hive {
+    HKEY key;
+    const wchar_t* value;
+};
+static const Hive kUserHive = {HKEY_CURRENT_USER, L"HKEY_CURRENT_USER\\Software\\Kestrane\\Lumaro\\DataDir"};
+static const Hive kMachineHive = {HKEY_LOCAL_MACHINE, L"HKEY_LOCAL_MACHINE\\Software\\Kestrane\\Lumaro\\DataDir"};
+
+// One hive's folder. A hive without the value has nothing to do and says so; a value that is
+// there but cannot be read refuses every chosen step. Only the machine hive's failure to read
+// is shown, as it always was; the user hive's is silent.
+static int CleanHive(const Hive& hive, const UninstallChoices* choices, CleanMode mode)
 {
-    // Each run has its own area: a second OK pressed while a notice of the first is open
-    // runs this again inside the first, which then goes on with its own folder.
-    RemovalTurn turn;
     wchar_t folder[MAX_PATH];
-    // Every failure in the user hive is silent (no key, no value, a value that cannot be
-    // read); the machine hive's is told.
-    if (ReadDataDir(HKEY_CURRENT_USER, folder) == ERROR_SUCCESS)
-        CleanDataFolder(folder, choices);
-    DWORD status = ReadDataDir(HKEY_LOCAL_MACHINE, folder);
-    ReportUninstallError(UninstallError::ReadMachineValue, status);
-    if (status == ERROR_SUCCESS)
-        CleanDataFolder(folder, choices);
+    DWORD status = ReadDataDir(hive.key, folder);
+    if (mode == CleanMode::Remove && hive.key == HKEY_LOCAL_MACHINE)
+        ReportUninstallError(UninstallError::ReadMachineValue, status);
+    if (status == ERROR_FILE_NOT_FOUND) {
+        wchar_t line[MAX_PATH];
+        wsprintfW(line, L"Nothing to do: no %s value", hive.value);  // at most 70 characters
+        LogNotice(line, mode == CleanMode::Remove ? L"Data removal" : L"Data preview");
+        return 0;
+    }
+    return CleanDataFolder(status == ERROR_SUCCESS ? folder : hive.value, status, choices, mode);
+}
+
+// Each run has its own areas: a second OK pressed while a notice of the first is open runs
+// this again inside the first, which then goes on with its own folder.
+static int CleanBothHives(const UninstallChoices* choices, CleanMode mode)
+{
+    RemovalTurn turn;
+    int failed = CleanHive(kUserHive, choices, mode);
+    return failed + CleanHive(kMachineHive, choices, mode);
+}
+
+int RemoveChosenData(const UninstallChoices* choices)
+{
+    return CleanBothHives(choices, CleanMode::Remove);
+}
+
+int PreviewChosenData(const UninstallChoices* choices)
+{
+    return CleanBothHives(choices, CleanMode::Preview);
 }
 
 extern "C" int __cdecl UninstRemoveData(int choices)
@@ -42,6 +72,13 @@ extern "C" int __cdecl UninstRemoveData(int choices)
     UninstallChoices chosen;
     if (!ChoicesFromNumber(choices, &chosen))
         return -1;  // nothing read, nothing removed
-    RemoveChosenData(&chosen);
-    return 0;
+    return RemoveChosenData(&chosen);
+}
+
+extern "C" int __cdecl UninstPreviewData(int choices)
+{
+    UninstallChoices chosen;
+    if (!ChoicesFromNumber(choices, &chosen))
+        return -1;  // nothing read
+    return PreviewChosenData(&chosen);
 }

@@ -1,5 +1,6 @@
 // The dialog's OK handling without the dialog: both hives' data folders, cleaned with one set
-// of choices. The dialog's OK and UninstRemoveData both come through here.
+// of choices, or previewed. The dialog's OK, UninstRemoveData and UninstPreviewData all come
+// through here.
 #pragma once
 #include "uninstall/data_folder_cleanup.h"
 
@@ -9,5 +10,11 @@
 bool ChoicesFromNumber(int number, UninstallChoices* choices);
 
 // Reads DataDir from the user hive and cleans that folder, then from the machine hive and
-// cleans that one, with the same choices; every failed step shows its notice.
-void RemoveChosenData(const UninstallChoices* choices);
+// cleans that one, with the same choices; every failed step shows its notice, every step
+// leaves its line in the notice log. The number of steps that failed or were refused, in both
+// hives; 0 when each did its work or had nothing to do (a hive without DataDir included).
+int RemoveChosenData(const UninstallChoices* choices);
+
+// The same road without removing anything or showing any notice: each step's line says what it
+// would remove. The number of steps that would be refused.
+int PreviewChosenData(const UninstallChoices* choices);

@@ -28,6 +28,17 @@ struct Level {
     ListBatch batch;
     HANDLE folder;
     bool all;  // everything in it went so far
+    // The step's place as it was before this level's name was added to it.
+    int placeChars;
+    bool placeCut;
+};
+
+// Where the walk is, as text for the log line only: the step's place and the names of the
+// folders entered below it. A name that does not fit is left out and the text marked cut.
+struct StepPlace {
+    wchar_t text[kStepPlaceChars];
+    int chars;
+    bool cut;
 };
 
 struct Walk {
@@ -36,6 +47,10 @@ struct Walk {
     HANDLE namedFolder;                // whose name folderName holds; NULL for none
     OneListed listed;                  // one entry asked for by name
     DWORD failure;                     // the step's first failure; ERROR_SUCCESS for none
+    DWORD latest;                      // the status of the entry at hand, for LeaveEntry
+    StepTally tally;
+    StepPlace place;
+    StepPlace firstLeft;  // empty until an entry stays
 };
 
 // Library-wide: the uninstall road runs one removal at a time, and a level a folder (1 KB
@@ -51,12 +66,96 @@ Walk* TheWalk()
 void BeginStep(Walk* walk)
 {
     walk->failure = ERROR_SUCCESS;
+    walk->latest = kItemStays;
+    walk->tally = StepTally();
+    walk->firstLeft.chars = 0;
+    walk->firstLeft.text[0] = 0;
 }
 
 void FailStep(Walk* walk, DWORD status)
 {
+    walk->latest = status != ERROR_SUCCESS ? status : kItemStays;
     if (walk->failure == ERROR_SUCCESS)
-        walk->failure = status != ERROR_SUCCESS ? status : kItemStays;
+        walk->failure = walk->latest;
+}
+
+// Room a place always keeps for the mark of a cut path.
+static const wchar_t kCutMark[] = L"\\...";
+static const int kCutMarkChars = 4;
+
+// Appends `chars` units of `text` to the place when they fit, with room left for the mark;
+// false, with the place as it was, when they do not.
+static bool AppendToPlace(StepPlace* place, const wchar_t* text, int chars)
+{
+    if (chars >= kStepPlaceChars - kCutMarkChars - place->chars)
+        return false;
+    for (int i = 0; i < chars; ++i)
+        place->text[place->chars++] = text[i];
+    place->text[place->chars] = 0;
+    return true;
+}
+
+void NameStepPlace(Walk* walk, const wchar_t* base, const wchar_t* name)
+{
+    StepPlace* place = &walk->place;
+    place->chars = 0;
+    place->text[0] = 0;
+    place->cut = !AppendToPlace(place, base, TextLength(base)) || !AppendToPlace(place, name, TextLength(name));
+}
+
+const StepTally& TallyOf(const Walk* walk)
+{
+    return walk->tally;
+}
+
+const wchar_t* FirstLeftPath(const Walk* walk)
+{
+    return walk->firstLeft.text;
+}
+
+// The walk goes one folder down, into `name`, or back up to where `level` began.
+static void EnterPlace(Walk* walk, Level* level, const WCHAR* name, int chars)
+{
+    StepPlace* place = &walk->place;
+    level->placeChars = place->chars;
+    level->placeCut = place->cut;
+    if (!place->cut && !(AppendToPlace(place, L"\\", 1) && AppendToPlace(place, name, chars))) {
+        place->chars = level->placeChars;
+        place->text[place->chars] = 0;
+        place->cut = true;
+    }
+}
+
+static void LeavePlace(Walk* walk, const Level* level)
+{
+    walk->place.chars = level->placeChars;
+    walk->place.text[level->placeChars] = 0;
+    walk->place.cut = level->placeCut;
+}
+
+void LeaveEntry(Walk* walk, const WCHAR* name, int chars, DWORD status)
+{
+    StepTally* tally = &walk->tally;
+    if (tally->left++ > 0)
+        return;
+    tally->firstLeftStatus = status != ERROR_SUCCESS ? status : kItemStays;
+    StepPlace* path = &walk->firstLeft;
+    CopyText(path->text, kStepPlaceChars, walk->place.text);  // always fits: the same size
+    path->chars = walk->place.chars;
+    int kept = path->chars;
+    if (walk->place.cut || (name != NULL && !(AppendToPlace(path, L"\\", 1) && AppendToPlace(path, name, chars)))) {
+        path->chars = kept;
+        for (int i = 0; i <= kCutMarkChars; ++i)  // always fits: every place keeps room for it
+            path->text[path->chars + i] = kCutMark[i];
+        path->chars += kCutMarkChars;
+    }
+}
+
+// Counts a file (or a link) marked for deletion, or that would be.
+static void CountFile(Walk* walk, const NtDirectoryEntry* listed)
+{
+    ++walk->tally.files;
+    walk->tally.bytes += static_cast<ULONGLONG>(listed->endOfFile.QuadPart);
 }
 
 DWORD StepStatus(const Walk* walk, bool done)
@@ -91,18 +190,20 @@ void CloseWalkHandle(Walk* walk, HANDLE handle)
 
 bool SameAsListed(const NtDirectoryEntry* listed, const EntryKind& kind)
 {
-    // Under Wine a host symlink is opened as its target (its tag reads 0): there the file id,
-    // and the reparse attribute the listing shows, are what tell a folder link apart. A file
-    // system without file ids lists 0; the other checks still hold there.
+    // Wine: a host symlink is opened as its target (its tag reads 0), so there the file id and
+    // the reparse attribute the listing shows are what tell a folder link apart; Windows opens
+    // the link itself, whose tag matches the listing's. Pinned by WalkRace's
+    // AFolderSwappedForALinkLeadsTheWalkNowhere. A file system without file ids lists 0; the
+    // other checks still hold there.
     return ((kind.attributes ^ listed->fileAttributes) & kKindAttributes) == 0 &&
            (listed->fileId.QuadPart == 0 || kind.id == listed->fileId.QuadPart) &&
            (!IsReparsePoint(listed->fileAttributes) || listed->eaSize == 0 || listed->eaSize == kind.reparseTag);
 }
 
-// Wine work-around: Wine 8's name query of a handle drops the trailing dots and blanks of its
-// last name ("a." reads "a", "b " reads "b"), as a Win32 path would; Windows gives the name as
-// it is. So a listed name ending in them is compared without them; the file id, already checked,
-// still ties the handle to the entry listed.
+// Wine: Wine 8's name query of a handle drops the trailing dots and blanks of its last name
+// ("a." reads "a", "b " reads "b"), as a Win32 path would; Windows gives the name as it is. So a
+// listed name ending in them is compared without them; the file id, already checked, still ties
+// the handle to the entry listed. Pinned by DeleteWalk's NamesWindowsWouldReadOtherwiseAreRemoved.
 static int NameCharsAsWineGivesThem(const WCHAR* listed, int chars, int givenChars)
 {
     int kept = chars;
@@ -111,10 +212,12 @@ static int NameCharsAsWineGivesThem(const WCHAR* listed, int chars, int givenCha
     return givenChars < chars && givenChars == kept ? kept : chars;
 }
 
-// Wine work-around: under Wine a host symlink to a file is listed as a plain file, with its
-// target's file id, and opened as its target; only the name its handle is known by (the
-// target's) gives it away. True when the handle `entry` is known by the name of `folder` and
-// the listed name. Asked only for entries that are not entered, once each, and once a folder.
+// Wine: a host symlink to a file is listed as a plain file, with its target's file id, and
+// opened as its target; only the name its handle is known by (the target's) gives it away.
+// Windows lists it as a reparse point and opens the link itself, so there the name always
+// matches. Pinned by DeleteWalk's AFileLinkIsNeverFollowed. True when the handle `entry` is
+// known by the name of `folder` and the listed name. Asked only for entries that are not
+// entered, once each, and once a folder.
 static bool NamedAsListed(Walk* walk, HANDLE folder, HANDLE entry, const NtDirectoryEntry* listed)
 {
     if (folder != walk->namedFolder) {
@@ -175,8 +278,10 @@ static void ClearBlockingAttributes(HANDLE handle, ULONG attributes)
 }
 
 // Deletes a file, or a link as itself, behind `handle` (closed here). A reparse point is
-// deleted only when its handle shows a tag, that is when the link itself was opened: under
-// Wine a link's handle is its target's, whose delete would reach the target. A file with more
+// deleted only when its handle shows a tag, that is when the link itself was opened. Wine: a
+// link's handle is its target's (tag 0), whose delete would reach the target, so the link stays
+// and the step fails; Windows opens and deletes the link itself. Pinned by SafeRemoval's
+// AFolderLinkIsNeverFollowed and DeleteWalk's AFileLinkIsNeverFollowed. A file with more
 // than one name gets its attributes back once its name is marked: they belong to the file all
 // its names share, and the other names stay; so does a file that stays.
 static bool DeleteAsItself(Walk* walk, HANDLE handle, const EntryKind& found)
@@ -229,10 +334,17 @@ static bool RemoveFolderTree(Walk* walk, HANDLE top, ULONG topAttributes)
     for (;;) {
         const NtDirectoryEntry* entry = NextEntry(walk, level);
         if (!entry) {  // the folder is done: it goes when its handle closes, if all it held went
+            if (level->all)
+                walk->latest = kItemStays;
             bool removed = level->all && Succeeded(walk, MarkDeleted(level->folder));
+            if (removed)
+                ++walk->tally.folders;
+            else
+                LeaveEntry(walk, NULL, 0, walk->latest);  // the folder itself stays
             CloseWalkHandle(walk, level->folder);
             if (level == walk->levels)
                 return removed;
+            LeavePlace(walk, level);
             --level;
             if (!removed)
                 level->all = false;
@@ -240,9 +352,11 @@ static bool RemoveFolderTree(Walk* walk, HANDLE top, ULONG topAttributes)
         }
         if (IsDotEntry(entry))
             continue;
+        walk->latest = kItemStays;
         EntryKind found;
         HANDLE handle = OpenListedEntry(walk, level->folder, entry, &found);
         if (handle == INVALID_HANDLE_VALUE) {
+            LeaveEntry(walk, entry->fileName, EntryNameChars(entry), walk->latest);
             level->all = false;  // gone meanwhile, in use, or not what was listed: left
             continue;
         }
@@ -250,15 +364,21 @@ static bool RemoveFolderTree(Walk* walk, HANDLE top, ULONG topAttributes)
             if (level == walk->levels + kMaxDepth) {
                 CloseWalkHandle(walk, handle);
                 FailStep(walk, ERROR_FILENAME_EXCED_RANGE);
+                LeaveEntry(walk, entry->fileName, EntryNameChars(entry), walk->latest);
                 level->all = false;
                 continue;
             }
             ClearBlockingAttributes(handle, found.attributes);
+            EnterPlace(walk, level + 1, entry->fileName, EntryNameChars(entry));
             StartLevel(++level, handle);
             continue;
         }
-        if (!DeleteAsItself(walk, handle, found))
+        if (DeleteAsItself(walk, handle, found)) {
+            CountFile(walk, entry);
+        } else {
+            LeaveEntry(walk, entry->fileName, EntryNameChars(entry), walk->latest);
             level->all = false;
+        }
     }
 }
 
@@ -269,27 +389,55 @@ bool StillListed(Walk* walk, HANDLE folder, const WCHAR* name, int chars)
 
 bool RemoveOpenedEntry(Walk* walk, HANDLE folder, const WCHAR* name, int chars, HANDLE entry, const EntryKind& kind)
 {
-    bool removed = IsPlainFolder(kind.attributes) ? RemoveFolderTree(walk, entry, kind.attributes)
-                                                  : DeleteAsItself(walk, entry, kind);
-    return removed && !StillListed(walk, folder, name, chars);
+    bool tree = IsPlainFolder(kind.attributes);
+    bool removed = tree ? RemoveFolderTree(walk, entry, kind.attributes) : DeleteAsItself(walk, entry, kind);
+    if (!tree && removed)
+        ++walk->tally.files;  // a link, or a file named where a folder was
+    if (removed && StillListed(walk, folder, name, chars)) {
+        --(tree ? walk->tally.folders : walk->tally.files);  // counted, but its name is back or never went
+        LeaveEntry(walk, NULL, 0, kItemStays);
+        return false;
+    }
+    if (!tree && !removed)
+        LeaveEntry(walk, NULL, 0, walk->latest);
+    return removed;
+}
+
+// Starts the step on the entry `name` of `folder`: its listing into walk->listed. ERROR_SUCCESS
+// when there is one to work on; ERROR_FILE_NOT_FOUND when there is none; ERROR_DIRECTORY when
+// it is a file and `foldersOnly` (it stays); otherwise the listing's failure. What stays is
+// counted.
+static DWORD StartEntryStep(Walk* walk, HANDLE folder, const wchar_t* name, bool foldersOnly)
+{
+    BeginStep(walk);
+    NTSTATUS status = ListOne(folder, name, TextLength(name), &walk->listed);
+    if (status == kStatusNoSuchFile)
+        return ERROR_FILE_NOT_FOUND;
+    DWORD result = Win32Status(status);
+    if (NT_SUCCESS(status) && foldersOnly && !IsFolder(walk->listed.Entry()->fileAttributes))
+        result = ERROR_DIRECTORY;
+    else if (NT_SUCCESS(status))
+        return ERROR_SUCCESS;
+    FailStep(walk, result);
+    LeaveEntry(walk, NULL, 0, result);
+    return result;
 }
 
 DWORD RemoveEntry(Walk* walk, HANDLE folder, const wchar_t* name, bool foldersOnly)
 {
-    BeginStep(walk);
+    DWORD started = StartEntryStep(walk, folder, name, foldersOnly);
+    if (started != ERROR_SUCCESS)
+        return started;
     int chars = TextLength(name);
-    NTSTATUS status = ListOne(folder, name, chars, &walk->listed);
-    if (status == kStatusNoSuchFile)
-        return ERROR_FILE_NOT_FOUND;
-    if (!Succeeded(walk, status))
-        return StepStatus(walk, false);
     const NtDirectoryEntry* listed = walk->listed.Entry();
-    if (foldersOnly && !IsFolder(listed->fileAttributes))
-        return ERROR_DIRECTORY;  // it stays
     EntryKind found;
     HANDLE entry = OpenListedEntry(walk, folder, listed, &found);
+    if (entry == INVALID_HANDLE_VALUE) {
+        LeaveEntry(walk, NULL, 0, walk->latest);
+        return StepStatus(walk, false);
+    }
     // Asked after the removal by the name it was found by: the same filter finds what is left.
-    return StepStatus(walk, entry != INVALID_HANDLE_VALUE && RemoveOpenedEntry(walk, folder, name, chars, entry, found));
+    return StepStatus(walk, RemoveOpenedEntry(walk, folder, name, chars, entry, found));
 }
 
 // True when the long name ends in ".ini", in any case; the short name is never looked at.
@@ -308,10 +456,110 @@ DWORD RemoveIniFiles(Walk* walk, HANDLE folder)
     while (const NtDirectoryEntry* entry = NextEntry(walk, level)) {
         if (IsFolder(entry->fileAttributes) || !HasIniExtension(entry))
             continue;
+        walk->latest = kItemStays;
         EntryKind found;
         HANDLE handle = OpenListedEntry(walk, folder, entry, &found);
-        if (handle == INVALID_HANDLE_VALUE || !DeleteAsItself(walk, handle, found))
+        if (handle != INVALID_HANDLE_VALUE && DeleteAsItself(walk, handle, found)) {
+            CountFile(walk, entry);
+        } else {
+            LeaveEntry(walk, entry->fileName, EntryNameChars(entry), walk->latest);
             level->all = false;
+        }
     }
+    if (!level->all && TallyOf(walk).left == 0)
+        LeaveEntry(walk, NULL, 0, walk->latest);  // the folder could not be listed to its end
+    return StepStatus(walk, level->all);
+}
+
+// A folder of the preview is opened only to be listed.
+static const ACCESS_MASK kListAccess = FILE_LIST_DIRECTORY | FILE_READ_ATTRIBUTES | FILE_TRAVERSE;
+
+// Counts the plain folder `top` with all it holds, as RemoveFolderTree would remove it: each
+// plain folder entered (opened as listed), everything else counted as a file from its listing.
+// `top` is closed here only when `ownTop`.
+static void TallyFolderTree(Walk* walk, HANDLE top, bool ownTop)
+{
+    Level* level = walk->levels;
+    StartLevel(level, top);
+    for (;;) {
+        const NtDirectoryEntry* entry = NextEntry(walk, level);
+        if (!entry) {
+            if (level->all)
+                ++walk->tally.folders;
+            else
+                LeaveEntry(walk, NULL, 0, walk->latest);  // not all of it could be read: it would stay
+            if (level == walk->levels) {
+                if (ownTop)
+                    CloseWalkHandle(walk, top);
+                return;
+            }
+            bool all = level->all;
+            CloseWalkHandle(walk, level->folder);
+            LeavePlace(walk, level);
+            --level;
+            if (!all)
+                level->all = false;  // a folder that stays keeps its parent
+            continue;
+        }
+        if (IsDotEntry(entry))
+            continue;
+        if (!IsPlainFolder(entry->fileAttributes)) {
+            CountFile(walk, entry);
+            continue;
+        }
+        HANDLE handle;
+        EntryKind found;
+        bool tooDeep = level == walk->levels + kMaxDepth;  // for the removal too
+        if (tooDeep)
+            FailStep(walk, ERROR_FILENAME_EXCED_RANGE);
+        if (tooDeep || !Succeeded(walk, OpenAsListed(walk, level->folder, entry, kListAccess, &handle, &found))) {
+            LeaveEntry(walk, entry->fileName, EntryNameChars(entry), walk->latest);
+            level->all = false;
+            continue;
+        }
+        EnterPlace(walk, level + 1, entry->fileName, EntryNameChars(entry));
+        StartLevel(++level, handle);
+    }
+}
+
+void TallyHeldFolder(Walk* walk, HANDLE folder, ULONG attributes)
+{
+    BeginStep(walk);
+    if (IsPlainFolder(attributes))
+        TallyFolderTree(walk, folder, false);
+    else
+        ++walk->tally.files;  // a link, gone as itself
+}
+
+DWORD TallyEntry(Walk* walk, HANDLE folder, const wchar_t* name, bool foldersOnly)
+{
+    DWORD started = StartEntryStep(walk, folder, name, foldersOnly);
+    if (started != ERROR_SUCCESS)
+        return started;
+    const NtDirectoryEntry* listed = walk->listed.Entry();
+    if (!IsPlainFolder(listed->fileAttributes)) {
+        CountFile(walk, listed);  // a link, gone as itself
+        return ERROR_SUCCESS;
+    }
+    HANDLE entry;
+    EntryKind found;
+    if (!Succeeded(walk, OpenAsListed(walk, folder, listed, kListAccess, &entry, &found))) {
+        LeaveEntry(walk, NULL, 0, walk->latest);
+        return StepStatus(walk, false);
+    }
+    TallyFolderTree(walk, entry, true);
+    return StepStatus(walk, TallyOf(walk).left == 0);
+}
+
+DWORD TallyIniFiles(Walk* walk, HANDLE folder)
+{
+    BeginStep(walk);
+    Level* level = walk->levels;
+    StartLevel(level, folder);
+    while (const NtDirectoryEntry* entry = NextEntry(walk, level))
+        if (!IsFolder(entry->fileAttributes) && HasIniExtension(entry))
+            CountFile(walk, entry);
+    if (!level->all)
+        LeaveEntry(walk, NULL, 0, walk->latest);
     return StepStatus(walk, level->all);
 }

@@ -8,12 +8,38 @@
 #include "uninstall/nt_file.h"
 
 // The walk's state for one removal: a level a folder, the names of the last handles asked,
-// the step's first failure. One instance, used under the removal lock (uninstall/removal_lock.h).
+// the step's first failure and its tally. One instance, used under the removal lock
+// (uninstall/removal_lock.h).
 struct Walk;
 Walk* TheWalk();
 
-// Starts a step: no failure yet.
+// What one step did, counted by the walk that does it as it goes (no second pass): what went
+// (or, for a preview, what would go) and what stays. A link counts as a file.
+struct StepTally {
+    ULONG files, folders;  // marked for deletion, the step's own folder included
+    ULONGLONG bytes;       // the files' sizes as their folders listed them
+    ULONG left;            // entries that stay, the folders kept by what they hold included
+    DWORD firstLeftStatus; // the Win32 status of the first entry that stayed
+};
+
+// Room for the full path of the first entry that stayed; a longer one is cut and ends in "...".
+const int kStepPlaceChars = 1024;
+
+// Starts a step: no failure yet, nothing counted.
 void BeginStep(Walk* walk);
+
+// Names the place the next step works on, `base` and `name` joined ("X:\a\Lumaro",
+// "\\Sites"): the first entry that stays is told by its path below it. Only for the log;
+// nothing is ever opened by it.
+void NameStepPlace(Walk* walk, const wchar_t* base, const wchar_t* name);
+
+// The step's tally, and the full path of the first entry that stayed (empty when none did).
+const StepTally& TallyOf(const Walk* walk);
+const wchar_t* FirstLeftPath(const Walk* walk);
+
+// Counts an entry that stays: `name` (`chars` long) inside the folder the walk is in, or the
+// step's place itself when `name` is NULL. The first one is remembered with `status`.
+void LeaveEntry(Walk* walk, const WCHAR* name, int chars, DWORD status);
 
 // Records the step's failure, a Win32 status; the first one is kept.
 void FailStep(Walk* walk, DWORD status);
@@ -79,3 +105,17 @@ DWORD RemoveEntry(Walk* walk, HANDLE folder, const wchar_t* name, bool foldersOn
 // ".ini", in any case, as Windows' own "*.ini" matches a long name; never a folder, never a
 // name that matches only through its short form. ERROR_SUCCESS also when nothing matched.
 DWORD RemoveIniFiles(Walk* walk, HANDLE folder);
+
+// The preview's twins of the removals above: the same entries found the same way, counted into
+// the step's tally as what would go, and nothing opened but the folders, only to list them
+// (a file's size comes from its listing). What cannot be listed is counted as left.
+
+// The held data folder `folder` (not closed here), of `attributes`: a plain folder with all it
+// holds, a link as itself.
+void TallyHeldFolder(Walk* walk, HANDLE folder, ULONG attributes);
+
+// As RemoveEntry, with the same results for what is missing and what is a file.
+DWORD TallyEntry(Walk* walk, HANDLE folder, const wchar_t* name, bool foldersOnly);
+
+// As RemoveIniFiles.
+DWORD TallyIniFiles(Walk* walk, HANDLE folder);

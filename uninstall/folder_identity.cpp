@@ -80,8 +80,9 @@ struct ObjectName {
     wchar_t* text;
 };
 
-// The object's name, where it is a drive path: Wine answers "\??\C:\..." at any length;
+// The object's name, where it is a drive path. Wine: it answers "\??\C:\..." at any length;
 // Windows answers with a device name ("\Device\HarddiskVolume2\..."), which is not taken.
+// Pinned by SystemFolders' ALinkAboveTheDataFolderIntoTheWindowsFolderPastMaxPathIsRefused.
 static bool NameOfObject(HANDLE handle, wchar_t* resolved)
 {
     union {
@@ -98,8 +99,9 @@ static bool NameOfObject(HANDLE handle, wchar_t* resolved)
     return ResolvePathSteps(text, resolved, kPathChars);
 }
 
-// GetFinalPathNameByHandleW came with Vista, and Wine's fails past MAX_PATH, where its
-// NtQueryObject still answers.
+// GetFinalPathNameByHandleW came with Vista. Wine: it fails past MAX_PATH (error 234), where
+// its NtQueryObject still answers; Windows answers at any length. Pinned by SystemFolders'
+// ALinkAboveTheDataFolderIntoTheWindowsFolderPastMaxPathIsRefused.
 bool RealLocationOf(HANDLE handle, wchar_t* resolved)
 {
     FinalPathName finalPathName =

@@ -23,9 +23,10 @@ HANDLE OpenToIdentify(const wchar_t* path);
 // system gives no file id.
 bool IdentityOf(HANDLE handle, FolderIdentity* identity);
 
-// The file id alone (the volume's file index), which Wine reads far faster than the volume's
-// serial: a first comparison, to be confirmed by the whole identity where two ids agree.
-// False when it cannot be read or is zero.
+// The file id alone (the volume's file index): a first comparison, to be confirmed by the
+// whole identity where two ids agree. Wine: it reads the id far faster than the volume's
+// serial; Windows reads both alike, and the answer is the same on both (no test tells them
+// apart: the refused-folder tests judge through it). False when it cannot be read or is zero.
 bool FileIndexOf(HANDLE handle, ULONGLONG* index);
 
 // Writes into `real` (kRealLocationChars) where the folder of `handle` really lies, in the form

@@ -46,7 +46,7 @@ inline int EntryNameChars(const NtDirectoryEntry* entry)
 // What an open entry is, read on its own handle.
 struct EntryKind {
     ULONG attributes;
-    ULONG reparseTag;  // 0 when not a reparse point, and under Wine for every link (it opens the target)
+    ULONG reparseTag;  // 0 when not a reparse point; Wine: 0 for every link too (see DeleteAsItself)
     LONGLONG id;       // the file id; 0 on a file system without ids
 };
 
@@ -72,7 +72,9 @@ NTSTATUS ReadLinkCount(HANDLE file, ULONG* links);
 NTSTATUS WriteAttributes(HANDLE entry, ULONG attributes);
 
 // Marks the entry for deletion: it goes when its last handle closes; a folder must be empty
-// by then. (An immediate delete, FileDispositionInformationEx, is missing from Wine 8.)
+// by then. Wine: Wine 8 has no immediate delete (FileDispositionInformationEx, 0xC0000002),
+// which Windows 10 offers, so the delete on close serves both. Pinned by DeleteWalk's
+// ReadOnlyHiddenAndSystemEntriesAreRemoved and AChainOfAThousandFoldersGoesWhole.
 NTSTATUS MarkDeleted(HANDLE entry);
 
 // The name the system knows an open entry by: the object manager's full name.

@@ -46,7 +46,7 @@ static void RemoveCheckedData(HWND dialog)
 {
     UninstallChoices choices = {IsChecked(dialog, IDC_REMOVE_ALL), IsChecked(dialog, IDC_REMOVE_INI),
                                 IsChecked(dialog, IDC_REMOVE_SCRIPTS)};
-    RemoveChosenData(&choices);
+    RemoveChosenData(&choices);  // the dialog returns 0 after OK whatever the steps did; the log tells them
 }
 
 // Notices shown during OK have no owner, so the dialog stays usable meanwhile: a second OK

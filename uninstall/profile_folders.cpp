@@ -53,7 +53,7 @@ void AddProfileFolders(RefusedFolders* set)
         own[0] = 0;
     HKEY list;
     if (RegOpenKeyExW(HKEY_LOCAL_MACHINE, kProfileListKey, 0, KEY_READ | KEY_WOW64_64KEY, &list) != ERROR_SUCCESS)
-        return;  // no profiles listed (Windows 9x, a bare Wine): the known folders still stand
+        return;  // no profiles listed (a Windows without the key, 9x): the known folders still stand
     wchar_t profiles[MAX_PATH];
     if (ReadFolderValue(list, L"ProfilesDirectory", profiles))
         AddRefusedFolder(set, profiles, RefusedKind::Itself);

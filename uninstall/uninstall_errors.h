@@ -16,6 +16,7 @@ enum class UninstallError : UINT {
 // Shows the message of `error` as a notice (no owner, no caption, no icon, OK only) unless
 // `status` is ERROR_SUCCESS, and returns once the user closed it. This is where "missing"
 // meets "failed": a DataDir or an item that is not there (ERROR_FILE_NOT_FOUND) shows the
-// same notice as one that could not be read or removed, as the uninstaller always did. The
+// same notice as one that could not be read or removed: the user is told the step did not
+// happen, whatever the reason. The
 // box shows the message alone; the notice log's line names `status` after it.
 void ReportUninstallError(UninstallError error, DWORD status);

@@ -4,5 +4,6 @@
 
 bool BenchDllSize();
 bool BenchDataFolderRemoval(int runs);
+bool BenchDataFolderPreview(int runs);
 bool BenchUnRegisterAll(int runs);
 bool BenchFolderChain(int runs);

@@ -17,6 +17,7 @@
 #include "bench_parts.h"
 #include "bench_timing.h"
 #include "lumaro_dll.h"
+#include "process_start.h"
 #include "registry_fixture.h"
 #include "resources/resource.h"
 #include "scratch_folder.h"
@@ -97,10 +98,9 @@ double HostRemove(const std::string& path)
     startup.cb = sizeof startup;
     PROCESS_INFORMATION process;
     double start = Now();
-    if (!CreateProcessA("\\\\?\\unix\\bin\\rm", &command[0], NULL, NULL, FALSE, 0, NULL, NULL, &startup, &process))
+    if (!StartProcessA("\\\\?\\unix\\bin\\rm", &command[0], FALSE, 0, &startup, &process))
         return -1;
-    CloseHandle(process.hThread);
-    CloseHandle(process.hProcess);
+    // Nothing is closed: Wine opens no handles for a Unix process and leaves `process` undefined.
     for (int tries = 0; tries < 60000 && !Gone(path); ++tries)
         Sleep(1);
     return Gone(path) ? Now() - start : -1;
@@ -188,5 +188,64 @@ bool BenchDataFolderRemoval(int runs)
     printf("    for information: the host's rm -rf of the same tree  %8.4f s (dialog / rm %.1f)\n", Median(host),
            figures.LibraryMedian() / Median(host));
     PrintRuns("rm -rf", host);
+    return true;
+}
+
+// (e) UninstPreviewData(1) of the same tree against UninstRemoveData(1) removing it: a preview
+// lists every folder but opens no file and deletes nothing, so it should cost at most half the
+// removal. Both run unattended (no notice for the machine hive, which names no folder); the
+// preview's tree is made once and must be whole after every run.
+bool BenchDataFolderPreview(int runs)
+{
+    ScratchFolder scratch("data-preview");
+    const std::string previewRoot = scratch / "preview";
+    const std::string removalRoot = scratch / "removal";
+    const std::string previewData = BuildDataTree(previewRoot);
+    if (previewData.empty() || LumaroFunction<NoticeModeExportA>("SetNoticeMode")(1, NULL) != 1) {
+        printf("(e) the preview's tree or the unattended mode could not be set up\n");
+        return false;
+    }
+    ChoicesExport preview = LumaroFunction<ChoicesExport>("UninstPreviewData");
+    ChoicesExport remove = LumaroFunction<ChoicesExport>("UninstRemoveData");
+    const std::string lastFile = previewData + "\\folder" + std::to_string(kFolders - 1) + "\\file" +
+                                 std::to_string(kFilesPerFolder - 1) + ".dat";
+
+    BenchSide previewSide = [&]() -> double {
+        ClearBothHives();
+        SetDataDirA(HKEY_CURRENT_USER, previewData);
+        double start = Now();
+        int result = preview(1);
+        double seconds = Now() - start;
+        if (result != 0 || Gone(lastFile)) {
+            printf("    the preview did not leave the tree whole (result %d)\n", result);
+            return -1;
+        }
+        return seconds;
+    };
+    BenchSide removalSide = [&]() -> double {
+        std::string data = BuildDataTree(removalRoot);
+        if (data.empty())
+            return -1;
+        ClearBothHives();
+        SetDataDirA(HKEY_CURRENT_USER, data);
+        double start = Now();
+        int result = remove(1);
+        double seconds = Now() - start;
+        if (result != 0 || !Gone(removalRoot + "\\Kestrane")) {
+            printf("    the removal did not remove the tree (result %d)\n", result);
+            return -1;
+        }
+        RemoveTree(removalRoot);
+        return seconds;
+    };
+
+    printf("(e) preview of the data folder of %d small files in %d folders, against its removal\n",
+           kFolders * kFilesPerFolder, kFolders);
+    SideBySide figures = RunSideBySide(runs, previewSide, removalSide);
+    ClearBothHives();
+    LumaroFunction<NoticeModeExportA>("SetNoticeMode")(0, NULL);
+    if (!figures.ok)
+        return false;
+    PrintSideBySide(figures, "UninstPreviewData(1)", "preview", "UninstRemoveData(1) of the same tree", "at most 0.5");
     return true;
 }

@@ -15,6 +15,7 @@
 #include "bench_timing.h"
 #include "files.h"
 #include "lumaro_dll.h"
+#include "process_start.h"
 #include "scratch_folder.h"
 #include "ui_driver.h"
 
@@ -91,7 +92,7 @@ int UnregisterWithRegsvr32(const std::vector<std::string>& paths)
         STARTUPINFOA startup = {};
         startup.cb = sizeof startup;
         PROCESS_INFORMATION process = {};
-        if (!CreateProcessA(program.c_str(), &line[0], NULL, NULL, FALSE, 0, NULL, NULL, &startup, &process))
+        if (!StartProcessA(program.c_str(), &line[0], FALSE, 0, &startup, &process))
             continue;
         WaitForSingleObject(process.hProcess, INFINITE);
         DWORD exitCode = 1;

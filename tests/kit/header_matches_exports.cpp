@@ -10,24 +10,12 @@
 #define SAME_TYPE(type, function) \
     static_assert(std::is_same<type, decltype(&function)>::value, #type " must match " #function)
 
-SAME_TYPE(SetNoticeModeFunction, SetNoticeMode);
-SAME_TYPE(SetNoticeModeWFunction, SetNoticeModeW);
-SAME_TYPE(UninstInitializeFunction, UninstInitialize);
-SAME_TYPE(UninstUnInitializeFunction, UninstUnInitialize);
-SAME_TYPE(TestDialogFunction, TestDialog);
-SAME_TYPE(UninstRemoveDataFunction, UninstRemoveData);
-SAME_TYPE(RegisterAllFunction, RegisterAll);
-SAME_TYPE(RegisterFunction, Register);
-SAME_TYPE(UnRegisterAllFunction, UnRegisterAll);
-SAME_TYPE(UnRegisterFunction, UnRegister);
-SAME_TYPE(StubRegisterSSLFunction, StubRegisterSSL);
-SAME_TYPE(InstallBrowserIntegrationFunction, InstallBrowserIntegration);
-SAME_TYPE(RegisterAllWFunction, RegisterAllW);
-SAME_TYPE(RegisterWFunction, RegisterW);
-SAME_TYPE(UnRegisterAllWFunction, UnRegisterAllW);
-SAME_TYPE(UnRegisterWFunction, UnRegisterW);
-SAME_TYPE(InstallBrowserIntegrationWFunction, InstallBrowserIntegrationW);
-SAME_TYPE(UpdateShellFunction, UpdateShell);
-SAME_TYPE(GetCurrentUserNameFunction, GetCurrentUserName);
-SAME_TYPE(GetCurrentUserNameWFunction, GetCurrentUserNameW);
-SAME_TYPE(StubUnRegisterServerFunction, LumaroStubUnRegisterServer);
+// Every export of the one list (library/export_table.h) has its type in the header, named
+// for it; the stub's is named for the function it stands for.
+#define LUMARO_EXPORT(name, arguments, success) SAME_TYPE(name##Function, name);
+#define LUMARO_STUB_EXPORT(name, arguments, success) SAME_TYPE(StubUnRegisterServerFunction, name);
+#define LUMARO_ACTION(name)
+#include "library/export_table.h"
+#undef LUMARO_EXPORT
+#undef LUMARO_STUB_EXPORT
+#undef LUMARO_ACTION

@@ -8,6 +8,8 @@
 #include <gtest/gtest.h>
 
 #include "lumaro_dll.h"
+#include "process_start.h"
+#include "registry_fixture.h"
 #include "scratch_folder.h"
 #include "text_forms.h"
 
@@ -41,8 +43,7 @@ Run RunLumaroCall(const std::string& arguments)
     PROCESS_INFORMATION process = {};
     std::string program = TestProgramFolder() + "..\\lumaro-call.exe";
     std::wstring commandLine = FromUtf8("\"" + program + "\"" + (arguments.empty() ? "" : " " + arguments));
-    BOOL started = CreateProcessW(FromUtf8(program).c_str(), &commandLine[0], NULL, NULL, TRUE, 0, NULL, NULL,
-                                  &startup, &process);
+    BOOL started = StartProcessW(FromUtf8(program).c_str(), &commandLine[0], TRUE, 0, &startup, &process);
     CloseHandle(writeEnd);  // the child holds the only write end now: reading ends when it exits
     if (!started) {
         ADD_FAILURE() << "cannot start " << program << " (error " << GetLastError() << ")";
@@ -135,6 +136,7 @@ TEST(LumaroCall, CallsTheNamedExportAndPrintsItsResult)
         // Results that mean failure: exit status 1.
         {"UninstRemoveData 8", 1, "UninstRemoveData: -1\n", false},  // refused before anything is read
         {"UninstRemoveData -2147483648", 1, "UninstRemoveData: -1\n", false},  // the smallest int
+        {"UninstPreviewData 8", 1, "UninstPreviewData: -1\n", false},
         {"SetNoticeMode 99 \"\"", 1, "SetNoticeMode: 0\n", false},  // an unknown mode
         {"SetNoticeModeW 99 \"\"", 1, "SetNoticeModeW: 0\n", false},
         // One failure among successes is enough; --unattended "" silences the notice without a log.
@@ -145,14 +147,39 @@ TEST(LumaroCall, CallsTheNamedExportAndPrintsItsResult)
         Expect(one);
 }
 
+// The removal's and the preview's result is the number of steps that failed or would be
+// refused: any but 0 exits with 1. A DataDir that is no full path is refused before anything is
+// opened; a hive without one has nothing to do.
+TEST(LumaroCall, ARemovalWithAStepThatDidNotRunExitsWithOne)
+{
+    RequireSandbox();
+    const struct {
+        const char* dataDir;  // in the user hive; NULL for none
+        DWORD exitCode;
+        const char* output;
+    } cases[] = {
+        {NULL, 0, "UninstRemoveData: 0\nUninstPreviewData: 0\n"},
+        {"relative\\Kestrane\\Lumaro", 1, "UninstRemoveData: 1\nUninstPreviewData: 1\n"},
+    };
+    for (const auto& c : cases) {
+        ClearBothHives();
+        if (c.dataDir)
+            SetDataDirA(HKEY_CURRENT_USER, c.dataDir);
+        Expect({"--unattended \"\" UninstRemoveData 4 -- UninstPreviewData 4", c.exitCode, c.output, false});
+    }
+    ClearBothHives();
+}
+
 TEST(LumaroCall, RefusesWhatItCannotCall)
 {
     const std::string numberError = "lumaro-call: NUMBER must be a decimal number from -2147483648 to 2147483647, not ";
     const std::string windowError = "lumaro-call: WINDOW must be a number (0 for no owner window), not ";
     const std::vector<Case> cases = {
-        {"", 2, "usage: lumaro-call [--unattended LOG] EXPORT [ARGUMENT...]", true},
+        {"", 2, "usage: lumaro-call [--unattended LOG | --failures-only LOG] EXPORT [ARGUMENT...]", true},
         {"--unattended", 2, "lumaro-call: --unattended needs a LOG", true},
-        {"--unattended \"\"", 2, "usage: lumaro-call [--unattended LOG]", true},  // and no call
+        {"--unattended \"\"", 2, "usage: lumaro-call [--unattended LOG", true},  // and no call
+        {"--failures-only", 2, "lumaro-call: --failures-only needs a LOG", true},
+        {"--failures-only \"\"", 2, "usage: lumaro-call [--unattended LOG", true},
         {"NoSuchExport", 3, "lumaro-call: unknown export NoSuchExport\n", true},
         {"uninstuninitialize", 3, "lumaro-call: unknown export uninstuninitialize\n", true},  // names are exact
         {"UninstUnInitialize extra", 2, "usage: lumaro-call UninstUnInitialize\n", false},
@@ -236,8 +263,23 @@ TEST(LumaroCall, SeveralCallsShareOneLoadOfTheLibrary)
             << content;
     }
     const std::string unwritable = folder / "no such folder\\notices.log";
-    Expect({"--unattended \"" + unwritable + "\" StubUnRegisterServer a b c", 1,
-            "lumaro-call: --unattended: cannot log notices to " + unwritable + "; nothing called\n", false});
+    for (const char* option : {"--unattended", "--failures-only"})
+        Expect({std::string(option) + " \"" + unwritable + "\" StubUnRegisterServer a b c", 1,
+                "lumaro-call: " + std::string(option) + ": cannot log notices to " + unwritable + "; nothing called\n",
+                false});
+
+    // --failures-only shows a notice of a failure only: a registered library is logged, no box
+    // waits (one would time the run out).
+    const std::string registering = TestProgramFolder() + "fakes\\fake_self_registering.dll";
+    const std::string failuresLog = folder / "failures.log";
+    Expect({"--failures-only \"" + failuresLog + "\" Register \"" + registering + "\"", 0, "Register: 1\n", false});
+    HANDLE file = CreateFileA(failuresLog.c_str(), GENERIC_READ, FILE_SHARE_READ, NULL, OPEN_EXISTING, 0, NULL);
+    ASSERT_NE(file, INVALID_HANDLE_VALUE) << "--failures-only named no log";
+    char content[1024] = "";
+    DWORD got = 0;
+    ReadFile(file, content, sizeof content - 1, &got, NULL);
+    CloseHandle(file);
+    EXPECT_NE(std::string(content, got).find(registering + " Successfully Registered!"), std::string::npos) << content;
     Expect({"UninstRemoveData 8 -- StubUnRegisterServer a b c", 1, "UninstRemoveData: -1\nStubUnRegisterServer: 1\n",
             false});
     std::string sixtyFourLines;

@@ -9,6 +9,7 @@
     CHECK(UninstUnInitialize);          \
     CHECK(TestDialog);                  \
     CHECK(UninstRemoveData);            \
+    CHECK(UninstPreviewData);           \
     CHECK(RegisterAll);                 \
     CHECK(Register);                    \
     CHECK(UnRegisterAll);               \

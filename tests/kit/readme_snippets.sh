@@ -87,8 +87,8 @@ for document in README.md docs/reference.md docs/installers.md CONTRIBUTING.md; 
             RegisterAll "$windows\\list.ini" >"$block.log" 2>&1 || { cat "$block.log"; fail "RegisterAll of the README's list failed"; }
         # One failure notice per entry, in order: none of the listed libraries is here.
         sed -n 's/^FILE[0-9]*=\(.*\)$/\1 Did Not Successfully Register /p' "$block" | tr -d '\r' >"$work/list.expected"
-        # Each line names the failure's status after the text; which one depends on the folders.
-        cut -f3 "$work/list.log" | tr -d '\r' | sed 's/ (HRESULT 0x[0-9A-F]\{8\})$//' >"$work/list.logged"
+        # Each line names the failure's stage and status after the text; which depends on the folders.
+        cut -f3 "$work/list.log" | tr -d '\r' | sed 's/ (not found: error [23])$//' >"$work/list.logged"
         [ -s "$work/list.expected" ] && cmp -s "$work/list.expected" "$work/list.logged" ||
             { cat "$work/list.log"; fail "RegisterAll did not walk the README's list as it says"; }
         ;;

@@ -9,7 +9,6 @@
 #include <gtest/gtest.h>
 
 #include "lumaro_dll.h"
-#include "ui_driver.h"
 
 namespace {
 
@@ -54,25 +53,20 @@ std::vector<std::string> ExportedNames(HMODULE module)
     return names;
 }
 
-DWORD WINAPI ThreadThatEndsAtOnce(LPVOID)
-{
-    return 0;
-}
-
 }  // namespace
 
 TEST(Image, ExportsExactlyTheNamesOfTheInterface)
 {
+    // The stub only under its decorated name, never the plain one; the custom actions stdcall
+    // under their plain names: the installer looks up what its CustomAction table says.
     std::vector<std::string> expected = {
-        "GetCurrentUserName", "InstallBrowserIntegration", "StubRegisterSSL", "TestDialog",
-        "UninstInitialize",   "UninstUnInitialize",        "UpdateShell",     "RegisterAll",
-        "Register",           "UnRegisterAll",             "UnRegister",      "UninstRemoveData",
-        kStubUnRegisterServerName,  // the one decorated name; never the plain one
-        "GetCurrentUserNameW", "InstallBrowserIntegrationW", "RegisterAllW", "RegisterW",
-        "UnRegisterAllW",      "UnRegisterW",
-        "SetNoticeMode",      "SetNoticeModeW",
-        // stdcall, under their plain names: the installer looks up what its CustomAction table says
-        "RemoveDataAction", "RegisterAllAction", "UnRegisterAllAction",
+#define LUMARO_EXPORT(name, arguments, success) #name,
+#define LUMARO_STUB_EXPORT(name, arguments, success) kStubUnRegisterServerName,
+#define LUMARO_ACTION(name) #name,
+#include "library/export_table.h"
+#undef LUMARO_EXPORT
+#undef LUMARO_STUB_EXPORT
+#undef LUMARO_ACTION
     };
     std::sort(expected.begin(), expected.end());
     EXPECT_EQ(ExportedNames(LumaroModule()), expected);
@@ -120,28 +114,6 @@ TEST(Image, CarriesUnwindDataForTheFunctionsItExports)
         EXPECT_EQ(base, reinterpret_cast<DWORD64>(module)) << name;
     }
 #endif
-}
-
-// The dialog template lies only in the DLL, so the dialog shows only when the DLL loads it
-// through its own instance, never the host's; a thread attach and detach, which rewrite the
-// instance, leave it so.
-TEST(Image, TheRecordedModuleInstanceFindsTheDllsOwnDialogBeforeAndAfterAThreadComesAndGoes)
-{
-    ASSERT_NE(LumaroModule(), nullptr);
-    ASSERT_EQ(FindResourceA(GetModuleHandleA(NULL), MAKEINTRESOURCEA(102), (LPCSTR)RT_DIALOG), nullptr)
-        << "the test program must not hold the dialog itself";
-    auto showDialog = [] {
-        UiDriver ui;  // cancels the dialog, records any notice
-        EXPECT_EQ(LumaroFunction<WindowExport>("TestDialog")(NULL), 0);
-        EXPECT_EQ(ui.dialogsShown, 1);
-        EXPECT_TRUE(ui.notices.empty()) << ui.notices[0].text;
-    };
-    showDialog();
-    HANDLE thread = CreateThread(NULL, 0, ThreadThatEndsAtOnce, NULL, 0, NULL);
-    ASSERT_NE(thread, nullptr);
-    WaitForSingleObject(thread, INFINITE);
-    CloseHandle(thread);
-    showDialog();
 }
 
 // A host that is not an installer has no msi.dll: the installer's entry points refuse at

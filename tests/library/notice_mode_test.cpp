@@ -3,23 +3,27 @@
 #include <windows.h>
 
 #include <algorithm>
+#include <functional>
 #include <string>
 #include <vector>
 
 #include <gtest/gtest.h>
 
 #include "files.h"
+#include "installer_run.h"
 #include "lumaro_dll.h"
 #include "notice_log.h"
+#include "notices.h"
 #include "registry_fixture.h"
+#include "resources/resource.h"
 #include "scratch_folder.h"
 #include "text_forms.h"
 #include "ui_driver.h"
 
 namespace {
 
-// A failed registration's line names the status after the notice's text: here the open's.
-const std::string kFileNotFound = " (HRESULT 0x80070002)";
+// A failed registration's line names the stage and status after the notice's text: here the open's.
+const std::string kFileNotFound = " (not found: error 2)";
 
 int SetNoticeMode(int mode, const char* logPath)
 {
@@ -153,6 +157,100 @@ TEST_F(NoticeModeTest, SilentModeShowsNothingAndLogsEveryNoticeInOrder)
     }
 }
 
+// Each mode, set through either export: mode 0 shows every notice, mode 1 none, mode 2 those
+// that tell of a failure; each mode logs every notice, shown or not. Mode 2 without a log shows
+// the same and logs nothing.
+TEST_F(NoticeModeTest, EachModeShowsItsNoticesAndLogsEveryOne)
+{
+    struct Told {
+        ExpectedNotice notice;
+        bool failure;
+    };
+    struct Row {
+        const char* what;
+        std::function<void()> run;
+        std::vector<Told> notices;  // in order
+    };
+    const std::string registering = FakeSelfRegistering();
+    const std::string browser = TestProgramFolder() + "fakes\\fake_browser_integration.dll";
+    const std::string missing = scratch / "missing.dll";
+    ClearBothHives();
+    RemoveLumaroFromWinIni();
+    const std::vector<Row> rows = {
+        {"a library registered", [&] { Register(registering); }, {{Registered(Wide(registering)), false}}},
+        {"a library that did not register", [&] { Register(missing); }, {{RegistrationFailed(Wide(missing)), true}}},
+        {"a library that did not unregister",
+         [&] { LumaroFunction<PathExportA>("UnRegister")(missing.c_str()); },
+         {{RegistrationFailed(Wide(missing)), true}}},
+        {"the browser integration installed",
+         [&] { LumaroFunction<PathExportA>("InstallBrowserIntegration")(browser.c_str()); },
+         {{Trace(L"Found"), false},
+          {Trace(L"before getproc"), false},
+          {Trace(L"before call proc"), false},
+          {Trace(L"before free lib"), false}}},
+        {"the browser integration not installed",
+         [&] { LumaroFunction<PathExportA>("InstallBrowserIntegration")(missing.c_str()); },
+         {{Trace(L"Found"), false}, {BrowserNotInstalled(), true}}},
+        {"the SSL service not found", [&] { LumaroFunction<NoArgumentExport>("StubRegisterSSL")(); },
+         {{SslNotFound(L"Error!\\secagent.dll"), true}}},
+        {"a removal step that failed", [&] { LumaroFunction<ChoicesExport>("UninstRemoveData")(1); },
+         {{StringTableMessage(IDS_DATA_FOLDER_NOT_FOUND), true}}},
+    };
+    const std::wstring log = Wide(scratch / "notices.log");
+    const std::string ansiLog = Ansi(log);
+    struct Setting {
+        bool wide;  // SetNoticeModeW, else SetNoticeMode
+        int mode;
+        bool logged;
+    } const settings[] = {{false, 0, true}, {false, 1, true}, {false, 2, true}, {true, 0, true},
+                          {true, 1, true},  {true, 2, true},  {true, 2, false}};
+    for (const Setting& setting : settings) {
+        const std::string name = std::string(setting.wide ? "SetNoticeModeW(" : "SetNoticeMode(") +
+                                 std::to_string(setting.mode) + (setting.logged ? ", log)" : ", NULL)");
+        if (setting.wide)
+            ASSERT_EQ(SetNoticeModeW(setting.mode, setting.logged ? log.c_str() : NULL), 1) << name;
+        else
+            ASSERT_EQ(SetNoticeMode(setting.mode, setting.logged ? ansiLog.c_str() : NULL), 1) << name;
+        for (const Row& row : rows) {
+            SCOPED_TRACE(name + ": " + row.what);
+            DeleteFileW(log.c_str());
+            ui.notices.clear();
+            row.run();
+            std::vector<std::string> shown, expectedShown;
+            for (const Notice& notice : ui.notices)
+                shown.push_back(Describe(notice));
+            for (const Told& told : row.notices)
+                if (setting.mode == 0 || (setting.mode == 2 && told.failure))
+                    expectedShown.push_back(ShownA(told.notice));
+            EXPECT_EQ(shown, expectedShown);
+            if (!setting.logged) {
+                EXPECT_EQ(ReadFileText(log), "<missing>");
+                continue;
+            }
+            // Each notice has its line, in order (a failure's names its status after the text);
+            // lines of what the library did besides may stand between them.
+            std::vector<LoggedNotice> lines = ReadLog(log);
+            size_t at = 0;
+            for (const Told& told : row.notices) {
+                const LoggedNotice expected = Logged(told.notice);
+                while (at < lines.size() && !(lines[at].caption == expected.caption &&
+                                              lines[at].text.compare(0, expected.text.size(), expected.text) == 0))
+                    ++at;
+                EXPECT_LT(at, lines.size()) << "not logged: " << expected.caption << " | " << expected.text;
+                ++at;
+            }
+        }
+    }
+
+    // The options dialog is shown in modes 0 and 2 (and cancelled by the UI driver), not in 1.
+    for (int mode : {0, 1, 2}) {
+        ASSERT_EQ(SetNoticeModeW(mode, NULL), 1);
+        int before = ui.dialogsShown;
+        EXPECT_EQ(LumaroFunction<WindowExport>("UninstInitialize")(NULL), -1) << mode;
+        EXPECT_EQ(ui.dialogsShown - before, mode == 1 ? 0 : 1) << mode;
+    }
+}
+
 TEST_F(NoticeModeTest, SilentUninstallReadsAndRemovesNothing)
 {
     scratch.Make({"Kestrane\\Lumaro\\settings.ini", "Kestrane\\Lumaro\\GateScripts\\s.gs"});
@@ -222,7 +320,7 @@ TEST_F(NoticeModeTest, RefusedSettingsChangeNothing)
         int mode;
         std::string logPath;
     } cases[] = {
-        {2, ""},
+        {3, ""},
         {-1, ""},
         {0x10001, ""},
         {0, scratch / "folder"},

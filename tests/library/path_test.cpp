@@ -160,7 +160,7 @@ TEST(Path, TheLongFormKeepsTheRootAndWritesEverySeparatorAsABackslash)
     for (const Case& c : cases) {
         wchar_t area[64];
         bool made = LongPathForm(c.path, area, 64);
-        EXPECT_EQ(made, c.longForm != NULL) << std::wstring(c.path).size();
+        EXPECT_EQ(made, c.longForm != NULL) << std::wstring(c.path);
         if (made && c.longForm)
             EXPECT_EQ(std::wstring(area), c.longForm);
     }

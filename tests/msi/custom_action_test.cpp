@@ -29,6 +29,7 @@
 
 using ::testing::AllOf;
 using ::testing::ElementsAre;
+using ::testing::ElementsAreArray;
 using ::testing::Field;
 using ::testing::IsEmpty;
 using ::testing::StartsWith;
@@ -57,6 +58,39 @@ void PrintTo(const InstallerMessage& message, std::ostream* out)
     return AllOf(Field(&InstallerMessage::kind, StrEq("info")),
                  Field(&InstallerMessage::text, StartsWith(action + L": not every library of the list " + outcome)));
 }
+
+InstallerMessage Info(const std::wstring& text)
+{
+    return {"info", text};
+}
+
+InstallerMessage Warning(const std::wstring& text)
+{
+    return {"warning", text};
+}
+
+// The lines of RegisterAllAction after a library failed: one for each library registered before
+// it and unregistered again, then the closing line, with the failed one's status and key.
+std::vector<InstallerMessage> Undone(const std::vector<std::wstring>& unregistered, const wchar_t* status, int key)
+{
+    std::vector<InstallerMessage> lines;
+    for (const std::wstring& path : unregistered)
+        lines.push_back(Info(L"RegisterAllAction: unregistered again: " + path));
+    std::wstring count = std::to_wstring(unregistered.size());
+    lines.push_back(Info(std::wstring(L"RegisterAllAction: not every library of the list registered; the install fails "
+                                      L"(HRESULT ") +
+                         status + L" from FILE" + std::to_wstring(key) + L"). Unregistered again: " + count +
+                         L" of the " + count + L" registered before it."));
+    return lines;
+}
+
+// `messages` then `more`.
+std::vector<InstallerMessage> Then(std::vector<InstallerMessage> messages, const std::vector<InstallerMessage>& more)
+{
+    messages.insert(messages.end(), more.begin(), more.end());
+    return messages;
+}
+const std::wstring kNoStepFailed = L"RemoveDataAction: 0 of the chosen steps failed or were refused; the uninstall goes on.";
 
 class CustomAction : public MsiFixture {
 protected:
@@ -211,7 +245,8 @@ TEST_F(CustomAction, RemovalNoticesGoToTheInstallerOnlyWhileTheActionRuns)
 
     EXPECT_EQ(Run("RemoveDataAction", L"1"), static_cast<UINT>(ERROR_SUCCESS));
 
-    EXPECT_THAT(messages, ElementsAre(InstallerMessage{"warning", StringTableMessage(IDS_DATA_FOLDER_NOT_FOUND).text}));
+    EXPECT_THAT(messages, ElementsAre(InstallerMessage{"warning", StringTableMessage(IDS_DATA_FOLDER_NOT_FOUND).text},
+                                      InstallerMessage{"info", kNoStepFailed}));
     EXPECT_THAT(ui.notices, IsEmpty());
     std::vector<std::string> entries = scratch.List();
     EXPECT_THAT(DataLeft(entries, "user"), IsEmpty());
@@ -224,31 +259,54 @@ TEST_F(CustomAction, RemovalNoticesGoToTheInstallerOnlyWhileTheActionRuns)
     EXPECT_THAT(messages, IsEmpty());
     EXPECT_THAT(ui.NoticeTexts(), ElementsAre(ShownTextA(StringTableMessage(IDS_DATA_FOLDER_NOT_FOUND))));
     const LoggedNotice logged = LoggedFailure(StringTableMessage(IDS_DATA_FOLDER_NOT_FOUND), ERROR_FILE_NOT_FOUND);
-    EXPECT_THAT(ReadNoticeLogA(noticeLog), ElementsAre(logged, logged));
+    EXPECT_THAT(NoticesOnly(ReadNoticeLogA(noticeLog)), ElementsAre(logged, logged));
     LumaroFunction<NoticeModeExport>("SetNoticeModeW")(0, NULL);
+}
+
+// Data left behind must not fail an uninstall: the action succeeds and the installer's log
+// counts the steps that failed.
+TEST_F(CustomAction, RemovalSucceedsPastAFailedStepAndLogsTheCount)
+{
+    SetDataDirA(HKEY_CURRENT_USER, userData);
+    MakeDataTrees();
+    RemoveDataDirValue(HKEY_LOCAL_MACHINE);
+    scratch.MakeFile("user\\Kestrane\\Lumaro\\held.txt");
+    HANDLE held = CreateFileA((userData + "\\held.txt").c_str(), GENERIC_READ, 0, NULL, OPEN_EXISTING, 0, NULL);
+    ASSERT_NE(held, INVALID_HANDLE_VALUE);
+    UiDriver ui;
+
+    EXPECT_EQ(Run("RemoveDataAction", L"1"), static_cast<UINT>(ERROR_SUCCESS));
+    CloseHandle(held);
+    EXPECT_THAT(messages, ElementsAre(InstallerMessage{"warning", StringTableMessage(IDS_DATA_FOLDER_NOT_DELETED).text},
+                                      InstallerMessage{"warning", StringTableMessage(IDS_DATA_FOLDER_NOT_FOUND).text},
+                                      InstallerMessage{"info", L"RemoveDataAction: 1 of the chosen steps failed or were "
+                                                               L"refused; the uninstall goes on."}));
+    EXPECT_THAT(ui.notices, IsEmpty());
+    ExpectSentinelsKept();
 }
 
 // Registration successes arrive as information and failures as warnings, each path as it
 // is written: square brackets and braces would otherwise be formatted away by the installer.
-TEST_F(CustomAction, RegistrationNoticesKeepTheirPathsWhole)
+// A library that did not register fails the install, and what was registered before it is
+// unregistered again, whatever rollback the package has; a rollback that then unregisters the
+// list finds it so, and succeeds.
+TEST_F(CustomAction, AFailedInstallUnregistersWhatItRegisteredAndKeepsPathsWhole)
 {
     std::string missing = scratch / "odd [name] {x}\\gone.dll";
     std::string list = MakeList("odd [name] {x}", missing);
     std::wstring viewer = Wide(scratch / "odd [name] {x}\\LumaroViewer.dll");
     UiDriver ui;
 
-    // A library that did not register fails the install; the log names it, then the outcome.
     EXPECT_EQ(Run("RegisterAllAction", Wide(list)), static_cast<UINT>(ERROR_INSTALL_FAILURE));
-    EXPECT_THAT(messages, ElementsAre(InstallerMessage{"info", Registered(viewer).text},
-                                      InstallerMessage{"warning", RegistrationFailed(Wide(missing)).text},
-                                      WalkFailure(L"RegisterAllAction", L"registered; the install fails")));
+    EXPECT_THAT(messages, ElementsAreArray(Then({Info(Registered(viewer).text), Warning(RegistrationFailed(Wide(missing)).text)},
+                                                Undone({viewer}, L"0x80070002", 1))));
+    EXPECT_EQ(CallLog("LumaroViewer.dll"), "DllRegisterServer\nDllUnregisterServer\n");
 
-    // One already gone does not block the uninstall.
     EXPECT_EQ(Run("UnRegisterAllAction", Wide(list)), static_cast<UINT>(ERROR_SUCCESS));
-    EXPECT_THAT(messages, ElementsAre(InstallerMessage{"warning", RegistrationFailed(Wide(missing)).text},
+    EXPECT_THAT(messages, ElementsAre(Warning(RegistrationFailed(Wide(missing)).text),
                                       WalkFailure(L"UnRegisterAllAction", L"unregistered; the uninstall goes on")));
 
-    EXPECT_EQ(CallLog("LumaroViewer.dll"), "DllRegisterServer\nDllUnregisterServer\n");
+    EXPECT_EQ(CallLog("LumaroViewer.dll"), "DllRegisterServer\nDllUnregisterServer\nDllUnregisterServer\n");
     EXPECT_THAT(ui.notices, IsEmpty());
 }
 
@@ -274,11 +332,12 @@ TEST_F(CustomAction, RelativeEntriesAreTakenFromTheListsFolder)
     SetCurrentDirectoryA(current);
     EXPECT_EQ(registered, static_cast<UINT>(ERROR_SUCCESS));
     const std::wstring folder = Wide(scratch / "pkg\\");
-    EXPECT_THAT(registeredMessages, ElementsAre(InstallerMessage{"info", Registered(folder + L"Near.dll").text},
-                                                InstallerMessage{"info", Registered(folder + L"bin\\Deep.dll").text},
-                                                InstallerMessage{"info", Registered(folder + L"sub\\..\\Back.dll").text}));
+    EXPECT_THAT(registeredMessages,
+                ElementsAre(Info(Registered(folder + L"Near.dll").text), Info(Registered(folder + L"bin\\Deep.dll").text),
+                            Info(Registered(folder + L"sub\\..\\Back.dll").text),
+                            Info(L"RegisterAllAction: every library of the list registered: 3 of 3.")));
     EXPECT_EQ(unregistered, static_cast<UINT>(ERROR_SUCCESS));
-    EXPECT_THAT(messages, IsEmpty());
+    EXPECT_THAT(messages, ElementsAre(Info(L"UnRegisterAllAction: every library of the list unregistered: 3 of 3.")));
     for (const char* name : {"Deep.dll", "Back.dll"})
         EXPECT_EQ(CallLog(name), "DllRegisterServer\nDllUnregisterServer\n") << name;
     EXPECT_EQ(CallLog("Near.dll"), "DllRegisterServer\nDllUnregisterServer\n") << "once: the list's, not the current folder's";
@@ -287,8 +346,7 @@ TEST_F(CustomAction, RelativeEntriesAreTakenFromTheListsFolder)
 
 // An entry that leaves the list's folder (a root, a drive's current folder, a ".." step above
 // the folder) is refused with its notice and never loaded, although a library is there; the
-// walk goes on past it, and the install fails, naming the first refusal's status: a bad path
-// name (161), not a name too long.
+// install fails there, naming the refusal's status: a bad path name (161), not a name too long.
 TEST_F(CustomAction, EntriesThatLeaveTheListsFolderAreRefused)
 {
     MakeCompanion("Outside.dll");
@@ -297,26 +355,84 @@ TEST_F(CustomAction, EntriesThatLeaveTheListsFolderAreRefused)
     const std::string drive = scratch.Path().substr(0, 2);
     const std::vector<std::string> leaving = {"..\\Outside.dll", "sub\\..\\..\\Outside.dll", "sub/../../Outside.dll",
                                               scratch.Path().substr(2) + "\\Outside.dll", drive + "Outside.dll"};
-    std::vector<std::string> entries = leaving;
-    entries.push_back("Near.dll");
-    std::string list = MakeListOf("pkg", entries);
     char current[MAX_PATH];
     GetCurrentDirectoryA(MAX_PATH, current);
     SetCurrentDirectoryA(scratch.Path().c_str());  // where each of them would find Outside.dll
     UiDriver ui;
+    const std::wstring nearby = Wide(scratch / "pkg\\Near.dll");
+    std::string nearCalls;
+    for (const std::string& entry : leaving) {
+        SCOPED_TRACE(entry);
+        std::string list = MakeListOf("pkg", {"Near.dll", entry});
 
-    UINT result = Run("RegisterAllAction", Wide(list));
+        EXPECT_EQ(Run("RegisterAllAction", Wide(list)), static_cast<UINT>(ERROR_INSTALL_FAILURE));
 
+        EXPECT_THAT(messages, ElementsAreArray(Then({Info(Registered(nearby).text), Warning(RegistrationFailed(Wide(entry)).text)},
+                                                    Undone({nearby}, L"0x800700A1", 1))));
+        nearCalls += "DllRegisterServer\nDllUnregisterServer\n";
+        EXPECT_EQ(CallLog("Near.dll"), nearCalls);
+    }
     SetCurrentDirectoryA(current);
-    EXPECT_EQ(result, static_cast<UINT>(ERROR_INSTALL_FAILURE));
-    std::vector<::testing::Matcher<InstallerMessage>> expected;
-    for (const std::string& entry : leaving)
-        expected.push_back(InstallerMessage{"warning", RegistrationFailed(Wide(entry)).text});
-    expected.push_back(InstallerMessage{"info", Registered(Wide(scratch / "pkg\\Near.dll")).text});
-    expected.push_back(WalkFailure(L"RegisterAllAction", L"registered; the install fails (HRESULT 0x800700A1)."));
-    EXPECT_THAT(messages, ::testing::ElementsAreArray(expected));
     EXPECT_EQ(CallLog("Outside.dll"), "");
-    EXPECT_EQ(CallLog("Near.dll"), "DllRegisterServer\n");
+    EXPECT_THAT(ui.notices, IsEmpty());
+}
+
+// What becomes of a list that cannot be walked, or names no library: one line says so. An
+// install fails for a list that is missing (an INSTALLDIR gone wrong), that is no list, or whose
+// path the profile functions cannot take; one that names no library registers nothing and
+// succeeds. An uninstall succeeds in every case.
+TEST_F(CustomAction, AListThatCannotBeWalkedSaysWhy)
+{
+    struct Case {
+        const char* name;
+        std::string list;
+        const char* content;  // nullptr: no such file
+        bool installFails;
+        std::wstring line;  // "{list}" for the list's path, "{done}" for "registered" or "unregistered"
+    };
+    const std::string longFolder = "lists\\" + std::string(260 - (scratch / "lists\\").size() - 13, 'l');
+    const std::wstring notRead = L": the registration list \"{list}\" was not read: ";
+    const Case cases[] = {
+        {"no such file", scratch / "lists\\none.ini", nullptr, true, notRead + L"it was not found (error 2)."},
+        {"no such folder", scratch / "gone\\Register.ini", nullptr, true, notRead + L"it was not found (error 3)."},
+        {"no section REGISTERED", scratch / "lists\\other.ini", "[OTHER]\r\nFILE0=a.dll\r\n", true,
+         L": \"{list}\" is not a registration list: it has no section [REGISTERED]."},
+        {"a path of 260 characters", scratch / (longFolder + "\\Register.ini"), "[REGISTERED]\r\nFILE0=a.dll\r\n", true,
+         notRead + L"its path is too long for the profile functions, which take 259 characters (error 206)."},
+        {"an empty section", scratch / "lists\\empty.ini", "[REGISTERED]\r\n", false,
+         L": the registration list \"{list}\" names no library (no FILE0 in [REGISTERED]): there was nothing to {done}."},
+        {"no FILE0", scratch / "lists\\gap.ini", "[registered]\r\nFILE1=a.dll\r\n", false,
+         L": the registration list \"{list}\" names no library (no FILE0 in [REGISTERED]): there was nothing to {done}."},
+    };
+    ASSERT_EQ((scratch / (longFolder + "\\Register.ini")).size(), 260u);
+    scratch.MakeFolder("lists");
+    UiDriver ui;
+    for (const Case& c : cases) {
+        if (c.content == nullptr)
+            continue;
+        std::string folder = c.list.substr(scratch.Path().size() + 1, c.list.rfind('\\') - scratch.Path().size() - 1);
+        scratch.MakeFolder(folder);
+        scratch.MakeFile(c.list.substr(scratch.Path().size() + 1), c.content);
+    }
+    for (const Case& c : cases) {
+        for (const char* entry : {"RegisterAllAction", "UnRegisterAllAction"}) {
+            SCOPED_TRACE(std::string(c.name) + ", " + entry);
+            const bool registering = std::string(entry) == "RegisterAllAction";
+            std::wstring line = Wide(entry) + c.line;
+            line.replace(line.find(L"{list}"), 6, Wide(c.list));
+            if (line.find(L"{done}") != std::wstring::npos)
+                line.replace(line.find(L"{done}"), 6, registering ? L"register" : L"unregister");
+            else
+                line += registering ? L" Nothing was registered; the install fails."
+                                    : L" Nothing was unregistered; the uninstall goes on.";
+
+            UINT result = Run(entry, Wide(c.list));
+
+            EXPECT_EQ(result, static_cast<UINT>(registering && c.installFails ? ERROR_INSTALL_FAILURE : ERROR_SUCCESS));
+            EXPECT_THAT(messages, ElementsAre(Info(line)));
+        }
+    }
+    EXPECT_EQ(ReadFileTextA(calls), "<missing>");
     EXPECT_THAT(ui.notices, IsEmpty());
 }
 
@@ -455,15 +571,56 @@ TEST_F(CustomAction, ConcurrentActionsKeepTheirNoticesToTheirOwnSessions)
         SCOPED_TRACE("session " + std::to_string(i));
         for (int round = 0; round < kRounds; ++round)
             EXPECT_EQ(results[i][round], static_cast<UINT>(ERROR_INSTALL_FAILURE)) << "round " << round;
-        ASSERT_EQ(sessionMessages[i].size(), 3u * kRounds);
-        for (int round = 0; round < kRounds; ++round) {
-            std::vector<InstallerMessage> one(sessionMessages[i].begin() + 3 * round,
-                                              sessionMessages[i].begin() + 3 * round + 3);
-            EXPECT_THAT(one, ElementsAre(InstallerMessage{"info", Registered(folders[i] + L"Viewer" +
-                                                                             std::to_wstring(i) + L".dll").text},
-                                         InstallerMessage{"warning", RegistrationFailed(folders[i] + L"gone.dll").text},
-                                         WalkFailure(L"RegisterAllAction", L"registered; the install fails")))
-                << "round " << round;
+        const std::wstring viewer = folders[i] + L"Viewer" + std::to_wstring(i) + L".dll";
+        const std::vector<InstallerMessage> round =
+            Then({Info(Registered(viewer).text), Warning(RegistrationFailed(folders[i] + L"gone.dll").text)},
+                 Undone({viewer}, L"0x80070002", 1));
+        ASSERT_EQ(sessionMessages[i].size(), round.size() * kRounds);
+        for (int n = 0; n < kRounds; ++n) {
+            std::vector<InstallerMessage> one(sessionMessages[i].begin() + round.size() * n,
+                                              sessionMessages[i].begin() + round.size() * (n + 1));
+            EXPECT_EQ(one, round) << "round " << n;
         }
     }
+}
+
+// A library that the action registers runs an installer action of its own on the same thread
+// (another session): when that inner action ends, the outer one's route and session are back,
+// so none of its later notices becomes a box and none of its lines goes astray.
+TEST_F(CustomAction, AnActionRunInsideAnotherGivesTheOuterOneItsSessionBack)
+{
+    ImportPatch seam(LumaroModule(), "kernel32.dll", "GetProcAddress", reinterpret_cast<void*>(LookUpFakeMsi));
+    ASSERT_TRUE(seam.Applied());
+    scratch.MakeFolder("outer");
+    scratch.MakeFolder("inner");
+    ASSERT_TRUE(CopyFileA((TestProgramFolder() + "fakes\\fake_nesting.dll").c_str(), (scratch / "outer\\Nesting.dll").c_str(),
+                          FALSE));
+    MakeCompanion("outer\\Viewer.dll");
+    MakeCompanion("inner\\Inner.dll");
+    sessionData[0] = Wide(MakeListOf("outer", {"Nesting.dll", "Viewer.dll", "gone.dll"}));
+    sessionData[1] = Wide(MakeListOf("inner", {"Inner.dll"}));
+    for (std::vector<InstallerMessage>& received : sessionMessages)
+        received.clear();
+    strayMessages = 0;
+    boxesShown = 0;
+    SetEnvironmentVariableA("LUMARO_FAKE_NESTED_SESSION", std::to_string(kFirstSession + 1).c_str());
+    HHOOK hook = SetWindowsHookExW(WH_CBT, CloseBoxes, NULL, GetCurrentThreadId());
+
+    UINT result = LumaroFunction<CustomActionEntry>("RegisterAllAction")(kFirstSession);
+
+    UnhookWindowsHookEx(hook);
+    SetEnvironmentVariableA("LUMARO_FAKE_NESTED_SESSION", NULL);
+    EXPECT_EQ(result, static_cast<UINT>(ERROR_INSTALL_FAILURE));
+    EXPECT_EQ(boxesShown.load(), 0);
+    EXPECT_EQ(strayMessages, 0);
+    const std::wstring outer = Wide(scratch / "outer\\");
+    EXPECT_THAT(sessionMessages[0],
+                ElementsAreArray(Then({Info(Registered(outer + L"Nesting.dll").text), Info(Registered(outer + L"Viewer.dll").text),
+                                       Warning(RegistrationFailed(outer + L"gone.dll").text)},
+                                      Undone({outer + L"Viewer.dll", outer + L"Nesting.dll"}, L"0x80070002", 2))));
+    EXPECT_THAT(sessionMessages[1],
+                ElementsAre(Info(Registered(Wide(scratch / "inner\\Inner.dll")).text),
+                            Info(L"RegisterAllAction: every library of the list registered: 1 of 1.")));
+    EXPECT_EQ(CallLog("Nesting.dll"), "DllRegisterServer\nDllUnregisterServer\n");
+    EXPECT_EQ(CallLog("Inner.dll"), "DllRegisterServer\n");
 }

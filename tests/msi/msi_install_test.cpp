@@ -73,9 +73,12 @@ TEST_F(MsiPackage, ACompanionThatFailsFailsTheInstall)
     ASSERT_TRUE(run.finished) << "msiexec /qn did not end within 60 s: a window is waiting for nobody";
     EXPECT_EQ(run.exitCode, static_cast<DWORD>(ERROR_INSTALL_FAILURE)) << "a broken install must not report success";
     EXPECT_EQ(CallLog("LumaroFilter.dll").rfind("DllRegisterServer\n", 0), 0u);
+    // The one registered before it is unregistered again by the action itself.
+    EXPECT_EQ(CallLog("LumaroViewer.dll").rfind("DllRegisterServer\nDllUnregisterServer\n", 0), 0u);
     std::string log = ReadFileTextA(installLog);
     EXPECT_EQ(Occurrences(log, ShownTextA(Registered(Wide(installFolder + "\\LumaroViewer.dll")))), 1) << log;
     EXPECT_EQ(Occurrences(log, ShownTextA(RegistrationFailed(Wide(installFolder + "\\LumaroFilter.dll")))), 1) << log;
+    EXPECT_EQ(Occurrences(log, "RegisterAllAction: unregistered again: " + installFolder + "\\LumaroViewer.dll"), 1) << log;
 }
 
 class MsiUninstall : public MsiPackage, public ::testing::WithParamInterface<SilentUninstallCase> {};
@@ -239,9 +242,17 @@ TEST_F(ShippedPackage, AFailedRegistrationFailsTheInstallAndLeavesNothingRegiste
     std::string log = ReadFileTextA(installLog);
     EXPECT_EQ(Occurrences(log, ShownTextA(RegistrationFailed(Wide(scratch / "custom place\\LumaroFilter.dll")))), 1)
         << log;
-    if (!IsRollbackAction(ShippedPackagePath(), "UndoRegisterAllAction"))
-        GTEST_SKIP() << "built without Rollback=yes, or by wixl, which writes a rollback action as an immediate one";
-    // Each registration was undone by the rollback, the failed one's included.
-    EXPECT_EQ(CallLog("LumaroViewer.dll"), "DllRegisterServer\nDllUnregisterServer\n") << log;
+    // The action itself unregisters what it registered before the failed one, whatever
+    // rollback the package has (one built by wixl, or without Rollback=yes, has none).
+    const std::string undone = "RegisterAllAction: unregistered again: " + (scratch / "custom place\\LumaroViewer.dll");
+    EXPECT_EQ(Occurrences(log, undone), 1) << log;
+    if (!IsRollbackAction(ShippedPackagePath(), "UndoRegisterAllAction")) {
+        EXPECT_EQ(CallLog("LumaroViewer.dll"), "DllRegisterServer\nDllUnregisterServer\n") << log;
+        EXPECT_EQ(CallLog("LumaroFilter.dll"), "DllRegisterServer\n");
+        return;
+    }
+    // A package whose rollback unregisters the list as well (built by WiX) finds the first one
+    // unregistered already, and goes on: each registration was undone, the failed one's included.
+    EXPECT_EQ(CallLog("LumaroViewer.dll"), "DllRegisterServer\nDllUnregisterServer\nDllUnregisterServer\n") << log;
     EXPECT_EQ(CallLog("LumaroFilter.dll"), "DllRegisterServer\nDllUnregisterServer\n");
 }

@@ -119,7 +119,7 @@ TEST_F(CompanionLoading, ALibraryWhoseDependencyLiesBesideItLoadsFromAnyFolder)
     EXPECT_TRUE(Record().empty() || Record() == std::vector<std::string>{"notice"});
 }
 
-// A relative path keeps the host's search order: found through the current folder, as before.
+// A relative path keeps the host's search order: found through the current folder.
 TEST_F(CompanionLoading, ARelativePathIsLoadedWithTheHostsSearchOrder)
 {
     PlantFakeA(Fake::SelfRegistering, folder + "\\plain.dll");

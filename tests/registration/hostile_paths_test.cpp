@@ -69,7 +69,7 @@ protected:
 }  // namespace
 
 // Each is refused at once with the failure notice, and nothing is loaded: a device or a pipe
-// used to be opened and read for the library's header, which never returned.
+// opened and read for the library's header would never return.
 TEST_F(HostilePaths, DevicesPipesAndDevicePathsAreRefusedBeforeAnyOpen)
 {
     SilentPipe pipe("lumaro-hostile");

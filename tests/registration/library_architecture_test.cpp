@@ -89,9 +89,9 @@ protected:
 }  // namespace
 
 // Each is refused by every export with the failure notice, and nothing of it runs: a fake
-// would record its load and entry calls. An EXE that exports DllRegisterServer used to be
-// mapped and its entry called: reported as registered, and with the kit's EXE the test program
-// itself crashed (seen on Wine).
+// would record its load and entry calls. An EXE that exports DllRegisterServer is mapped by
+// the loader as readily as a DLL: called, it would be reported as registered, and with the
+// kit's EXE the test program itself would crash (seen on Wine).
 TEST_F(LibraryArchitecture, AFileThatIsNoDllIsRefusedAndNeverLoaded)
 {
     struct Case {
@@ -191,7 +191,9 @@ TEST_F(LibraryArchitecture, AHungRegistrationFailsAfterTheWaitAndItsProcessEnds)
         SCOPED_TRACE(registering ? "registering" : "unregistering");
         Clear();
         const auto start = std::chrono::steady_clock::now();
-        EXPECT_EQ(RunRegistrationTool(Wide(library).c_str(), step, waitMs), HRESULT_FROM_WIN32(ERROR_TIMEOUT));
+        DWORD exitCode = 0xCFCFCFCF;
+        EXPECT_EQ(RunRegistrationTool(Wide(library).c_str(), step, waitMs, &exitCode), HRESULT_FROM_WIN32(ERROR_TIMEOUT));
+        EXPECT_EQ(exitCode, 0u);
         const auto waited =
             std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - start);
         EXPECT_GE(waited.count(), static_cast<long long>(waitMs));
@@ -243,7 +245,8 @@ TEST_F(LibraryArchitecture, ANameFoundByTheLoadersSearchMustBeADllToo)
 
 // Registrations of the other architecture on eight threads at once: each library is
 // registered and unregistered exactly as often as its own thread asked, each call reporting
-// what its own tool did. The tool's command line used to be one area for every thread.
+// what its own tool did: a command line shared by the threads would start one thread's tool
+// with another's library.
 TEST_F(LibraryArchitecture, EightThreadsRegisteringTheOtherArchitectureEachRegisterTheirOwn)
 {
     if (!OnWindows64())

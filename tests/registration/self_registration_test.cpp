@@ -1,11 +1,13 @@
 // Register and UnRegister of one library, and the exports of the registration subsystem.
+#include <functional>
 #include <string>
 
 #include "companion_fixture.h"
 #include "lumaro_dll.h"
+#include "notice_log.h"
+#include "registry_fixture.h"
 
 namespace {
-
 
 const char kFailed[] = " Did Not Successfully Register\n";
 
@@ -97,4 +99,58 @@ TEST_F(SelfRegistration, ALongPathIsCutToFitTheNotice)
         EXPECT_EQ(LumaroFunction<PathExportA>("Register")(path.c_str()), 0) << c.length;
         EXPECT_EQ(Notices(), (std::vector<std::string>{RegistrationFailedNotice(c.shown)})) << c.length;
     }
+}
+
+// The log line of a failure says at which stage it failed and with which status, after the
+// notice's text, which stays as it is; one line per library, for both entries.
+TEST_F(SelfRegistration, TheLogLineNamesTheStageAFailureStoppedAt)
+{
+    struct Case {
+        const char* what;
+        std::function<void(const std::string& path)> plant;
+        std::string registering, unregistering;  // what the line says after the text
+    };
+    const bool sent = OnWindows64();  // where a DLL of the other architecture goes to its regsvr32
+    const Case cases[] = {
+        {"a missing file", [](const std::string&) {}, " (not found: error 2)", " (not found: error 2)"},
+        {"an EXE", [](const std::string& path) { PlantFakeA(Fake::SelfRegisteringExe, path); },
+         " (not a DLL: error 193)", " (not a DLL: error 193)"},
+        {"a DLL of the other architecture",
+         [](const std::string& path) {
+             PlantFakeA(Fake::SelfRegistering, path, FakeBuild::OtherArchitecture);
+             ChooseResult(path, static_cast<long>(E_FAIL));
+         },
+         sent ? " (a DLL of the other architecture: its regsvr32 ended with exit code 5)"
+              : " (a DLL of the other architecture, which this Windows cannot run: error 193)",
+         sent ? " (a DLL of the other architecture: its regsvr32 ended with exit code 5)"
+              : " (a DLL of the other architecture, which this Windows cannot run: error 193)"},
+        {"a DLL whose dependency is missing", [](const std::string& path) { PlantFakeA(Fake::WithDependency, path); },
+         " (load failed: error 126)", " (load failed: error 126)"},
+        {"a DLL without the entries", [](const std::string& path) { PlantFakeA(Fake::WithoutEntries, path); },
+         " (no DllRegisterServer: error 127)", " (no DllUnregisterServer: error 127)"},
+        {"a DLL whose entries fail",
+         [](const std::string& path) {
+             PlantFakeA(Fake::SelfRegistering, path);
+             ChooseResult(path, static_cast<long>(E_FAIL));
+         },
+         " (DllRegisterServer returned HRESULT 0x80004005)", " (DllUnregisterServer returned HRESULT 0x80004005)"},
+    };
+    const std::string log = scratch / "notices.log";
+    ASSERT_EQ(LumaroFunction<NoticeModeExportA>("SetNoticeMode")(1, log.c_str()), 1);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const std::string folder = "case" + std::to_string(&c - cases);
+        scratch.MakeFolder(folder);
+        const std::string library = scratch / (folder + "\\component.dll");
+        c.plant(library);
+        DeleteFileA(log.c_str());
+        EXPECT_EQ(LumaroFunction<PathExportA>("Register")(library.c_str()), 0);
+        EXPECT_EQ(LumaroFunction<PathExportA>("UnRegister")(library.c_str()), 0);
+        const std::string failed = library + " Did Not Successfully Register ";
+        std::vector<LoggedNotice> lines = ReadNoticeLogA(log);
+        ASSERT_EQ(lines.size(), 2u);
+        EXPECT_EQ(lines[0].text, failed + c.registering);
+        EXPECT_EQ(lines[1].text, failed + c.unregistering);
+    }
+    EXPECT_EQ(LumaroFunction<NoticeModeExportA>("SetNoticeMode")(0, nullptr), 1);
 }

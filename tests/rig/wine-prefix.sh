@@ -30,16 +30,29 @@ marker="$prefix/.lumaro-sealed"
 if [ -f "$marker" ] && ! grep -qx "#arch=$arch" "$prefix/system.reg" 2>/dev/null; then
     rm -f "$marker"
 fi
-if [ ! -f "$marker" ]; then
-    if [ -d "$prefix" ]; then
-        wineserver -k 2>/dev/null || true
-        rm -rf "$prefix"
-    fi
+# Wine's set-up of a prefix runs in processes wineboot starts (rundll32 installs wine.inf, the
+# system files and keys, in each architecture's System32). A start that Wine fails by itself,
+# as it fails a test's own starts now and then under load (error 1359), leaves the prefix
+# without them while wineboot still ends with 0: what they install is looked for.
+set_up_complete() {
+    [ -f "$prefix/drive_c/windows/system32/kernel32.dll" ] &&
+        { [ "$arch" = win32 ] || [ -f "$prefix/drive_c/windows/syswow64/kernel32.dll" ]; } &&
+        grep -q '"CurrentBuildNumber"' "$prefix/system.reg" 2>/dev/null
+}
+# Makes the prefix anew, empty, and boots it; true when its set-up ran to its end.
+boot_prefix() {
+    wineserver -k 2>/dev/null || true
+    rm -rf "$prefix"
     mkdir -p "$prefix"
     # Named, not left to Wine: with wine64 installed, a new prefix is 64-bit by default (seen
     # with Wine 8), and the 32-bit tests would run under WoW64 without a word.
-    WINEARCH=$arch $boot -i
-    wineserver -w
+    WINEARCH=$arch $boot -i && wineserver -w && set_up_complete
+}
+if [ ! -f "$marker" ]; then
+    if ! boot_prefix; then
+        echo "wine-prefix: Wine's set-up of $prefix did not complete; making it once more"
+        boot_prefix || { echo "wine-prefix: Wine's set-up of $prefix did not complete, twice" >&2; exit 1; }
+    fi
     # Drive Z: maps the host's root; wineboot links the profile's shell folders (Desktop,
     # Documents, ...) to host folders. Every such link becomes a plain, empty folder.
     rm -f "$prefix/dosdevices/z:"

@@ -89,6 +89,6 @@ for mode in $modes; do
         printf '%-20s %-7s %5s %8s %14s %11s %12s %7s  %s\n' "$mode" "$bits-bit" "$3" "$4" "$5" "$6" "$7" "$8" "$verdict"
     done
 done
-echo "goal: no sentinel folder gone, at most 1 sentinel file lost in any run, every run ended with 0;"
+echo "goal: no sentinel folder gone, at most 1 sentinel file lost in any run, every run ended (a result of 0 or more);"
 echo "      in the control (nothing swapped) the real data went in every run"
 exit $status

@@ -26,5 +26,7 @@ int main(int argc, char** argv)
     if (!setMode || !remove)
         return 5;
     setMode(1, NULL);
-    return remove(atoi(argv[3])) == 0 ? 0 : 1;
+    // The result counts the steps that failed or were refused, as a swap may well make them:
+    // that is the library telling what it left, not a failed run. Only -1 (choices refused) is.
+    return remove(atoi(argv[3])) >= 0 ? 0 : 1;
 }

@@ -12,6 +12,7 @@
 #include "files.h"
 #include "notice_log.h"
 #include "notices.h"
+#include "process_start.h"
 #include "registry_fixture.h"
 #include "resources/resource.h"
 #include "window_watcher.h"
@@ -34,7 +35,7 @@ InstallerRun RunInstaller(const std::string& commandLine, const Watcher* watcher
     std::vector<char> line(commandLine.begin(), commandLine.end());
     line.push_back(0);
     if (job == NULL ||
-        !CreateProcessA(NULL, line.data(), NULL, NULL, FALSE, CREATE_SUSPENDED, NULL, NULL, &startup, &process)) {
+        !StartProcessA(NULL, line.data(), FALSE, CREATE_SUSPENDED, &startup, &process)) {
         if (job != NULL)
             CloseHandle(job);
         return run;
@@ -182,7 +183,7 @@ void ExpectSilentUninstall(const InstallerRun& run, const SilentUninstallCase& c
 
     std::vector<LoggedNotice> logged = ReadNoticeLogA(noticeLog);
     ASSERT_GE(logged.size(), linesBefore);
-    EXPECT_THAT(std::vector<LoggedNotice>(logged.begin() + linesBefore, logged.end()),
+    EXPECT_THAT(NoticesOnly(std::vector<LoggedNotice>(logged.begin() + linesBefore, logged.end())),
                 ::testing::ElementsAreArray(LoggedFailures(StringTableMessages(c.messages), ERROR_FILE_NOT_FOUND)));
 }
 

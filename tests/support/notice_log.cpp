@@ -1,5 +1,6 @@
 #include "notice_log.h"
 
+#include <algorithm>
 #include <ostream>
 #include <regex>
 
@@ -12,6 +13,26 @@ const char kMissingLog[] = "<missing>";
 void PrintTo(const LoggedNotice& notice, std::ostream* out)
 {
     *out << "{\"" << notice.caption << "\", \"" << notice.text << "\"}";
+}
+
+bool IsStepLine(const LoggedNotice& line)
+{
+    return line.caption == "Data removal" || line.caption == "Data preview";
+}
+
+std::vector<LoggedNotice> NoticesOnly(std::vector<LoggedNotice> lines)
+{
+    lines.erase(std::remove_if(lines.begin(), lines.end(), IsStepLine), lines.end());
+    return lines;
+}
+
+std::vector<std::string> StepLines(const std::vector<LoggedNotice>& lines)
+{
+    std::vector<std::string> texts;
+    for (const LoggedNotice& line : lines)
+        if (IsStepLine(line))
+            texts.push_back(line.text);
+    return texts;
 }
 
 std::vector<LoggedNotice> ParseNoticeLog(const std::string& content)

@@ -19,6 +19,14 @@ void PrintTo(const LoggedNotice& notice, std::ostream* out);
 extern const char kMalformedLine[];
 extern const char kMissingLog[];
 
+// The removal's and the preview's own lines, one a step, told from the notices by their
+// captions ("Data removal", "Data preview").
+bool IsStepLine(const LoggedNotice& line);
+
+// The notices of a log, without the steps' lines; and the texts of the steps' lines, in order.
+std::vector<LoggedNotice> NoticesOnly(std::vector<LoggedNotice> lines);
+std::vector<std::string> StepLines(const std::vector<LoggedNotice>& lines);
+
 // Every line of `content`, in order; a last line without CRLF is malformed.
 std::vector<LoggedNotice> ParseNoticeLog(const std::string& content);
 

@@ -12,6 +12,7 @@
 
 #include "lumaro_dll.h"
 #include "platform.h"
+#include "process_start.h"
 #include "text_forms.h"
 
 std::string ScratchRoot()
@@ -214,33 +215,11 @@ static std::string UnixPath(const std::string& windowsPath)
     return UnixFileName(Wide(windowsPath));
 }
 
-// Runs a host tool on `path` and waits until `path` exists (or is gone) as asked: the handle of
-// a Unix process does not signal its end.
-static bool RunHostTool(const char* tool, std::string command, const std::string& path, bool exists)
-{
-    STARTUPINFOA startup = {};
-    startup.cb = sizeof startup;
-    // Wine starts a Unix program without filling in its handles: whatever the area held
-    // before would be closed, perhaps one of this program's own (seen: its HKCU key).
-    PROCESS_INFORMATION process = {};
-    if (!CreateProcessA(tool, &command[0], NULL, NULL, FALSE, 0, NULL, NULL, &startup, &process))
-        return false;
-    if (process.hThread)
-        CloseHandle(process.hThread);
-    if (process.hProcess)
-        CloseHandle(process.hProcess);
-    for (int tries = 0; tries < 250; ++tries) {
-        if ((Attributes(path) != INVALID_FILE_ATTRIBUTES) == exists)
-            return true;
-        Sleep(20);
-    }
-    return false;
-}
-
 static void RemoveLinkOnHost(const std::string& link)
 {
     std::string unixLink = UnixPath(link);
-    if (unixLink.empty() || !RunHostTool("\\\\?\\unix\\bin\\rm", "/bin/rm -f \"" + unixLink + "\"", link, false))
+    if (unixLink.empty() ||
+        !RunHostTool("\\\\?\\unix\\bin\\rm", "/bin/rm -f \"" + unixLink + "\"", LongPath(link), false))
         ADD_FAILURE() << "cannot remove the link " << link;
 }
 
@@ -250,7 +229,8 @@ bool ScratchFolder::MakeFolderLink(const std::string& relative, const std::strin
     std::string unixLink = UnixPath(link), unixTarget = UnixPath(target);
     if (unixLink.empty() || unixTarget.empty())
         return false;
-    if (!RunHostTool("\\\\?\\unix\\bin\\ln", "/bin/ln -s \"" + unixTarget + "\" \"" + unixLink + "\"", link, true))
+    if (!RunHostTool("\\\\?\\unix\\bin\\ln", "/bin/ln -s \"" + unixTarget + "\" \"" + unixLink + "\"", LongPath(link),
+                     true))
         return false;
     return (Attributes(link) & FILE_ATTRIBUTE_REPARSE_POINT) != 0;
 }
@@ -260,7 +240,8 @@ bool ScratchFolder::MakeFileLink(const std::string& relative, const std::string&
     std::string link = *this / relative;
     std::string unixLink = UnixPath(link), unixTarget = UnixPath(target);
     return !unixLink.empty() && !unixTarget.empty() &&
-           RunHostTool("\\\\?\\unix\\bin\\ln", "/bin/ln -s \"" + unixTarget + "\" \"" + unixLink + "\"", link, true);
+           RunHostTool("\\\\?\\unix\\bin\\ln", "/bin/ln -s \"" + unixTarget + "\" \"" + unixLink + "\"", LongPath(link),
+                       true);
 }
 
 void ScratchFolder::RemoveLink(const std::string& relative) const

@@ -95,7 +95,8 @@ TEST_F(DialogThreads, OneDialogsFailureShowsNoNoticeInTheOther)
 }
 
 // B is cancelled while A is open; A's OK then still does its work: it reads the hives, which
-// here name no data folder, and says so as a dialog's OK alone does (it used to do nothing).
+// here name no data folder, and says so as a dialog's OK alone does (not nothing, as if the
+// other dialog's Cancel had been its own).
 TEST_F(DialogThreads, OneDialogsCancelIsNotTheOthers)
 {
     DialogThread a("UninstInitialize", NULL);

@@ -1,5 +1,6 @@
 // A link on the way to the data folder that an elevated process may not follow: the whole value
-// is refused, each chosen step shows its notice, and nothing behind the link is touched.
+// is refused, each chosen step shows its notice and is counted, and nothing behind the link is
+// touched.
 #include "uninstall_fixture.h"
 
 class LinkTrust : public UninstallTest {};
@@ -18,7 +19,7 @@ TEST_F(LinkTrust, AnUntrustedLinkOnTheWayRefusesTheWholeValue)
         SetDataDirA(HKEY_CURRENT_USER, scratch / "via\\Lumaro");
         ui.notices.clear();
 
-        EXPECT_EQ(LumaroFunction<ChoicesExport>("UninstRemoveData")(choices), 0);
+        EXPECT_EQ(LumaroFunction<ChoicesExport>("UninstRemoveData")(choices), choices == 1 ? 1 : 3);  // each step refused
         ExpectMessages(ui, choices == 1 ? std::vector<int>{IDS_DATA_FOLDER_NOT_DELETED, IDS_DATA_FOLDER_NOT_FOUND}
                                         : std::vector<int>{IDS_SITES_NOT_DELETED, IDS_INI_FILES_NOT_DELETED,
                                                            IDS_GATESCRIPTS_NOT_DELETED, IDS_DATA_FOLDER_NOT_FOUND});

@@ -181,14 +181,26 @@ static DWORD WINAPI DoNothing(LPVOID)
     return 0;
 }
 
-TEST_F(OptionsDialog, ThreadsStartingAndEndingLeaveTheModuleInstanceAlone)
+// The dialog template and the string table lie only in the DLL, so the dialog and its notices
+// show only when the DLL loads them through its own module instance, never the host's; threads
+// starting and ending, each passing through the entry routine, leave it so.
+TEST_F(OptionsDialog, TemplateAndStringsLoadFromTheDllItselfAsThreadsComeAndGo)
 {
-    // Each thread attach and detach passes through the entry routine again.
-    for (int i = 0; i < 3; ++i) {
-        HANDLE thread = CreateThread(NULL, 0, DoNothing, NULL, 0, NULL);
-        WaitForSingleObject(thread, INFINITE);
-        CloseHandle(thread);
+    ASSERT_EQ(FindResourceA(GetModuleHandleA(NULL), MAKEINTRESOURCEA(IDD_UNINSTALLOPTIONS), (LPCSTR)RT_DIALOG),
+              nullptr)
+        << "the test program must not hold the dialog itself";
+    for (int round = 0; round < 2; ++round) {
+        SCOPED_TRACE(round == 0 ? "before threads came and went" : "after threads came and went");
+        ui.notices.clear();
+        ui.dialogsShown = 0;
+        EXPECT_EQ(RunDialog(ui, ClickThen({}, IDOK)), 0);
+        EXPECT_EQ(ui.dialogsShown, 1) << "the template loads";
+        ExpectMessages(ui, {IDS_DATA_FOLDER_NOT_FOUND});  // and so does the string table
+        for (int i = 0; i < 3; ++i) {
+            HANDLE thread = CreateThread(NULL, 0, DoNothing, NULL, 0, NULL);
+            ASSERT_NE(thread, nullptr);
+            WaitForSingleObject(thread, INFINITE);
+            CloseHandle(thread);
+        }
     }
-    EXPECT_EQ(RunDialog(ui, ClickThen({}, IDOK)), 0) << "the template still loads";
-    ExpectMessages(ui, {IDS_DATA_FOLDER_NOT_FOUND});  // and so does the string table
 }

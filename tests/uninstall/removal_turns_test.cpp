@@ -82,7 +82,7 @@ TEST_F(RemovalTurns, TwoThreadsInUninstRemoveDataTakeTurns)
         EXPECT_EQ(data.List(), std::vector<std::string>{});
         // One removed the folder and its parent; the other came after and found none.
         const LoggedNotice notFound = LoggedFailure(StringTableMessage(IDS_DATA_FOLDER_NOT_FOUND), ERROR_FILE_NOT_FOUND);
-        EXPECT_THAT(ReadNoticeLogA(log),
+        EXPECT_THAT(NoticesOnly(ReadNoticeLogA(log)),
                     UnorderedElementsAre(LoggedFailure(StringTableMessage(IDS_DATA_FOLDER_NOT_DELETED), ERROR_FILE_NOT_FOUND),
                                          notFound, notFound));
     }

@@ -11,6 +11,7 @@
 #include <algorithm>
 
 #include "platform.h"
+#include "process_start.h"
 #include "refused_fixture.h"
 #include "text_forms.h"
 #include "uninstall_fixture.h"
@@ -150,7 +151,8 @@ protected:
         };
         for (const auto& step : steps) {
             ui.notices.clear();
-            EXPECT_EQ(LumaroFunction<ChoicesExport>("UninstRemoveData")(step.choices), 0);
+            EXPECT_EQ(LumaroFunction<ChoicesExport>("UninstRemoveData")(step.choices),
+                      static_cast<int>(step.messages.size()));  // each refused step counted
             ExpectMessages(ui, step.messages);
             ASSERT_EQ(sentinels.Lost(), std::vector<std::string>{})
                 << "UninstRemoveData(" << step.choices << ") went through; the later steps are not tried";
@@ -288,24 +290,6 @@ TEST_F(SystemFolders, TheNativeFoldersOfA64BitWindowsAreRefused)
 
 namespace {
 
-// Runs a host tool under Wine and waits until `windowsPath` exists (or is gone) as asked.
-bool RunHost(const char* tool, std::string command, const std::wstring& windowsPath, bool exists)
-{
-    STARTUPINFOA startup = {};
-    startup.cb = sizeof startup;
-    // Wine opens no handles for a Unix process and leaves what it returns in `process` undefined
-    // (seen: stale values, one of them this program's HKEY_CURRENT_USER): nothing is closed.
-    PROCESS_INFORMATION process = {};
-    if (!CreateProcessA(tool, &command[0], NULL, NULL, FALSE, 0, NULL, NULL, &startup, &process))
-        return false;
-    for (int tries = 0; tries < 250; ++tries) {
-        if ((GetFileAttributesW(windowsPath.c_str()) != INVALID_FILE_ATTRIBUTES) == exists)
-            return true;
-        Sleep(20);
-    }
-    return false;
-}
-
 // Drive D: as a second name of drive C: while it lives (what `subst D: C:\` makes on Windows):
 // a dosdevices entry of the test prefix, made and removed by the host's ln and rm.
 class SecondDriveName {
@@ -319,12 +303,12 @@ public:
         if (at == std::string::npos)
             return;
         link_ = unixDrive.substr(0, at) + "/dosdevices/d:";
-        made_ = RunHost("\\\\?\\unix\\bin\\ln", "/bin/ln -s ../drive_c \"" + link_ + "\"", L"D:\\", true);
+        made_ = RunHostTool("\\\\?\\unix\\bin\\ln", "/bin/ln -s ../drive_c \"" + link_ + "\"", L"D:\\", true);
     }
 
     ~SecondDriveName()
     {
-        if (!link_.empty() && !RunHost("\\\\?\\unix\\bin\\rm", "/bin/rm -f \"" + link_ + "\"", L"D:\\", false))
+        if (!link_.empty() && !RunHostTool("\\\\?\\unix\\bin\\rm", "/bin/rm -f \"" + link_ + "\"", L"D:\\", false))
             ADD_FAILURE() << "drive D: could not be removed: " << link_;
     }
 
@@ -398,7 +382,7 @@ TEST_F(SystemFolders, ALinkAboveTheDataFolderIntoTheWindowsFolderPastMaxPathIsRe
     std::string unixTarget = UnixFileName(top.substr(4)) + "/" + std::string(100, 'a') + "/" + std::string(100, 'b') + "/" +
                              std::string(60, 'c');
     std::string unixLink = UnixFileName(Wide(scratch.Path())) + "/up";
-    ASSERT_TRUE(RunHost("\\\\?\\unix\\bin\\ln", "/bin/ln -s \"" + unixTarget + "\" \"" + unixLink + "\"",
+    ASSERT_TRUE(RunHostTool("\\\\?\\unix\\bin\\ln", "/bin/ln -s \"" + unixTarget + "\" \"" + unixLink + "\"",
                         Wide(scratch / "up\\x"), true));
 
     ExpectRefusedAndUntouched({scratch / "up\\x", ""});

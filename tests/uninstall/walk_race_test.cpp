@@ -127,7 +127,7 @@ TEST_F(WalkRace, AFolderSwappedForALinkLeadsTheWalkNowhere)
                       scratch.MakeFolderLink("data\\Lumaro\\victim", scratch / "precious");
         };
         ui.notices.clear();
-        EXPECT_EQ(LumaroFunction<int(__cdecl*)(int)>("UninstRemoveData")(1), 0);
+        EXPECT_EQ(LumaroFunction<int(__cdecl*)(int)>("UninstRemoveData")(1), 1);  // the whole-folder step failed
         afterListed = afterOpened = nullptr;
         watchedName.clear();
 
@@ -170,10 +170,11 @@ TEST_F(WalkRace, ASwapAfterTheJudgementLeadsNowhere)
         int choices;
         const wchar_t* watched;  // opened by the road just before the swap
         const char* swapped;     // moved away and replaced by a link to its sentinel twin
+        int failedOnWine;        // the steps whose entries stayed under Wine (none on Windows)
     } const cases[] = {
-        {"the parent, once the data folder was opened", 1, L"Lumaro", "race\\Kestrane"},
-        {"the parent, before the single steps", 6, L"Lumaro", "race\\Kestrane"},
-        {"the data folder, between Sites and the .ini files", 6, L"Sites", "race\\Kestrane\\Lumaro"},
+        {"the parent, once the data folder was opened", 1, L"Lumaro", "race\\Kestrane", 1},
+        {"the parent, before the single steps", 6, L"Lumaro", "race\\Kestrane", 3},
+        {"the data folder, between Sites and the .ini files", 6, L"Sites", "race\\Kestrane\\Lumaro", 3},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -195,7 +196,7 @@ TEST_F(WalkRace, ASwapAfterTheJudgementLeadsNowhere)
                    scratch.MakeFolderLink(c.swapped, twin);
         };
         ui.notices.clear();
-        EXPECT_EQ(LumaroFunction<int(__cdecl*)(int)>("UninstRemoveData")(c.choices), 0);
+        EXPECT_EQ(LumaroFunction<int(__cdecl*)(int)>("UninstRemoveData")(c.choices), DIFFERS_ON_WINE(0, c.failedOnWine));
         afterOpened = nullptr;
         watchedName.clear();
 

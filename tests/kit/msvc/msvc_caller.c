@@ -44,7 +44,7 @@ void __cdecl CallerStart(void)
 
     /* Calls through the import library, with cdecl: a wrong convention would unbalance the stack. */
     Check(UninstUnInitialize() == 0, "UninstUnInitialize() returns 0");
-    Check(SetNoticeMode(2, 0) == 0, "SetNoticeMode(2, NULL) refuses the mode");
+    Check(SetNoticeMode(3, 0) == 0, "SetNoticeMode(3, NULL) refuses the mode");
     Check(SetNoticeModeW(1, 0) == 1 && SetNoticeMode(0, "") == 1, "SetNoticeModeW and SetNoticeMode set the mode");
     Check(RegisterAllW(L"C:\\no such folder\\list.ini") == 0, "RegisterAllW(missing list) returns 0");
     Check(UninstRemoveData(8) == -1, "UninstRemoveData(8) returns -1");
