@@ -133,7 +133,13 @@ TEST_F(NsisInstaller, FirstInstallLaysOutBothDataFoldersAndTheUninstallTakesThem
 
     ASSERT_TRUE(run.finished) << "the uninstaller did not end in time";
     EXPECT_EQ(Result("Uninstall", "UninstRemoveData"), "0");
-    EXPECT_THAT(ReadNoticeLogA(noticeLog), ElementsAreArray(Logged(SetupNotices(installFolder))));  // none added
+    // No notice added; the removal's own lines say what went from each folder.
+    std::vector<LoggedNotice> logged = ReadNoticeLogA(noticeLog);
+    EXPECT_THAT(NoticesOnly(logged), ElementsAreArray(Logged(SetupNotices(installFolder))));
+    EXPECT_THAT(StepLines(logged), ::testing::ElementsAre(::testing::StartsWith("Whole data folder: removed "),
+                                               ::testing::StartsWith("Whole data folder: removed ")));
+    for (const std::string& folder : {user, machine})
+        EXPECT_THAT(StepLines(logged), ::testing::Contains(::testing::EndsWith(" from " + folder))) << folder;
     for (const std::string& maker : {ShellFolder(CSIDL_APPDATA), ShellFolder(CSIDL_COMMON_APPDATA)})
         EXPECT_EQ(GetFileAttributesA((maker + "\\Kestrane").c_str()), INVALID_FILE_ATTRIBUTES) << maker;
     EXPECT_FALSE(MakerKeyExists(HKEY_CURRENT_USER));
