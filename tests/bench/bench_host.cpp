@@ -1,7 +1,8 @@
 // The benchmark host: loads the built DLL as an installer does and prints (a) its size,
 // (b) the uninstall dialog's removal against a direct shell delete, (c) UnRegisterAll
-// against a direct self-registration loop, and (d) the removal of chains of folders.
-// Usage: bench_host.exe [runs a side, at least 5 [figures to make, default "abcd"]]
+// against a direct self-registration loop, (d) the removal of chains of folders, (e) one removal
+// of an empty data folder and (f) one removal with many profiles recorded.
+// Usage: bench_host.exe [runs a side, at least 5 [figures to make, default "abcdef"]]
 #include <windows.h>
 
 #include <stdio.h>
@@ -35,7 +36,7 @@ int main(int argc, char** argv)
         return 1;
     }
     printf("LumaroInstUtils benchmark: %d runs a side, sides alternated, medians\n", runs);
-    const char* figures = argc > 2 ? argv[2] : "abcd";
+    const char* figures = argc > 2 ? argv[2] : "abcdef";
     bool ok = true;
     if (strchr(figures, 'a'))
         ok = BenchDllSize() && ok;
@@ -45,6 +46,10 @@ int main(int argc, char** argv)
         ok = BenchUnRegisterAll(runs) && ok;
     if (strchr(figures, 'd'))
         ok = BenchFolderChain(runs) && ok;
+    if (strchr(figures, 'e'))
+        ok = BenchEmptyDataFolder(runs) && ok;
+    if (strchr(figures, 'f'))
+        ok = BenchProfiles(runs) && ok;
     fflush(stdout);
     return ok ? 0 : 1;
 }
