@@ -5,14 +5,17 @@
 #include "library/system_function.h"
 #include "library/text.h"
 #include "library/wow64.h"
+#include "uninstall/folder_value.h"
 
 // What a folder of the shell is refused as, and what it holds that belongs to the system.
 enum class Role : BYTE {
     System,        // the Windows folder's own: refused with all they hold, no data folder lives there
     Plain,         // refused itself; it may hold a data folder
+    Profile,       // the caller's profile: refused itself, and passed over in the profile list
     ProgramFiles,  // refused itself, the system's components in it with all they hold
     CommonFiles,   // the same, with Common Files' components
     DataRoot,      // refused itself, the system's folder in it with all it holds
+    CacheRoot,     // a data root where installers keep their caches too: ProgramData, the local AppData
 };
 
 struct ShellFolder {
@@ -29,10 +32,10 @@ static const ShellFolder kShellFolders[] = {
     {CSIDL_PROGRAM_FILESX86, Role::ProgramFiles},
     {CSIDL_PROGRAM_FILES_COMMON, Role::CommonFiles},
     {CSIDL_PROGRAM_FILES_COMMONX86, Role::CommonFiles},
-    {CSIDL_COMMON_APPDATA, Role::DataRoot},
+    {CSIDL_COMMON_APPDATA, Role::CacheRoot},
     {CSIDL_APPDATA, Role::DataRoot},
-    {CSIDL_LOCAL_APPDATA, Role::DataRoot},
-    {CSIDL_PROFILE, Role::Plain},
+    {CSIDL_LOCAL_APPDATA, Role::CacheRoot},
+    {CSIDL_PROFILE, Role::Profile},
     {CSIDL_DESKTOPDIRECTORY, Role::Plain},
     {CSIDL_COMMON_DESKTOPDIRECTORY, Role::Plain},
     {CSIDL_PERSONAL, Role::Plain},
@@ -70,10 +73,38 @@ static const KNOWNFOLDERID kKnownFolderGuids[] = {
     {0x7d1d3a04, 0xdebb, 0x4115, {0x95, 0xcf, 0x2f, 0x29, 0xda, 0x29, 0x20, 0xda}},  // Searches
 };
 
-// The system's components in a folder of one role, refused with all they hold: they come with
-// the system or its updates, and no product's data lives in them. Each list is a run of names,
-// each ended by a zero, the run by a second one.
+// Why each folder of a role is refused.
+static const wchar_t kSystemReason[] = L"the Windows folder";
+static const wchar_t kShellReason[] = L"a shell folder of the caller or of all users";
+static const wchar_t kProfileReason[] = L"the caller's profile";
+static const wchar_t kProgramFilesReason[] = L"Program Files or Common Files";
+static const wchar_t kDataRootReason[] = L"a data root of the caller or of all users";
+static const wchar_t kTempReason[] = L"a temporary folder of the caller or of the system";
+
+static const wchar_t* ReasonOf(Role role)
+{
+    switch (role) {
+    case Role::System:
+        return kSystemReason;
+    case Role::Profile:
+        return kProfileReason;
+    case Role::ProgramFiles:
+    case Role::CommonFiles:
+        return kProgramFilesReason;
+    case Role::DataRoot:
+    case Role::CacheRoot:
+        return kDataRootReason;
+    default:
+        return kShellReason;
+    }
+}
+
+// What a folder of one role holds that is refused with all it holds: runs of texts, each ended
+// by a zero, the run by a second one; the first text of a run is the reason, the others the
+// names it holds for. The system's components come with the system or its updates, and no
+// product's data lives in them.
 static const wchar_t kProgramFilesComponents[] =
+    L"a component of Windows\0"
     L"Internet Explorer\0"            // the system's browser, its plug-ins and its tools
     L"Windows Defender\0"             // the system's virus scanner, its engine and signatures
     L"Windows Defender Advanced Threat Protection\0"  // the scanner's reporting service
@@ -88,6 +119,7 @@ static const wchar_t kProgramFilesComponents[] =
     L"WindowsApps\0"                  // the packaged apps, each sealed by the system
     L"WindowsPowerShell\0";           // the shell's modules, the system's and those installed for all
 static const wchar_t kCommonFilesComponents[] =
+    L"a component of Windows\0"
     L"System\0"            // the data access components (ADO, OLE DB, MSADC)
     L"microsoft shared\0"  // the parts the system's programs share (ink, MSInfo, spelling, ...)
     L"Services\0"          // the system's shared service parts
@@ -95,28 +127,34 @@ static const wchar_t kCommonFilesComponents[] =
 // In a data root: the shell's, Windows' and its components' settings, keys and caches (Crypto,
 // Credentials, Protect, Windows, Internet Explorer, ...). The product's data lies beside it, in
 // its maker's folder.
-static const wchar_t kDataRootComponents[] = L"Microsoft\0";
+static const wchar_t kDataRootComponents[] = L"the settings and keys of Windows and its components\0Microsoft\0";
+// The installer engines' caches of other products' installers (the machine's in ProgramData, a
+// user's own in the local AppData): their repair, update and removal need them.
+static const wchar_t kInstallerCaches[] = L"other products' cached installers\0Package Cache\0";
 
-static const wchar_t* ComponentsOf(Role role)
+// Adds the names of one run inside `folder`, for the run's reason.
+static void AddComponents(RefusedFolders* set, const wchar_t* folder, const wchar_t* run)
 {
-    switch (role) {
-    case Role::ProgramFiles:
-        return kProgramFilesComponents;
-    case Role::CommonFiles:
-        return kCommonFilesComponents;
-    case Role::DataRoot:
-        return kDataRootComponents;
-    default:
-        return L"";
-    }
+    const wchar_t* reason = run;
+    for (const wchar_t* name = run + TextLength(run) + 1; *name; name += TextLength(name) + 1)
+        AddRefusedFolderIn(set, folder, name, RefusedKind::WithContents, reason);
 }
 
-// A folder of `role`, and the system's components in it.
+// A folder of `role`, and what it holds that belongs to the system.
 static void AddFolderOf(RefusedFolders* set, const wchar_t* folder, Role role)
 {
-    AddRefusedFolder(set, folder, role == Role::System ? RefusedKind::WithContents : RefusedKind::Itself);
-    for (const wchar_t* name = ComponentsOf(role); *name; name += TextLength(name) + 1)
-        AddRefusedFolderIn(set, folder, name, RefusedKind::WithContents);
+    int row = AddRefusedFolder(set, folder, role == Role::System ? RefusedKind::WithContents : RefusedKind::Itself,
+                               ReasonOf(role));
+    if (role == Role::Profile)
+        set->ownProfile = row;
+    if (role == Role::ProgramFiles)
+        AddComponents(set, folder, kProgramFilesComponents);
+    if (role == Role::CommonFiles)
+        AddComponents(set, folder, kCommonFilesComponents);
+    if (role == Role::DataRoot || role == Role::CacheRoot)
+        AddComponents(set, folder, kDataRootComponents);
+    if (role == Role::CacheRoot)
+        AddComponents(set, folder, kInstallerCaches);
 }
 
 // The native Program Files and Common Files, which a 32-bit process on a 64-bit Windows sees
@@ -145,7 +183,7 @@ static void AddNativeProgramFolders(RefusedFolders* set)
         DWORD length = GetEnvironmentVariableW(native.variable, folder, MAX_PATH);
         if (length > 0 && length < MAX_PATH)
             AddFolderOf(set, folder, native.role);
-        if (key && ReadFolderValue(key, native.value, folder))
+        if (key && ReadFolderValue(key, native.value, folder) == FolderValue::Read)
             AddFolderOf(set, folder, native.role);
     }
     if (key)
@@ -157,10 +195,10 @@ void AddSystemAndKnownFolders(RefusedFolders* set)
     wchar_t folder[MAX_PATH];
     UINT length = GetSystemWindowsDirectoryW(folder, MAX_PATH);
     if (length > 0 && length < MAX_PATH) {
-        AddRefusedFolder(set, folder, RefusedKind::WithContents);
+        AddRefusedFolder(set, folder, RefusedKind::WithContents, kSystemReason);
         // The native System32 under WoW64; inside the Windows folder, but opened it is another folder.
         if (RunsUnderWow64() && AppendText(folder, MAX_PATH, L"\\Sysnative"))
-            AddRefusedFolder(set, folder, RefusedKind::WithContents);
+            AddRefusedFolder(set, folder, RefusedKind::WithContents, kSystemReason);
     }
     for (const ShellFolder& shell : kShellFolders)
         if (SHGetFolderPathW(NULL, shell.id | CSIDL_FLAG_DONT_VERIFY, NULL, SHGFP_TYPE_CURRENT, folder) == S_OK)
@@ -173,15 +211,15 @@ void AddSystemAndKnownFolders(RefusedFolders* set)
         for (const KNOWNFOLDERID& id : kKnownFolderGuids) {
             wchar_t* known = NULL;
             if (knownFolderPath(id, KF_FLAG_DONT_VERIFY, NULL, &known) == S_OK)
-                AddRefusedFolder(set, known, RefusedKind::Itself);
+                AddRefusedFolder(set, known, RefusedKind::Itself, kShellReason);
             CoTaskMemFree(known);
         }
     AddNativeProgramFolders(set);
     // Temp, the user's and the machine's (the Windows folder's Temp).
     DWORD tempLength = GetTempPathW(MAX_PATH, folder);
     if (tempLength > 0 && tempLength < MAX_PATH)
-        AddRefusedFolder(set, folder, RefusedKind::Itself);
+        AddRefusedFolder(set, folder, RefusedKind::Itself, kTempReason);
     length = GetWindowsDirectoryW(folder, MAX_PATH);
     if (length > 0 && length < MAX_PATH)
-        AddRefusedFolderIn(set, folder, L"Temp", RefusedKind::Itself);
+        AddRefusedFolderIn(set, folder, L"Temp", RefusedKind::Itself, kTempReason);
 }
