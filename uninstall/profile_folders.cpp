@@ -46,29 +46,45 @@ void AddProfileFolders(RefusedFolders* set)
     RegCloseKey(list);
 }
 
-// One profile of the list, by its key's name: judged unless it is the caller's own. A profile
-// whose path cannot be read cannot be kept: every folder is refused.
-static Refusal JudgeProfile(const RefusedFolders* set, JudgedFolder* judged, HKEY list, const wchar_t* name)
+// Every refusal of the pass set to `refusal`.
+static void RefuseAll(Refusal refusals[], int count, Refusal refusal)
 {
-    const Refusal none = {NULL, RefusedAs::Itself};
-    const Refusal everything = {kUnreadListReason, RefusedAs::Everything};
+    for (int i = 0; i < count; ++i)
+        refusals[i] = refusal;
+}
+
+// The folders judged so far, against one more entry.
+static void JudgeAgainst(JudgedFolder* const judged[], Refusal refusals[], int count, const RefusedEntry& entry)
+{
+    for (int i = 0; i < count; ++i)
+        if (!refusals[i].Refused())
+            refusals[i] = JudgeEntry(judged[i], entry);
+}
+
+// One profile of the list, by its key's name: judged unless it is the caller's own. False when
+// its path cannot be read: a profile that cannot be read cannot be kept.
+static bool JudgeProfile(const RefusedFolders* set, JudgedFolder* const judged[], Refusal refusals[], int count,
+                         HKEY list, const wchar_t* name)
+{
+    static RefusedEntry theProfile;  // one at a time, under the removal lock
     HKEY profile;
     LONG status = RegOpenKeyExW(list, name, 0, KEY_QUERY_VALUE, &profile);
     if (status == ERROR_FILE_NOT_FOUND)
-        return none;  // gone since it was listed
+        return true;  // gone since it was listed
     if (status != ERROR_SUCCESS)
-        return everything;
+        return false;
     wchar_t path[kFolderValueChars];
     FolderValue read = ReadFolderValue(profile, L"ProfileImagePath", path);
     RegCloseKey(profile);
     if (read == FolderValue::Unreadable)
-        return everything;
+        return false;
     // An entry that names no folder ("", "relative", a device) adds nothing.
-    if (read != FolderValue::Read || !StartEntry(judged, path, RefusedKind::WithContents, kListedReason))
-        return none;
-    Refusal refusal = EntryIsOwnProfile(set, judged) ? none : JudgeEntry(judged);
-    EndEntry(judged);
-    return refusal;
+    if (read != FolderValue::Read || !StartEntry(&theProfile, path, RefusedKind::WithContents, kListedReason))
+        return true;
+    if (!EntryIsOwnProfile(set, theProfile))
+        JudgeAgainst(judged, refusals, count, theProfile);
+    EndEntry(&theProfile);
+    return true;
 }
 
 // The list's last change, or zero when it cannot be read.
@@ -80,44 +96,54 @@ static ULONGLONG ListWritten(HKEY list)
     return (static_cast<ULONGLONG>(written.dwHighDateTime) << 32) | written.dwLowDateTime;
 }
 
-// One pass over the list, key by key. `changed` is set when a key came or went meanwhile: an
-// index may then have passed over a profile.
-static Refusal JudgeListOnce(const RefusedFolders* set, JudgedFolder* judged, HKEY list, bool* changed)
+// One pass over the list, key by key; false when it could not be read to its end. `changed` is
+// set when a key came or went meanwhile: an index may then have passed over a profile.
+static bool JudgeListOnce(const RefusedFolders* set, JudgedFolder* const judged[], Refusal refusals[], int count,
+                          HKEY list, bool* changed)
 {
-    Refusal refusal = {NULL, RefusedAs::Itself};
+    const Refusal none = {NULL, RefusedAs::Itself};
+    RefuseAll(refusals, count, none);
     ULONGLONG written = ListWritten(list);
     wchar_t name[256];  // a key's name has at most 255 characters
-    for (DWORD index = 0; !refusal.Refused(); ++index) {
+    bool read = true;
+    for (DWORD index = 0; read && !refusals[0].Refused(); ++index) {
         DWORD nameLength = 256;
         LONG status = RegEnumKeyExW(list, index, name, &nameLength, NULL, NULL, NULL, NULL);
         if (status == ERROR_NO_MORE_ITEMS)
             break;
-        if (status != ERROR_SUCCESS)
-            refusal = Refusal{kUnreadListReason, RefusedAs::Everything};
-        else
-            refusal = JudgeProfile(set, judged, list, name);
+        read = status == ERROR_SUCCESS && JudgeProfile(set, judged, refusals, count, list, name);
     }
     *changed = written == 0 || ListWritten(list) != written;
-    return refusal;
+    return read;
 }
 
-Refusal JudgeListedProfiles(const RefusedFolders* set, JudgedFolder* judged)
+void JudgeListedProfiles(const RefusedFolders* set, JudgedFolder* const judged[], Refusal refusals[], int count,
+                         bool* whole)
 {
+    const Refusal unread = {kUnreadListReason, RefusedAs::Everything};
+    *whole = false;
     HKEY list;
     LONG opened = OpenProfileList(&list);
-    if (opened == ERROR_FILE_NOT_FOUND)
-        return Refusal{NULL, RefusedAs::Itself};
-    if (opened != ERROR_SUCCESS)
-        return Refusal{kUnreadListReason, RefusedAs::Everything};
-    Refusal refusal = {kChangingListReason, RefusedAs::Everything};
+    if (opened == ERROR_FILE_NOT_FOUND) {
+        RefuseAll(refusals, count, Refusal{NULL, RefusedAs::Itself});
+        *whole = true;
+        return;
+    }
+    if (opened != ERROR_SUCCESS) {
+        RefuseAll(refusals, count, unread);
+        return;
+    }
     bool changed = true;
     for (int read = 0; read < kListReads && changed; ++read) {
-        refusal = JudgeListOnce(set, judged, list, &changed);
-        if (refusal.Refused())
+        if (!JudgeListOnce(set, judged, refusals, count, list, &changed)) {
+            RefuseAll(refusals, count, unread);
+            break;
+        }
+        if (refusals[0].Refused())
             break;  // a refusal stands, whatever changed
-        if (changed)
-            refusal = Refusal{kChangingListReason, RefusedAs::Everything};
+        *whole = !changed;
     }
+    if (changed && !refusals[0].Refused())
+        RefuseAll(refusals, count, Refusal{kChangingListReason, RefusedAs::Everything});
     RegCloseKey(list);
-    return refusal;
 }

@@ -8,7 +8,11 @@
 
 void AddProfileFolders(RefusedFolders* set);
 
-// The judged folder against every profile of the list, each through the one path rule, judged
-// as a folder refused with all it holds and as the folders above it. A list that cannot be read
-// to its end refuses every folder; a missing list refuses nothing (the known folders still stand).
-Refusal JudgeListedProfiles(const RefusedFolders* set, JudgedFolder* judged);
+// The folders `judged` (`count` of them) against every profile of the list, in one pass: each
+// profile through the one path rule, judged as a folder refused with all it holds and as the
+// folders above it; `refusals[i]` is the first refusal of `judged[i]`. A list that cannot be
+// read to its end refuses every folder; a missing list refuses nothing (the known folders still
+// stand). The pass ends early once the first folder is refused: `*whole` is then false, and the
+// others' refusals may miss what the rest of the list would have given.
+void JudgeListedProfiles(const RefusedFolders* set, JudgedFolder* const judged[], Refusal refusals[], int count,
+                         bool* whole);

@@ -1,5 +1,7 @@
 #include "uninstall/refused_folders.h"
 
+#include "library/path.h"
+#include "library/text.h"
 #include "uninstall/cloud_folders.h"
 #include "uninstall/known_folders.h"
 #include "uninstall/profile_folders.h"
@@ -8,9 +10,18 @@
 static const wchar_t kUncomparableReason[] = L"its path cannot be compared";
 
 static RefusedFolders theRefusedFolders;
-// The folder being judged: one judgement at a time, under the removal lock (a judgement shows
-// nothing, so no second removal runs inside one).
+
+// The areas of a judgement: one at a time, under the removal lock (a judgement shows nothing,
+// so no second removal runs inside one). The folder judged, and the folder above it as its
+// text names it, which the profile list's one pass judges too: a removal that goes on to remove
+// the emptied parent judges that folder next, and reads the list's word on it from here when it
+// reads the same (SameJudgement), instead of reading the list again.
 static JudgedFolder theJudgedFolder;
+static struct {
+    JudgedFolder folder;
+    bool judged;  // `refusal` is the list's word on `folder`, for the next judgement
+    Refusal refusal;
+} theParent;
 
 RefusedFolders* TheRefusedFolders()
 {
@@ -19,6 +30,7 @@ RefusedFolders* TheRefusedFolders()
 
 void CollectRefusedFolders(RefusedFolders* set)
 {
+    theParent.judged = false;
     StartRefusedSet(set);
     AddSystemAndKnownFolders(set);
     AddProfileFolders(set);
@@ -35,6 +47,41 @@ static Refusal ByVolumeRoot(const JudgedFolder* judged)
     return Refusal{reason, RefusedAs::Inside};
 }
 
+// Reads the folder above `spelledPath`, opened by that text, into theParent; false when there
+// is none below a root or it cannot be compared.
+static bool StartParent(const wchar_t* spelledPath)
+{
+    wchar_t parent[kRealLocationChars];
+    if (!CopyText(parent, kRealLocationChars, spelledPath) || !StripLastComponent(parent))
+        return false;
+    HANDLE handle = OpenToIdentify(parent);
+    bool started = StartJudgement(&theParent.folder, parent, handle);
+    // What the judgement reads of the handle beyond this is read only where an id agrees, and
+    // then by the folder's text.
+    if (handle != INVALID_HANDLE_VALUE)
+        CloseHandle(handle);
+    theParent.folder.handle = INVALID_HANDLE_VALUE;
+    return started;
+}
+
+// The profile list's word on the judged folder: from the last pass when that judged this very
+// folder as the one above, else from a pass of its own, which judges the folder above it too.
+static Refusal ByProfiles(const RefusedFolders* set, JudgedFolder* judged, const wchar_t* spelledPath)
+{
+    if (theParent.judged && SameJudgement(*judged, theParent.folder)) {
+        theParent.judged = false;  // once: the next removal reads the list anew
+        return theParent.refusal;
+    }
+    JudgedFolder* folders[] = {judged, &theParent.folder};
+    Refusal refusals[2];
+    int count = StartParent(spelledPath) ? 2 : 1;
+    bool whole;
+    JudgeListedProfiles(set, folders, refusals, count, &whole);
+    theParent.judged = count == 2 && whole;
+    theParent.refusal = refusals[1];
+    return refusals[0];
+}
+
 Refusal JudgeRefusedFolder(const RefusedFolders* set, const wchar_t* spelledPath, HANDLE folder)
 {
     JudgedFolder* judged = &theJudgedFolder;
@@ -44,7 +91,7 @@ Refusal JudgeRefusedFolder(const RefusedFolders* set, const wchar_t* spelledPath
     if (!refusal.Refused())
         refusal = ByVolumeRoot(judged);
     if (!refusal.Refused())
-        refusal = JudgeListedProfiles(set, judged);
+        refusal = ByProfiles(set, judged, spelledPath);
     return refusal;
 }
 

@@ -248,7 +248,6 @@ bool StartJudgement(JudgedFolder* judged, const wchar_t* spelledPath, HANDLE fol
     judged->lineage = judged->spelled;
     judged->ancestorCount = 0;
     judged->climbed[0] = 0;
-    judged->entry.handle = INVALID_HANDLE_VALUE;
     if (!NormaliseFolderText(spelledPath, judged->spelled))
         return false;
     if (judged->handle == INVALID_HANDLE_VALUE) {
@@ -293,9 +292,21 @@ Refusal JudgeAgainstSet(const RefusedFolders* set, JudgedFolder* judged)
     return Refusal{NULL, RefusedAs::Itself};
 }
 
-bool StartEntry(JudgedFolder* judged, const wchar_t* path, RefusedKind kind, const wchar_t* reason)
+bool SameJudgement(const JudgedFolder& first, const JudgedFolder& second)
 {
-    RefusedEntry& entry = judged->entry;
+    if (first.index != second.index || first.ancestorCount != second.ancestorCount ||
+        !TextsEqual(first.spelled, second.spelled) || !TextsEqual(first.real, second.real))
+        return false;
+    for (int at = 0; at < first.ancestorCount; ++at)
+        if (first.ancestors[at].length != second.ancestors[at].length ||
+            first.ancestors[at].index != second.ancestors[at].index)
+            return false;
+    return true;
+}
+
+bool StartEntry(RefusedEntry* entryArea, const wchar_t* path, RefusedKind kind, const wchar_t* reason)
+{
+    RefusedEntry& entry = *entryArea;
     entry.handle = INVALID_HANDLE_VALUE;
     entry.index = 0;
     entry.real[0] = 0;
@@ -315,11 +326,11 @@ bool StartEntry(JudgedFolder* judged, const wchar_t* path, RefusedKind kind, con
     return true;
 }
 
-void EndEntry(JudgedFolder* judged)
+void EndEntry(RefusedEntry* entry)
 {
-    if (judged->entry.handle != INVALID_HANDLE_VALUE)
-        CloseHandle(judged->entry.handle);
-    judged->entry.handle = INVALID_HANDLE_VALUE;
+    if (entry->handle != INVALID_HANDLE_VALUE)
+        CloseHandle(entry->handle);
+    entry->handle = INVALID_HANDLE_VALUE;
 }
 
 // The identity of the entry, from its open handle, or NULL where it cannot be read.
@@ -328,11 +339,10 @@ static const FolderIdentity* EntryIdentity(const RefusedEntry& entry, FolderIden
     return IdentityOf(entry.handle, identity) ? identity : NULL;
 }
 
-bool EntryIsOwnProfile(const RefusedFolders* set, JudgedFolder* judged)
+bool EntryIsOwnProfile(const RefusedFolders* set, const RefusedEntry& entry)
 {
     if (set->ownProfile < 0)
         return false;
-    const RefusedEntry& entry = judged->entry;
     const RefusedFolder& own = set->folders[set->ownProfile];
     if (SameText(entry.normal, own.path) || (entry.real[0] && SameText(entry.real, own.path)))
         return true;
@@ -344,7 +354,7 @@ bool EntryIsOwnProfile(const RefusedFolders* set, JudgedFolder* judged)
 // The folders above the entry's `text` that exist, as holders: one with the judged folder's id
 // refuses it. A climb stops at a folder that was climbed for an earlier entry, so that a list
 // whose profiles share their folders above opens those once.
-static Refusal ByClimb(JudgedFolder* judged, const wchar_t* text)
+static Refusal ByClimb(JudgedFolder* judged, const RefusedEntry& entry, const wchar_t* text)
 {
     wchar_t above[kRealLocationChars];
     CopyText(above, kRealLocationChars, text);
@@ -353,7 +363,7 @@ static Refusal ByClimb(JudgedFolder* judged, const wchar_t* text)
         FolderIdentity identity;
         if (ReadFileIndex(above, &index) && index == judged->index &&
             IsJudgedFolder(judged, IdentityAt(above, &identity)))
-            return Refusal{judged->entry.reason, RefusedAs::Above};
+            return Refusal{entry.reason, RefusedAs::Above};
     }
     CopyText(above, kRealLocationChars, text);
     if (StepUp(above))
@@ -361,9 +371,8 @@ static Refusal ByClimb(JudgedFolder* judged, const wchar_t* text)
     return Refusal{NULL, RefusedAs::Itself};
 }
 
-Refusal JudgeEntry(JudgedFolder* judged)
+Refusal JudgeEntry(JudgedFolder* judged, const RefusedEntry& entry)
 {
-    const RefusedEntry& entry = judged->entry;
     Refusal refusal = ByTexts(judged, entry.normal, entry.kind, entry.reason);
     if (!refusal.Refused() && entry.real[0])
         refusal = ByTexts(judged, entry.real, entry.kind, entry.reason);
@@ -373,8 +382,8 @@ Refusal JudgeEntry(JudgedFolder* judged)
                          [&entry](FolderIdentity* other) { return EntryIdentity(entry, other); });
     if (refusal.Refused() || judged->index == 0)
         return refusal;  // a judged folder without an id holds nothing by identity
-    refusal = ByClimb(judged, entry.normal);
+    refusal = ByClimb(judged, entry, entry.normal);
     if (!refusal.Refused() && entry.real[0])
-        refusal = ByClimb(judged, entry.real);
+        refusal = ByClimb(judged, entry, entry.real);
     return refusal;
 }

@@ -101,7 +101,7 @@ struct RefusedEntry {
 };
 
 // The folder being judged, as the judgement reads it once: its texts, its identity and the ids
-// of the folders above it. Large: one area for the removal, under the removal lock.
+// of the folders above it. Large: an area of the removal's, under the removal lock.
 struct JudgedFolder {
     HANDLE handle;      // the held folder; INVALID_HANDLE_VALUE when it does not exist
     ULONGLONG index;    // its file id; 0 when unknown
@@ -111,8 +111,7 @@ struct JudgedFolder {
     wchar_t spelled[kRealLocationChars];  // the text it was reached by, normalised
     wchar_t real[kRealLocationChars];     // where it really lies, normalised; empty when unknown or the same
     // The folders above it, as prefixes of `real` (or of `spelled` when that is unknown): the
-    // length of each text and its file id (0 where it cannot be opened), nearest first. Without
-    // a handle, the spelled folder itself comes first, for it may exist.
+    // length of each text and its file id (0 where it cannot be opened), nearest first.
     const wchar_t* lineage;
     int ancestorCount;
     struct {
@@ -121,30 +120,33 @@ struct JudgedFolder {
     } ancestors[kMostAncestors];
     // The folder whose ancestors an entry's climb was last judged against (see JudgeEntry).
     wchar_t climbed[kRealLocationChars];
-    RefusedEntry entry;  // the one entry read at a time
 };
 
 // Reads what is judged: `spelledPath` normalised, and where the folder open as `folder`
-// (FILE_READ_ATTRIBUTES; NULL or INVALID_HANDLE_VALUE when it does not exist) really lies, its
-// id, and the ids of the folders above it. False when the text cannot be compared: the worst
-// case, refused.
+// (FILE_READ_ATTRIBUTES; NULL or INVALID_HANDLE_VALUE when it does not exist: what the text
+// opens now, if anything, and the folders above it as spelled) really lies, its id, and the ids
+// of the folders above it. False when the text cannot be compared: the worst case, refused.
 bool StartJudgement(JudgedFolder* judged, const wchar_t* spelledPath, HANDLE folder);
+
+// True when both judgements read the same: the same texts, ids and ids above. Judged against
+// the same entries, they come to the same refusal.
+bool SameJudgement(const JudgedFolder& first, const JudgedFolder& second);
 
 // The judged folder against the set's rows: by text, by its id and by the ids above it.
 Refusal JudgeAgainstSet(const RefusedFolders* set, JudgedFolder* judged);
 
-// Reads `path` into the judged folder's entry as a folder of `kind` for `reason`: false, and
-// nothing open, when it is no folder's text. EndEntry in every other case.
-bool StartEntry(JudgedFolder* judged, const wchar_t* path, RefusedKind kind, const wchar_t* reason);
-void EndEntry(JudgedFolder* judged);
+// Reads `path` into `entry` as a folder of `kind` for `reason`: false, and nothing open, when it
+// is no folder's text. EndEntry in every other case.
+bool StartEntry(RefusedEntry* entry, const wchar_t* path, RefusedKind kind, const wchar_t* reason);
+void EndEntry(RefusedEntry* entry);
 
 // True when the entry is the caller's own profile of the set (by text or by identity).
-bool EntryIsOwnProfile(const RefusedFolders* set, JudgedFolder* judged);
+bool EntryIsOwnProfile(const RefusedFolders* set, const RefusedEntry& entry);
 
-// The judged folder against its entry as against a row, and the folders above the entry that
-// exist as holders; for a run of entries (the list's profiles), those above an entry whose
-// folders above were judged for an earlier entry are not opened again.
-Refusal JudgeEntry(JudgedFolder* judged);
+// The judged folder against an entry as against a row, and against the folders above the entry
+// that exist, as holders. For a run of entries (the list's profiles), the folders above an
+// entry that were climbed for an earlier entry are not opened again.
+Refusal JudgeEntry(JudgedFolder* judged, const RefusedEntry& entry);
 
 // True when `outer` is `inner` or one of the folders above it; both in the one form.
 bool IsSameOrAbove(const wchar_t* outer, const wchar_t* inner);

@@ -401,3 +401,39 @@ TEST_F(RefusedFoldersTest, ThreeThousandProfilesAreEachJudged)
     for (const Row& row : rows)
         ExpectJudged(set, row);
 }
+
+TEST_F(RefusedFoldersTest, ARefusalNamesTheRowThatRefusedAndHowTheFolderStandsToIt)
+{
+    made.Make(other + L"\\Documents");
+    made.Make(system + L"\\Windows.old\\Users\\old");
+    made.Make(programData + L"\\Package Cache\\{0C8E6E2B-5B3A-4E0E-9A31-7E5F3F1B2C4D}v1.2.3");
+    made.Make(programData + L"\\Kestrane\\Lumaro");
+    const RefusedFolders* set = Collected();
+    struct Case {
+        std::wstring path;
+        const wchar_t* word;  // in the row's reason
+        RefusedAs as;
+    } const cases[] = {
+        {other, L"another user's profile", RefusedAs::Itself},
+        {other + L"\\Documents", L"another user's profile", RefusedAs::Inside},
+        {system + L"\\Windows.old\\Users\\old", L"upgrade", RefusedAs::Inside},
+        {programData + L"\\Package Cache\\{0C8E6E2B-5B3A-4E0E-9A31-7E5F3F1B2C4D}v1.2.3", L"cached installers",
+         RefusedAs::Inside},
+        {programFiles + L"\\Internet Explorer", L"component of Windows", RefusedAs::Itself},
+        {programData, L"data root", RefusedAs::Itself},
+        {ParentOf(roaming), L"data root", RefusedAs::Above},  // AppData holds Roaming
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(Ansi(c.path));
+        HANDLE folder = OpenToJudge(c.path);
+        Refusal refusal = JudgeRefusedFolder(set, c.path.c_str(), folder);
+        if (folder != INVALID_HANDLE_VALUE)
+            CloseHandle(folder);
+        ASSERT_TRUE(refusal.Refused());
+        EXPECT_NE(std::wstring(refusal.reason).find(c.word), std::wstring::npos) << Ansi(refusal.reason);
+        EXPECT_EQ(static_cast<int>(refusal.as), static_cast<int>(c.as)) << Ansi(refusal.reason);
+    }
+    HANDLE data = OpenToJudge(programData + L"\\Kestrane\\Lumaro");
+    EXPECT_FALSE(JudgeRefusedFolder(set, (programData + L"\\Kestrane\\Lumaro").c_str(), data).Refused());
+    CloseHandle(data);
+}
