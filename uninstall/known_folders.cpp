@@ -60,10 +60,8 @@ static const ShellFolder kShellFolders[] = {
 
 // Folders the CSIDLs do not name, refused themselves. Their ids are written here rather than
 // taken from the platform's header with INITGUID, which would put every id it defines into the
-// DLL.
+// DLL. The profiles' folder and Public, which came with them, come from the profile list.
 static const KNOWNFOLDERID kKnownFolderGuids[] = {
-    {0x0762d272, 0xc50a, 0x4bb0, {0xa3, 0x82, 0x69, 0x7d, 0xcd, 0x72, 0x9b, 0x80}},  // UserProfiles
-    {0xdfdf76a2, 0xc82a, 0x4d63, {0x90, 0x6a, 0x56, 0x44, 0xac, 0x45, 0x73, 0x85}},  // Public
     {0x374de290, 0x123f, 0x4565, {0x91, 0x64, 0x39, 0xc4, 0x92, 0x5e, 0x46, 0x7b}},  // Downloads
     {0x3d644c9b, 0x1fb8, 0x4f30, {0x9b, 0x45, 0xf6, 0x70, 0x23, 0x5f, 0x79, 0xc0}},  // PublicDownloads
     {0xa520a1a4, 0x1780, 0x4ff6, {0xbd, 0x18, 0x16, 0x73, 0x43, 0xc5, 0xaf, 0x16}},  // LocalAppDataLow
@@ -171,6 +169,13 @@ static const NativeFolder kNativeFolders[] = {
 };
 static const wchar_t kWindowsVersionKey[] = L"Software\\Microsoft\\Windows\\CurrentVersion";
 
+// The x86 views, which a 32-bit Windows names as the folders themselves: asked for on a 64-bit
+// one only (each look-up costs).
+static bool IsX86View(BYTE id)
+{
+    return id == CSIDL_SYSTEMX86 || id == CSIDL_PROGRAM_FILESX86 || id == CSIDL_PROGRAM_FILES_COMMONX86;
+}
+
 typedef HRESULT(STDAPICALLTYPE* KnownFolderPathCall)(REFKNOWNFOLDERID, DWORD, HANDLE, PWSTR*);
 
 static void AddNativeProgramFolders(RefusedFolders* set)
@@ -201,7 +206,8 @@ void AddSystemAndKnownFolders(RefusedFolders* set)
             AddRefusedFolder(set, folder, RefusedKind::WithContents, kSystemReason);
     }
     for (const ShellFolder& shell : kShellFolders)
-        if (SHGetFolderPathW(NULL, shell.id | CSIDL_FLAG_DONT_VERIFY, NULL, SHGFP_TYPE_CURRENT, folder) == S_OK)
+        if ((OnWindows64() || !IsX86View(shell.id)) &&
+            SHGetFolderPathW(NULL, shell.id | CSIDL_FLAG_DONT_VERIFY, NULL, SHGFP_TYPE_CURRENT, folder) == S_OK)
             AddFolderOf(set, folder, shell.role);
 
     // SHGetKnownFolderPath came with Vista; before it these folders have no name of their own.
