@@ -23,7 +23,8 @@ struct ShellFolder {
     Role role;
 };
 
-// CSIDL_FLAG_DONT_VERIFY gives each path whether or not it exists yet.
+// CSIDL_FLAG_DONT_VERIFY gives each path whether or not it exists yet. Each has the name of its
+// value in kRecordedNames, in the same order.
 static const ShellFolder kShellFolders[] = {
     {CSIDL_WINDOWS, Role::System},
     {CSIDL_SYSTEM, Role::System},
@@ -58,17 +59,47 @@ static const ShellFolder kShellFolders[] = {
     {CSIDL_COMMON_TEMPLATES, Role::Plain},
 };
 
+// Where the shell records each of those folders, and each place a user or an administrator
+// moved one to: a value of its User Shell Folders key, the user's (HKCU) or, for the names that
+// start with "Common", all users' (HKLM). One name a folder of kShellFolders, in its order,
+// empty for those the key does not record. A folder is read there first and asked of the shell
+// only where the key has no such value: a look-up of the shell costs about half a millisecond
+// under Wine, a value a fraction of it.
+static constexpr wchar_t kRecordedNames[] =
+    L"\0\0\0\0\0\0\0"  // the Windows folder, System32 and the Program Files views
+    L"Common AppData\0AppData\0Local AppData\0"
+    L"\0"  // the profile
+    L"Desktop\0Common Desktop\0Personal\0Common Documents\0My Music\0CommonMusic\0My Pictures\0"
+    L"CommonPictures\0My Video\0CommonVideo\0Start Menu\0Common Start Menu\0Programs\0Common Programs\0"
+    L"Startup\0Common Startup\0Favorites\0Common Favorites\0Templates\0Common Templates\0";
+constexpr int NamesIn(const wchar_t* run, int chars)
+{
+    int names = 0;
+    for (int i = 0; i < chars; ++i)
+        names += run[i] == 0;
+    return names;
+}
+static_assert(NamesIn(kRecordedNames, sizeof kRecordedNames / sizeof(wchar_t) - 1) ==
+                  sizeof kShellFolders / sizeof kShellFolders[0],
+              "a name for each shell folder, in its order");
+static const wchar_t kUserShellFoldersKey[] = L"Software\\Microsoft\\Windows\\CurrentVersion\\Explorer\\User Shell Folders";
+
 // Folders the CSIDLs do not name, refused themselves. Their ids are written here rather than
 // taken from the platform's header with INITGUID, which would put every id it defines into the
-// DLL. The profiles' folder and Public, which came with them, come from the profile list.
-static const KNOWNFOLDERID kKnownFolderGuids[] = {
-    {0x374de290, 0x123f, 0x4565, {0x91, 0x64, 0x39, 0xc4, 0x92, 0x5e, 0x46, 0x7b}},  // Downloads
-    {0x3d644c9b, 0x1fb8, 0x4f30, {0x9b, 0x45, 0xf6, 0x70, 0x23, 0x5f, 0x79, 0xc0}},  // PublicDownloads
-    {0xa520a1a4, 0x1780, 0x4ff6, {0xbd, 0x18, 0x16, 0x73, 0x43, 0xc5, 0xaf, 0x16}},  // LocalAppDataLow
-    {0x4c5c32ff, 0xbb9d, 0x43b0, {0xb5, 0xb4, 0x2d, 0x72, 0xe5, 0x4e, 0xaa, 0xa4}},  // SavedGames
-    {0xbfb9d5e0, 0xc6a9, 0x404c, {0xb2, 0xb2, 0xae, 0x6d, 0xb6, 0xaf, 0x49, 0x68}},  // Links
-    {0x56784854, 0xc6cb, 0x462b, {0x81, 0x69, 0x88, 0xe3, 0x50, 0xac, 0xb8, 0x82}},  // Contacts
-    {0x7d1d3a04, 0xdebb, 0x4115, {0x95, 0xcf, 0x2f, 0x29, 0xda, 0x29, 0x20, 0xda}},  // Searches
+// DLL. The profiles' folder and Public, which came with them, come from the profile list. Each
+// is recorded under its id as a value's name ("{374DE290-...}"), all users' in HKLM.
+struct KnownFolder {
+    KNOWNFOLDERID id;
+    bool allUsers;
+};
+static const KnownFolder kKnownFolders[] = {
+    {{0x374de290, 0x123f, 0x4565, {0x91, 0x64, 0x39, 0xc4, 0x92, 0x5e, 0x46, 0x7b}}, false},  // Downloads
+    {{0x3d644c9b, 0x1fb8, 0x4f30, {0x9b, 0x45, 0xf6, 0x70, 0x23, 0x5f, 0x79, 0xc0}}, true},   // PublicDownloads
+    {{0xa520a1a4, 0x1780, 0x4ff6, {0xbd, 0x18, 0x16, 0x73, 0x43, 0xc5, 0xaf, 0x16}}, false},  // LocalAppDataLow
+    {{0x4c5c32ff, 0xbb9d, 0x43b0, {0xb5, 0xb4, 0x2d, 0x72, 0xe5, 0x4e, 0xaa, 0xa4}}, false},  // SavedGames
+    {{0xbfb9d5e0, 0xc6a9, 0x404c, {0xb2, 0xb2, 0xae, 0x6d, 0xb6, 0xaf, 0x49, 0x68}}, false},  // Links
+    {{0x56784854, 0xc6cb, 0x462b, {0x81, 0x69, 0x88, 0xe3, 0x50, 0xac, 0xb8, 0x82}}, false},  // Contacts
+    {{0x7d1d3a04, 0xdebb, 0x4115, {0x95, 0xcf, 0x2f, 0x29, 0xda, 0x29, 0x20, 0xda}}, false},  // Searches
 };
 
 // Why each folder of a role is refused.
@@ -195,6 +226,76 @@ static void AddNativeProgramFolders(RefusedFolders* set)
         RegCloseKey(key);
 }
 
+// Both User Shell Folders keys, in the process's own registry view, which its shell reads: the
+// user's and all users'. NULL where one cannot be opened.
+struct RecordedKeys {
+    HKEY user, allUsers;
+};
+
+static RecordedKeys OpenRecordedKeys()
+{
+    RecordedKeys keys;
+    if (RegOpenKeyExW(HKEY_CURRENT_USER, kUserShellFoldersKey, 0, KEY_QUERY_VALUE, &keys.user) != ERROR_SUCCESS)
+        keys.user = NULL;
+    if (RegOpenKeyExW(HKEY_LOCAL_MACHINE, kUserShellFoldersKey, 0, KEY_QUERY_VALUE, &keys.allUsers) != ERROR_SUCCESS)
+        keys.allUsers = NULL;
+    return keys;
+}
+
+static void CloseRecordedKeys(const RecordedKeys& keys)
+{
+    if (keys.user)
+        RegCloseKey(keys.user);
+    if (keys.allUsers)
+        RegCloseKey(keys.allUsers);
+}
+
+// The folder recorded as the value `name` of `key` (empty name or NULL key: none) into `folder`.
+static bool ReadRecorded(HKEY key, const wchar_t* name, wchar_t* folder)
+{
+    return key && name[0] && ReadFolderValue(key, name, folder) == FolderValue::Read;
+}
+
+// The shell's folders of kShellFolders: as recorded, else as the shell names them.
+static void AddShellFolders(RefusedFolders* set, const RecordedKeys& keys)
+{
+    wchar_t folder[MAX_PATH];
+    const wchar_t* name = kRecordedNames;
+    for (const ShellFolder& shell : kShellFolders) {
+        HKEY key = SameNameText(name, L"Common", 6) ? keys.allUsers : keys.user;
+        if ((OnWindows64() || !IsX86View(shell.id)) &&
+            (ReadRecorded(key, name, folder) ||
+             SHGetFolderPathW(NULL, shell.id | CSIDL_FLAG_DONT_VERIFY, NULL, SHGFP_TYPE_CURRENT, folder) == S_OK))
+            AddFolderOf(set, folder, shell.role);
+        name += TextLength(name) + 1;
+    }
+}
+
+// The known folders of kKnownFolders: as recorded, else as the shell names them.
+static void AddKnownFolders(RefusedFolders* set, const RecordedKeys& keys)
+{
+    // SHGetKnownFolderPath came with Vista; before it these folders have no name of their own.
+    KnownFolderPathCall knownFolderPath =
+        FindFunction<KnownFolderPathCall>(GetModuleHandleW(L"shell32"), "SHGetKnownFolderPath");
+    if (!knownFolderPath)
+        return;
+    for (const KnownFolder& known : kKnownFolders) {
+        const GUID& id = known.id;
+        wchar_t name[40];  // "{" 36 characters "}"
+        wsprintfW(name, L"{%08lX-%04X-%04X-%02X%02X-%02X%02X%02X%02X%02X%02X}", id.Data1, id.Data2, id.Data3,
+                  id.Data4[0], id.Data4[1], id.Data4[2], id.Data4[3], id.Data4[4], id.Data4[5], id.Data4[6], id.Data4[7]);
+        wchar_t folder[MAX_PATH];
+        if (ReadRecorded(known.allUsers ? keys.allUsers : keys.user, name, folder)) {
+            AddRefusedFolder(set, folder, RefusedKind::Itself, kShellReason);
+            continue;
+        }
+        wchar_t* path = NULL;
+        if (knownFolderPath(id, KF_FLAG_DONT_VERIFY, NULL, &path) == S_OK)
+            AddRefusedFolder(set, path, RefusedKind::Itself, kShellReason);
+        CoTaskMemFree(path);
+    }
+}
+
 void AddSystemAndKnownFolders(RefusedFolders* set)
 {
     wchar_t folder[MAX_PATH];
@@ -205,21 +306,10 @@ void AddSystemAndKnownFolders(RefusedFolders* set)
         if (RunsUnderWow64() && AppendText(folder, MAX_PATH, L"\\Sysnative"))
             AddRefusedFolder(set, folder, RefusedKind::WithContents, kSystemReason);
     }
-    for (const ShellFolder& shell : kShellFolders)
-        if ((OnWindows64() || !IsX86View(shell.id)) &&
-            SHGetFolderPathW(NULL, shell.id | CSIDL_FLAG_DONT_VERIFY, NULL, SHGFP_TYPE_CURRENT, folder) == S_OK)
-            AddFolderOf(set, folder, shell.role);
-
-    // SHGetKnownFolderPath came with Vista; before it these folders have no name of their own.
-    KnownFolderPathCall knownFolderPath =
-        FindFunction<KnownFolderPathCall>(GetModuleHandleW(L"shell32"), "SHGetKnownFolderPath");
-    if (knownFolderPath)
-        for (const KNOWNFOLDERID& id : kKnownFolderGuids) {
-            wchar_t* known = NULL;
-            if (knownFolderPath(id, KF_FLAG_DONT_VERIFY, NULL, &known) == S_OK)
-                AddRefusedFolder(set, known, RefusedKind::Itself, kShellReason);
-            CoTaskMemFree(known);
-        }
+    RecordedKeys keys = OpenRecordedKeys();
+    AddShellFolders(set, keys);
+    AddKnownFolders(set, keys);
+    CloseRecordedKeys(keys);
     AddNativeProgramFolders(set);
     // Temp, the user's and the machine's (the Windows folder's Temp).
     DWORD tempLength = GetTempPathW(MAX_PATH, folder);

@@ -1,7 +1,5 @@
 #include "uninstall/refused_folders.h"
 
-#include "library/path.h"
-#include "library/text.h"
 #include "uninstall/cloud_folders.h"
 #include "uninstall/known_folders.h"
 #include "uninstall/profile_folders.h"
@@ -13,9 +11,9 @@ static RefusedFolders theRefusedFolders;
 
 // The areas of a judgement: one at a time, under the removal lock (a judgement shows nothing,
 // so no second removal runs inside one). The folder judged, and the folder above it as its
-// text names it, which the profile list's one pass judges too: a removal that goes on to remove
-// the emptied parent judges that folder next, and reads the list's word on it from here when it
-// reads the same (SameJudgement), instead of reading the list again.
+// text names it (StartParentJudgement), which the profile list's one pass judges too: a removal
+// that goes on to remove the emptied parent judges that folder next, and reads the list's word
+// on it from here when it reads the same (SameJudgement), instead of reading the list again.
 static JudgedFolder theJudgedFolder;
 static struct {
     JudgedFolder folder;
@@ -47,26 +45,9 @@ static Refusal ByVolumeRoot(const JudgedFolder* judged)
     return Refusal{reason, RefusedAs::Inside};
 }
 
-// Reads the folder above `spelledPath`, opened by that text, into theParent; false when there
-// is none below a root or it cannot be compared.
-static bool StartParent(const wchar_t* spelledPath)
-{
-    wchar_t parent[kRealLocationChars];
-    if (!CopyText(parent, kRealLocationChars, spelledPath) || !StripLastComponent(parent))
-        return false;
-    HANDLE handle = OpenToIdentify(parent);
-    bool started = StartJudgement(&theParent.folder, parent, handle);
-    // What the judgement reads of the handle beyond this is read only where an id agrees, and
-    // then by the folder's text.
-    if (handle != INVALID_HANDLE_VALUE)
-        CloseHandle(handle);
-    theParent.folder.handle = INVALID_HANDLE_VALUE;
-    return started;
-}
-
 // The profile list's word on the judged folder: from the last pass when that judged this very
 // folder as the one above, else from a pass of its own, which judges the folder above it too.
-static Refusal ByProfiles(const RefusedFolders* set, JudgedFolder* judged, const wchar_t* spelledPath)
+static Refusal ByProfiles(const RefusedFolders* set, JudgedFolder* judged)
 {
     if (theParent.judged && SameJudgement(*judged, theParent.folder)) {
         theParent.judged = false;  // once: the next removal reads the list anew
@@ -74,7 +55,7 @@ static Refusal ByProfiles(const RefusedFolders* set, JudgedFolder* judged, const
     }
     JudgedFolder* folders[] = {judged, &theParent.folder};
     Refusal refusals[2];
-    int count = StartParent(spelledPath) ? 2 : 1;
+    int count = StartParentJudgement(&theParent.folder, *judged) ? 2 : 1;
     bool whole;
     JudgeListedProfiles(set, folders, refusals, count, &whole);
     theParent.judged = count == 2 && whole;
@@ -91,7 +72,7 @@ Refusal JudgeRefusedFolder(const RefusedFolders* set, const wchar_t* spelledPath
     if (!refusal.Refused())
         refusal = ByVolumeRoot(judged);
     if (!refusal.Refused())
-        refusal = ByProfiles(set, judged, spelledPath);
+        refusal = ByProfiles(set, judged);
     return refusal;
 }
 

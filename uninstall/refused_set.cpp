@@ -292,6 +292,27 @@ Refusal JudgeAgainstSet(const RefusedFolders* set, JudgedFolder* judged)
     return Refusal{NULL, RefusedAs::Itself};
 }
 
+bool StartParentJudgement(JudgedFolder* parent, const JudgedFolder& judged)
+{
+    if (judged.ancestorCount == 0 || !CopyText(parent->spelled, kRealLocationChars, judged.spelled) ||
+        !StripLastComponent(parent->spelled))
+        return false;
+    parent->handle = INVALID_HANDLE_VALUE;
+    parent->index = judged.ancestors[0].index;
+    parent->identityRead = false;
+    parent->climbed[0] = 0;
+    // Where it really lies: the nearest folder above the judged one as that really lies.
+    if (!CopyTextPart(parent->real, kRealLocationChars, judged.lineage, judged.ancestors[0].length))
+        return false;
+    if (SameText(parent->real, parent->spelled))
+        parent->real[0] = 0;
+    parent->lineage = parent->real[0] ? parent->real : parent->spelled;
+    parent->ancestorCount = judged.ancestorCount - 1;
+    for (int at = 0; at < parent->ancestorCount; ++at)
+        parent->ancestors[at] = judged.ancestors[at + 1];
+    return true;
+}
+
 bool SameJudgement(const JudgedFolder& first, const JudgedFolder& second)
 {
     if (first.index != second.index || first.ancestorCount != second.ancestorCount ||

@@ -128,6 +128,12 @@ struct JudgedFolder {
 // of the folders above it. False when the text cannot be compared: the worst case, refused.
 bool StartJudgement(JudgedFolder* judged, const wchar_t* spelledPath, HANDLE folder);
 
+// Reads into `parent` what StartJudgement would read for the folder above the judged one as
+// its text names it, from what `judged` read, opening nothing: the texts and ids above it.
+// False when that folder would be a root (never removed). A judgement of that folder reads the
+// same (SameJudgement) unless the judged folder is a link or its real location was not known.
+bool StartParentJudgement(JudgedFolder* parent, const JudgedFolder& judged);
+
 // True when both judgements read the same: the same texts, ids and ids above. Judged against
 // the same entries, they come to the same refusal.
 bool SameJudgement(const JudgedFolder& first, const JudgedFolder& second);
