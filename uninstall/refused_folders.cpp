@@ -39,10 +39,11 @@ void CollectRefusedFolders(RefusedFolders* set)
 // By name: inside a folder Windows keeps at a volume's root, as reached or as it really lies.
 static Refusal ByVolumeRoot(const JudgedFolder* judged)
 {
-    const wchar_t* reason = VolumeRootFolderReason(judged->spelled);
+    bool itself = false;
+    const wchar_t* reason = VolumeRootFolderReason(judged->spelled, &itself);
     if (reason == NULL && judged->real[0])
-        reason = VolumeRootFolderReason(judged->real);
-    return Refusal{reason, RefusedAs::Inside};
+        reason = VolumeRootFolderReason(judged->real, &itself);
+    return Refusal{reason, itself ? RefusedAs::Itself : RefusedAs::Inside};
 }
 
 // The profile list's word on the judged folder: from the last pass when that judged this very

@@ -28,8 +28,8 @@ static const wchar_t kVolumeRootFolders[] =
     L"MSOCache\0" L"Office's installation source, which its repair and updates need\0";
 
 // The reason of the table's folder named by the first step below the root `root` characters
-// long, or NULL.
-static const wchar_t* ReasonAt(const wchar_t* path, int root)
+// long, or NULL; `*itself` true when that step is the last.
+static const wchar_t* ReasonAt(const wchar_t* path, int root, bool* itself)
 {
     if (root == 0)
         return NULL;
@@ -39,6 +39,7 @@ static const wchar_t* ReasonAt(const wchar_t* path, int root)
     int length = 0;
     while (step[length] && step[length] != L'\\')
         ++length;
+    *itself = step[length] == 0;
     for (const wchar_t* name = kVolumeRootFolders; *name;) {
         const wchar_t* reason = name + TextLength(name) + 1;
         if (TextLength(name) == length && SameNameText(name, step, length))
@@ -49,15 +50,15 @@ static const wchar_t* ReasonAt(const wchar_t* path, int root)
 }
 
 // Below a drive's or a share's root, or below the folder a volume is mounted in.
-const wchar_t* VolumeRootFolderReason(const wchar_t* normal)
+const wchar_t* VolumeRootFolderReason(const wchar_t* normal, bool* itself)
 {
-    if (const wchar_t* reason = ReasonAt(normal, PathRootLength(normal)))
+    if (const wchar_t* reason = ReasonAt(normal, PathRootLength(normal), itself))
         return reason;
     wchar_t volume[MAX_PATH];
     if (!GetVolumePathNameW(normal, volume, MAX_PATH))
         return NULL;
     int length = StripTrailingSeparator(volume);
     if (length > PathRootLength(volume) && IsSameOrAbove(volume, normal))
-        return ReasonAt(normal, length);
+        return ReasonAt(normal, length, itself);
     return NULL;
 }

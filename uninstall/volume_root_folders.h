@@ -4,5 +4,6 @@
 #pragma once
 
 // The reason of the folder Windows keeps at a volume's root that `normal` (in the refused set's
-// one form, NormaliseFolderText) is or lies inside; NULL when it is none of them.
-const wchar_t* VolumeRootFolderReason(const wchar_t* normal);
+// one form, NormaliseFolderText) is or lies inside, `*itself` true when it is that folder; NULL
+// when it is none of them.
+const wchar_t* VolumeRootFolderReason(const wchar_t* normal, bool* itself);

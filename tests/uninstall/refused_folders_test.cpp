@@ -416,6 +416,7 @@ TEST_F(RefusedFoldersTest, ARefusalNamesTheRowThatRefusedAndHowTheFolderStandsTo
     } const cases[] = {
         {other, L"another user's profile", RefusedAs::Itself},
         {other + L"\\Documents", L"another user's profile", RefusedAs::Inside},
+        {system + L"\\Windows.old", L"upgrade", RefusedAs::Itself},
         {system + L"\\Windows.old\\Users\\old", L"upgrade", RefusedAs::Inside},
         {programData + L"\\Package Cache\\{0C8E6E2B-5B3A-4E0E-9A31-7E5F3F1B2C4D}v1.2.3", L"cached installers",
          RefusedAs::Inside},
