@@ -69,9 +69,10 @@ static DWORD JudgeDataFolder(Road* road, const RefusedFolders* refused, DWORD op
     }
     if (opened != ERROR_SUCCESS && opened != ERROR_FILE_NOT_FOUND)
         CopyText(road->why, kRefusalChars, L"it could not be opened as its folders list it");
-    if (!IsRefusedFolder(refused, road->base, road->data.folder))
+    Refusal refusal = JudgeRefusedFolder(refused, road->base, road->data.folder);
+    if (!refusal.Refused())
         return opened;
-    DescribeRefusedFolder(refused, road->base, road->data.folder, road->why, kRefusalChars);
+    DescribeRefusal(refusal, road->why, kRefusalChars);
     return kStepRefused;
 }
 

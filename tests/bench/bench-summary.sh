@@ -1,8 +1,8 @@
 #!/bin/sh
 # Puts the figures of the two trees' benchmark runs side by side: the DLL's size, every line of
-# a run that gives a ratio, and the times of the folder chains (opened, removed) at each depth,
-# under its figure's letter, with the 32-bit and the 64-bit DLL's value and the goal when the
-# line names one.
+# a run that gives a ratio, the times of the folder chains (opened, removed) at each depth and
+# the single removals of (f) and (g), under its figure's letter, with the 32-bit and the 64-bit
+# DLL's value and the goal when the line names one.
 # Usage: bench-summary.sh BENCH_LOG_32 BENCH_LOG_64
 set -eu
 awk '
@@ -30,6 +30,19 @@ awk '
             key = figure " " label
             if (!(key in seen)) { seen[key] = 1; order[++rows] = key }
             ratio[key, tree] = value
+            next
+        }
+        # The single removals give one time a line: "<what>: <how> 0.0123 s".
+        if ((figure == "(f)" || figure == "(g)") && line ~ /^[a-z].*: .* +[0-9]+\.[0-9]+ s/) {
+            match(line, /[0-9]+\.[0-9]+ s/)
+            value = substr(line, RSTART, RLENGTH)
+            label = substr(line, 1, RSTART - 1)
+            sub(/ +$/, "", label)
+            gsub(/ +/, " ", label)
+            key = figure " " label
+            if (!(key in seen)) { seen[key] = 1; order[++rows] = key }
+            ratio[key, tree] = value
+            if (match(line, /\(goal[^)]*\)/)) goals[key] = substr(line, RSTART + 1, RLENGTH - 2)
             next
         }
         at = index(line, "ratio")

@@ -1,8 +1,9 @@
 // The benchmark host: loads the built DLL as an installer does and prints (a) its size,
 // (b) the uninstall dialog's removal against a direct shell delete, (c) UnRegisterAll
-// against a direct self-registration loop, (d) the removal of chains of folders, and (e) the
-// preview of a data folder against its removal.
-// Usage: bench_host.exe [runs a side, at least 5 [figures to make, default "abcde"]]
+// against a direct self-registration loop, (d) the removal of chains of folders, (e) the preview
+// of a data folder against its removal, (f) one removal of an empty data folder and (g) one
+// removal with many profiles recorded.
+// Usage: bench_host.exe [runs a side, at least 5 [figures to make, default "abcdefg"]]
 #include <windows.h>
 
 #include <stdio.h>
@@ -36,7 +37,7 @@ int main(int argc, char** argv)
         return 1;
     }
     printf("LumaroInstUtils benchmark: %d runs a side, sides alternated, medians\n", runs);
-    const char* figures = argc > 2 ? argv[2] : "abcde";
+    const char* figures = argc > 2 ? argv[2] : "abcdefg";
     bool ok = true;
     if (strchr(figures, 'a'))
         ok = BenchDllSize() && ok;
@@ -48,6 +49,10 @@ int main(int argc, char** argv)
         ok = BenchFolderChain(runs) && ok;
     if (strchr(figures, 'e'))
         ok = BenchDataFolderPreview(runs) && ok;
+    if (strchr(figures, 'f'))
+        ok = BenchEmptyDataFolder(runs) && ok;
+    if (strchr(figures, 'g'))
+        ok = BenchProfiles(runs) && ok;
     fflush(stdout);
     return ok ? 0 : 1;
 }

@@ -247,3 +247,194 @@ TEST_F(RefusedFoldersTest, TheHandleDecidesWhereTheTextNamesAHarmlessFolder)
     }
 }
 
+
+namespace {
+
+// The folders Windows keeps at a volume's root, which no list names.
+const wchar_t* const kWindowsKeptRootFolders[] = {
+    L"Windows.old", L"$Windows.~BT", L"$Windows.~WS", L"$WinREAgent", L"$SysReset",
+    L"$GetCurrent", L"Recovery",     L"Boot",         L"EFI",         L"PerfLogs",
+};
+
+}  // namespace
+
+TEST_F(RefusedFoldersTest, TheFoldersWindowsKeepsAreRefusedWithAllTheyHoldOnEveryVolume)
+{
+    std::vector<Row> rows = {
+        {system + L"\\Windows.old\\Users\\old", true, "an upgrade's old profiles"},
+        {programData + L"\\Package Cache", true, "other products' cached installers"},
+        {programData + L"\\Package Cache\\{0C8E6E2B-5B3A-4E0E-9A31-7E5F3F1B2C4D}v1.2.3", true, "a product's cached installer"},
+        // The same names below a root are folders like any other.
+        {L"Q:\\lumaro-kept\\Recovery", false, "a Recovery folder that is no volume's"},
+        {L"Q:\\lumaro-kept\\Boot\\Kestrane\\Lumaro", false, "a data folder in a Boot folder that is no volume's"},
+        {programData + L"\\Kestrane\\Package Cache", false, "a Package Cache folder of a product's own"},
+    };
+    for (const std::wstring& root : {system + L"\\", std::wstring(L"Q:\\")})
+        for (const wchar_t* name : kWindowsKeptRootFolders) {
+            rows.push_back({root + name, true, "a folder Windows keeps at a volume's root"});
+            rows.push_back({root + name + L"\\Kestrane\\Lumaro", true, "inside it", false});
+        }
+    for (const Row& row : rows)
+        if (row.exists)
+            made.Make(row.path);
+
+    const RefusedFolders* set = Collected();
+    for (const Row& row : rows)
+        ExpectJudged(set, row);
+}
+
+TEST_F(RefusedFoldersTest, TheCallersCloudFoldersAreRefusedThemselvesWithTheFoldersAboveThem)
+{
+    // Each folder recorded one way only, so that each way is seen to count: the environment's
+    // three values, the accounts' UserFolder, and the shell's sync roots of the caller's SID.
+    const std::wstring cloud = L"Q:\\lumaro-cloud";
+    const std::wstring personalEnv = profile + L"\\OneDrive", consumerEnv = profile + L"\\OneDrive Consumer";
+    const std::wstring workEnv = cloud + L"\\env\\OneDrive - Kestrane";
+    const std::wstring personalRegistry = profile + L"\\OneDrive Personal";
+    const std::wstring workRegistry = cloud + L"\\accounts\\OneDrive - Kestrane Labs";
+    const std::wstring syncRoot = cloud + L"\\sync\\Root", otherUsersRoot = cloud + L"\\other\\Root";
+    TestEnvironment oneDrive(L"OneDrive", personalEnv);
+    TestEnvironment consumer(L"OneDriveConsumer", consumerEnv);
+    TestEnvironment commercial(L"OneDriveCommercial", workEnv);
+    const std::wstring accounts = L"Software\\Microsoft\\OneDrive\\Accounts\\";
+    TestValue personal(HKEY_CURRENT_USER, accounts + L"Personal", L"UserFolder", personalRegistry);
+    TestValue work(HKEY_CURRENT_USER, accounts + L"Business1", L"UserFolder", workRegistry);
+    const std::wstring sid = CallerSid();
+    ASSERT_FALSE(sid.empty());
+    const std::wstring syncRoots = L"SOFTWARE\\Microsoft\\Windows\\CurrentVersion\\Explorer\\SyncRootManager\\";
+    TestValue root(HKEY_LOCAL_MACHINE, syncRoots + L"LumaroSync!" + sid + L"!Account\\UserSyncRoots", sid, syncRoot);
+    TestValue otherRoot(HKEY_LOCAL_MACHINE, syncRoots + L"LumaroSync!S-1-5-21-0-0-0-1999!Account\\UserSyncRoots",
+                        L"S-1-5-21-0-0-0-1999", otherUsersRoot);
+
+    std::vector<Row> rows;
+    for (const std::wstring& folder : {personalEnv, consumerEnv, workEnv, personalRegistry, workRegistry, syncRoot}) {
+        rows.push_back({folder, true, "a cloud folder of the caller"});
+        rows.push_back({folder + L"\\Kestrane\\Lumaro", false, "a product's data inside it"});
+    }
+    rows.push_back({cloud + L"\\accounts", true, "the folder above a work account's"});
+    rows.push_back({cloud, true, "the folder above them all"});
+    rows.push_back({otherUsersRoot, false, "another user's sync root is that user's to guard"});
+    for (const Row& row : rows)
+        made.Make(row.path);
+
+    const RefusedFolders* set = Collected();
+    for (const Row& row : rows)
+        ExpectJudged(set, row);
+}
+
+TEST_F(RefusedFoldersTest, EverySpellingOfAProfileInTheListGuardsThatUser)
+{
+    // `profiles` is "C:\users" or the like: each spelling names a user's folder in it.
+    std::wstring lowerDrive = profiles.substr(0, 2), upperName = profiles.substr(3);
+    lowerDrive[0] = static_cast<wchar_t>(towlower(lowerDrive[0]));
+    for (wchar_t& c : upperName)
+        c = static_cast<wchar_t>(towupper(c));
+    const std::wstring victim = profiles + L"\\lumaro-victim-";
+    struct Spelling {
+        std::wstring value;
+        DWORD type;
+    } const spellings[] = {
+        {lowerDrive + L"/" + upperName + L"/lumaro-victim-0", REG_EXPAND_SZ},
+        {L"\\\\?\\" + victim + L"1", REG_EXPAND_SZ},
+        {L"\\??\\" + victim + L"2", REG_EXPAND_SZ},
+        {L"\\\\.\\" + victim + L"3", REG_EXPAND_SZ},
+        {L"//?/" + lowerDrive + L"/" + upperName + L"/lumaro-victim-4", REG_EXPAND_SZ},
+        {victim + L"5\\", REG_EXPAND_SZ},
+        {L"%SystemDrive%" + victim.substr(2) + L"6", REG_EXPAND_SZ},
+        {profiles + L"\\.\\elsewhere\\..\\lumaro-victim-7.", REG_EXPAND_SZ},
+        {victim + L"8", REG_SZ},
+    };
+    std::vector<std::unique_ptr<RecordedProfile>> recorded;
+    std::vector<Row> rows;
+    int number = 2000;
+    for (const Spelling& spelling : spellings) {
+        recorded.emplace_back(new RecordedProfile(number, spelling.value, spelling.type));
+        std::wstring folder = victim + std::to_wstring(number - 2000);
+        rows.push_back({folder, true, "a user's profile, however the list spells it"});
+        rows.push_back({folder + L"\\AppData\\Roaming\\Kestrane\\Lumaro", true, "that user's data"});
+        ++number;
+    }
+    // Entries that are no folder's path add nothing and refuse nothing.
+    for (const wchar_t* nothing : {L"", L"lumaro-relative\\user", L"\\\\.\\COM1", L"C:NUL", L"\\\\?\\GLOBALROOT\\x"})
+        recorded.emplace_back(new RecordedProfile(number++, nothing, REG_EXPAND_SZ));
+    rows.push_back({programData + L"\\Kestrane\\Lumaro", false, "the machine's data folder"});
+    rows.push_back({roaming + L"\\Kestrane\\Lumaro", false, "the caller's own data folder"});
+    for (const Row& row : rows)
+        made.Make(row.path);
+
+    const RefusedFolders* set = Collected();
+    for (const Row& row : rows)
+        ExpectJudged(set, row);
+}
+
+TEST_F(RefusedFoldersTest, AProfileThatWouldHoldEveryFolderOfItsDriveRefusesThemAll)
+{
+    RecordedProfile root(2100, system + L"\\");
+    made.Make(programData + L"\\Kestrane\\Lumaro");
+    made.Make(L"Q:\\LumaroScratch\\Lumaro");
+    const RefusedFolders* set = Collected();
+    ExpectJudged(set, {programData + L"\\Kestrane\\Lumaro", true, "inside the profile C:\\"});
+    ExpectJudged(set, {L"Q:\\LumaroScratch\\Lumaro", false, "on another drive"});
+}
+
+TEST_F(RefusedFoldersTest, ThreeThousandProfilesAreEachJudged)
+{
+    const int kProfiles = 3000;
+    std::vector<std::unique_ptr<RecordedProfile>> recorded;
+    for (int number = 0; number < kProfiles; ++number)
+        recorded.emplace_back(new RecordedProfile(10000 + number, profiles + L"\\lumaro-many-" + std::to_wstring(number)));
+    std::vector<Row> rows = {
+        {programData + L"\\Kestrane\\Lumaro", false, "the machine's data folder"},
+        {roaming + L"\\Kestrane\\Lumaro", false, "the caller's own data folder"},
+    };
+    for (int number : {0, kProfiles / 2, kProfiles - 1}) {
+        std::wstring folder = profiles + L"\\lumaro-many-" + std::to_wstring(number);
+        rows.push_back({folder, true, "a recorded user's profile"});
+        rows.push_back({folder + L"\\Documents", true, "inside it"});
+    }
+    rows.push_back({profiles + L"\\lumaro-many-1\\Not\\There", true, "in a profile without its folder", false});
+    for (const Row& row : rows)
+        if (row.exists)
+            made.Make(row.path);
+
+    const RefusedFolders* set = Collected();
+    for (const Row& row : rows)
+        ExpectJudged(set, row);
+}
+
+TEST_F(RefusedFoldersTest, ARefusalNamesTheRowThatRefusedAndHowTheFolderStandsToIt)
+{
+    made.Make(other + L"\\Documents");
+    made.Make(system + L"\\Windows.old\\Users\\old");
+    made.Make(programData + L"\\Package Cache\\{0C8E6E2B-5B3A-4E0E-9A31-7E5F3F1B2C4D}v1.2.3");
+    made.Make(programData + L"\\Kestrane\\Lumaro");
+    const RefusedFolders* set = Collected();
+    struct Case {
+        std::wstring path;
+        const wchar_t* word;  // in the row's reason
+        RefusedAs as;
+    } const cases[] = {
+        {other, L"another user's profile", RefusedAs::Itself},
+        {other + L"\\Documents", L"another user's profile", RefusedAs::Inside},
+        {system + L"\\Windows.old", L"upgrade", RefusedAs::Itself},
+        {system + L"\\Windows.old\\Users\\old", L"upgrade", RefusedAs::Inside},
+        {programData + L"\\Package Cache\\{0C8E6E2B-5B3A-4E0E-9A31-7E5F3F1B2C4D}v1.2.3", L"cached installers",
+         RefusedAs::Inside},
+        {programFiles + L"\\Internet Explorer", L"component of Windows", RefusedAs::Itself},
+        {programData, L"data root", RefusedAs::Itself},
+        {ParentOf(roaming), L"data root", RefusedAs::Above},  // AppData holds Roaming
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(Ansi(c.path));
+        HANDLE folder = OpenToJudge(c.path);
+        Refusal refusal = JudgeRefusedFolder(set, c.path.c_str(), folder);
+        if (folder != INVALID_HANDLE_VALUE)
+            CloseHandle(folder);
+        ASSERT_TRUE(refusal.Refused());
+        EXPECT_NE(std::wstring(refusal.reason).find(c.word), std::wstring::npos) << Ansi(refusal.reason);
+        EXPECT_EQ(static_cast<int>(refusal.as), static_cast<int>(c.as)) << Ansi(refusal.reason);
+    }
+    HANDLE data = OpenToJudge(programData + L"\\Kestrane\\Lumaro");
+    EXPECT_FALSE(JudgeRefusedFolder(set, (programData + L"\\Kestrane\\Lumaro").c_str(), data).Refused());
+    CloseHandle(data);
+}

@@ -229,6 +229,42 @@ TEST_F(SystemFolders, OtherUsersProfilesAndTheSystemsFoldersInDataRootsAreRefuse
         ExpectRemoveDataRefused(row);
 }
 
+TEST_F(SystemFolders, TheFoldersWindowsKeepsCloudFoldersAndProfilesSpelledOtherwiseAreRefused)
+{
+    // Every folder made for a row lies in the test prefix and is removed again; the sentinels are
+    // planted in each as the DLL would reach it.
+    const std::wstring profile = Wide(ShellFolder(CSIDL_PROFILE));
+    const std::wstring profiles = ParentOf(profile);
+    const std::wstring drive = profile.substr(0, 2);
+    const std::wstring oneDrive = std::wstring(L"Q:\\lumaro-cloud") + L"\\OneDrive - Kestrane";
+    const std::wstring syncRoot = std::wstring(L"Q:\\lumaro-cloud") + L"\\Sync Root";
+    TestEnvironment commercial(L"OneDriveCommercial", oneDrive);
+    const std::wstring sid = CallerSid();
+    ASSERT_FALSE(sid.empty());
+    TestValue root(HKEY_LOCAL_MACHINE,
+                   L"SOFTWARE\\Microsoft\\Windows\\CurrentVersion\\Explorer\\SyncRootManager\\LumaroSync!" + sid +
+                       L"!Account\\UserSyncRoots",
+                   sid, syncRoot);
+    std::wstring upper = profiles.substr(3);
+    std::transform(upper.begin(), upper.end(), upper.begin(), [](wchar_t c) { return static_cast<wchar_t>(towupper(c)); });
+    RecordedProfile slashed(2200, L"c:/" + upper + L"/lumaro-victim-slashed");
+    RecordedProfile prefixed(2201, L"\\\\?\\" + profiles + L"\\lumaro-victim-prefixed");
+    MadeFolders made;
+    const std::vector<std::wstring> rows = {
+        drive + L"\\Windows.old\\Users\\old",
+        L"Q:\\Recovery",
+        Wide(ShellFolder(CSIDL_COMMON_APPDATA)) + L"\\Package Cache\\{0C8E6E2B-5B3A-4E0E-9A31-7E5F3F1B2C4D}v1.2.3",
+        oneDrive,
+        syncRoot,
+        profiles + L"\\lumaro-victim-slashed",
+        profiles + L"\\lumaro-victim-prefixed\\AppData\\Roaming\\Kestrane\\Lumaro",
+    };
+    for (const std::wstring& row : rows)
+        made.Make(row);
+    for (const std::wstring& row : rows)
+        ExpectRemoveDataRefused(row);
+}
+
 TEST_F(SystemFolders, TheCallersOwnDataFoldersInItsProfileAndProgramDataAreRemoved)
 {
     // Beside the refused folders, in the same data roots, with another user registered.
