@@ -51,19 +51,15 @@ static DWORD TakeListPath(const wchar_t* listPath, wchar_t* own, DWORD* openStat
 static bool ClimbsOut(const wchar_t* entry)
 {
     int depth = 0;
-    for (const wchar_t* step = entry; *step;) {
-        int length = 0;
-        while (step[length] && !IsPathSeparator(step[length]))
-            ++length;
-        if (length == 2 && step[0] == L'.' && step[1] == L'.') {
+    PathSteps steps = PathStepsFrom(entry, 0);
+    while (NextPathStep(&steps)) {
+        const wchar_t* step = entry + steps.at;
+        if (steps.chars == 2 && step[0] == L'.' && step[1] == L'.') {
             if (--depth < 0)
                 return true;
-        } else if (length > 0 && !(length == 1 && step[0] == L'.')) {
+        } else if (steps.chars > 0 && !(steps.chars == 1 && step[0] == L'.')) {
             ++depth;
         }
-        step += length;
-        if (*step)
-            ++step;
     }
     return false;
 }
@@ -149,11 +145,7 @@ static bool HasRegisteredSection(const wchar_t* list)
         return false;
     names[length] = 0;  // the list's end, also where the call cut the last name
     static const wchar_t kSection[] = L"REGISTERED";
-    const int sectionChars = ARRAYSIZE(kSection) - 1;
-    for (const wchar_t* name = names; *name; name += TextLength(name) + 1)
-        if (TextLength(name) == sectionChars && SameNameText(name, kSection, sectionChars))
-            return true;
-    return false;
+    return IsListedName(names, kSection, ARRAYSIZE(kSection) - 1);
 }
 
 ListWalk WalkRegistrationList(const wchar_t* listPath, SelfRegistrationStep step, ListRules rules)
