@@ -100,5 +100,5 @@ bool NamesDevice(const wchar_t* path);
 
 // True for a text that can only name a file or folder: not empty, no device-namespace or
 // long-path prefix in any spelling, no device name. Judged before anything is opened; what is
-// opened must then still be a file on a disk (GetFileType), since a share can serve a pipe.
+// opened must then still be a file on a disk (OpenDiskFile), since a share can serve a pipe.
 bool IsFilePathText(const wchar_t* path);

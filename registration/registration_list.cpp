@@ -3,6 +3,7 @@
 // read in the system's ANSI code page.
 #include "registration/registration_list.h"
 
+#include "library/disk_file.h"
 #include "library/exports.h"
 #include "library/notice_text.h"
 #include "library/path.h"
@@ -19,10 +20,9 @@
 static DWORD TakeListPath(const wchar_t* listPath, wchar_t* own, DWORD* openStatus)
 {
     *openStatus = ERROR_SUCCESS;
-    if (!CopyText(own, kLoadablePathChars, listPath))
-        return ERROR_FILENAME_EXCED_RANGE;
-    if (!IsFilePathText(own))
-        return ERROR_BAD_PATHNAME;
+    DWORD refused = TakeFilePath(listPath, own, kLoadablePathChars);
+    if (refused != ERROR_SUCCESS)
+        return refused;
     bool bare = true;
     for (const wchar_t* c = own; *c; ++c)
         if (IsPathSeparator(*c))
@@ -36,15 +36,17 @@ static DWORD TakeListPath(const wchar_t* listPath, wchar_t* own, DWORD* openStat
     }
     if (PathRootLength(own) == 0)
         return ERROR_SUCCESS;
-    HANDLE file = CreateFileW(own, GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, NULL,
-                              OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, NULL);
-    if (file == INVALID_HANDLE_VALUE) {
-        *openStatus = GetLastError();
-        return ERROR_SUCCESS;  // a missing list is an empty one, as the profile functions read it
-    }
-    bool onDisk = GetFileType(file) == FILE_TYPE_DISK;
-    CloseHandle(file);
-    return onDisk ? ERROR_SUCCESS : ERROR_BAD_FILE_TYPE;
+    static const DiskFileUse kRead = {GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
+                                      OPEN_EXISTING};
+    HANDLE file;
+    DWORD status = OpenDiskFile(own, kRead, &file);
+    if (status == ERROR_BAD_FILE_TYPE)
+        return status;
+    if (status == ERROR_SUCCESS)
+        CloseHandle(file);
+    else
+        *openStatus = status;  // a missing list is an empty one, as the profile functions read it
+    return ERROR_SUCCESS;
 }
 
 // True when a ".." step of the relative `entry` leads above the folder it starts in.
