@@ -25,9 +25,11 @@ static DWORD TakePath(const wchar_t* path, wchar_t* own)
 // Shared as the loader shares an image it opens: what it could load, this reads.
 static const DiskFileUse kAsTheLoaderShares = {GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_DELETE, OPEN_EXISTING};
 
-Companion OpenCompanion(const wchar_t* path, wchar_t* own)
+Companion OpenCompanion(const wchar_t* path, DWORD refused, wchar_t* own)
 {
-    Companion companion = {CompanionRoad::Refused, NULL, TakePath(path, own), CompanionStage::Path};
+    Companion companion = {CompanionRoad::Refused, NULL, refused, CompanionStage::Path};
+    if (companion.status == ERROR_SUCCESS)
+        companion.status = TakePath(path, own);
     if (companion.status != ERROR_SUCCESS)
         return companion;
     // A relative name the current folder does not hold is left to the loader's search: what

@@ -94,9 +94,7 @@ static HRESULT RunSelfRegistration(const wchar_t* libraryPath, DWORD refused, Se
                                    wchar_t* detail)
 {
     wchar_t ownPath[kLoadablePathChars];
-    Companion companion = {CompanionRoad::Refused, NULL, refused, CompanionStage::Path};
-    if (refused == ERROR_SUCCESS)
-        companion = OpenCompanion(libraryPath, ownPath);
+    Companion companion = OpenCompanion(libraryPath, refused, ownPath);
     HRESULT status;
     if (companion.road == CompanionRoad::Loaded) {
         status = CallEntry(companion.library, step, detail);
