@@ -97,7 +97,7 @@ static bool ReadEntry(const wchar_t* list, int n, wchar_t* value, DWORD* length)
 // its notice, never loaded cut (its first MAX_PATH - 1 characters would name another file).
 // `value` is this library's own area (kPathAreaChars); on return it holds the path as it was
 // handed on and shown: the value itself, or where it lies in the list's folder.
-static HRESULT RegisterEntry(const wchar_t* listPath, wchar_t* value, DWORD length, SelfRegistrationStep step,
+static DWORD RegisterEntry(const wchar_t* listPath, wchar_t* value, DWORD length, SelfRegistrationStep step,
                              bool entriesRelativeToList)
 {
     DWORD refused = length < static_cast<DWORD>(kLoadablePathChars) ? ERROR_SUCCESS : ERROR_FILENAME_EXCED_RANGE;
@@ -109,7 +109,7 @@ static HRESULT RegisterEntry(const wchar_t* listPath, wchar_t* value, DWORD leng
         if (refused == ERROR_SUCCESS)
             path = resolved;
     }
-    HRESULT status = SelfRegister(path, refused, step);
+    DWORD status = SelfRegister(path, refused, step);
     if (path == resolved)
         CopyText(value, kPathAreaChars, resolved);  // fits: kLoadablePathChars is the smaller area
     return status;
@@ -152,7 +152,7 @@ static bool HasRegisteredSection(const wchar_t* list)
 
 ListWalk WalkRegistrationList(const wchar_t* listPath, SelfRegistrationStep step, ListRules rules)
 {
-    ListWalk walk = {ListState::Read, ERROR_SUCCESS, 0, 0, S_OK, -1};
+    ListWalk walk = {ListState::Read, ERROR_SUCCESS, 0, 0, ERROR_SUCCESS, -1};
     wchar_t ownList[kLoadablePathChars];
     const wchar_t* list;
     DWORD openStatus;
@@ -177,9 +177,9 @@ ListWalk WalkRegistrationList(const wchar_t* listPath, SelfRegistrationStep step
         if (!ReadEntry(list, n, value, &length))
             break;
         // Each library is loaded, called and released before the next key is read.
-        HRESULT status = RegisterEntry(list, value, length, step, rules.entriesRelativeToList);
+        DWORD status = RegisterEntry(list, value, length, step, rules.entriesRelativeToList);
         ++walk.entries;
-        if (SUCCEEDED(status))
+        if (status == ERROR_SUCCESS)
             continue;
         if (walk.failed++ == 0) {
             walk.first = status;
@@ -208,7 +208,7 @@ void UnregisterFirstEntries(const wchar_t* listPath, int count, ListRules rules,
         DWORD length;
         if (!ReadEntry(list, n, value, &length))
             continue;  // gone from the list since it was walked: nothing to name
-        HRESULT status =
+        DWORD status =
             RegisterEntry(list, value, length, SelfRegistrationStep::Unregister, rules.entriesRelativeToList);
         report(context, value, status);
     }
