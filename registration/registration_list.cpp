@@ -98,7 +98,7 @@ static bool ReadEntry(const wchar_t* list, int n, wchar_t* value, DWORD* length)
 // `value` is this library's own area (kPathAreaChars); on return it holds the path as it was
 // handed on and shown: the value itself, or where it lies in the list's folder.
 static DWORD RegisterEntry(const wchar_t* listPath, wchar_t* value, DWORD length, SelfRegistrationStep step,
-                             bool entriesRelativeToList)
+                           bool entriesRelativeToList)
 {
     DWORD refused = length < static_cast<DWORD>(kLoadablePathChars) ? ERROR_SUCCESS : ERROR_FILENAME_EXCED_RANGE;
     const wchar_t* path = value;

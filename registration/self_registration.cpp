@@ -100,7 +100,7 @@ static DWORD RunTool(const wchar_t* libraryPath, SelfRegistrationStep step, wcha
 // (kDetailChars) receives what the log line of a failure says after the notice's text: the
 // stage it failed at and its status.
 static DWORD RunSelfRegistration(const wchar_t* libraryPath, DWORD refused, SelfRegistrationStep step,
-                                   wchar_t* detail)
+                                 wchar_t* detail)
 {
     wchar_t ownPath[kLoadablePathChars];
     Companion companion = OpenCompanion(libraryPath, refused, ownPath);
