@@ -2,7 +2,6 @@
 
 #include "library/disk_file.h"
 #include "library/path.h"
-#include "library/text.h"
 #include "library/wow64.h"
 #include "registration/library_image.h"
 
