@@ -1,10 +1,14 @@
 #include "library/notice_log.h"
 
+#include "library/disk_file.h"
 #include "library/library_lock.h"
 #include "library/path.h"
 #include "library/text.h"
 
 static wchar_t logPath[kPathAreaChars];  // empty: no log
+// The caller's path as SetNoticeLog took it, before its full form is known: library-wide for
+// the reason the line areas below are, with the full form beside it on the stack.
+static wchar_t takenPath[kPathAreaChars];
 
 // One line of the log, time, fields and CRLF. A text longer than that is logged cut. The
 // areas are library-wide rather than on the stack: without the runtime there is no stack
@@ -13,16 +17,19 @@ static const int kLineChars = 1024;
 static wchar_t line[kLineChars];
 static char lineUtf8[kLineChars * 3];  // UTF-8 needs at most 3 bytes per UTF-16 unit
 
-// Hosts may call exports from several threads at once: the shared line areas and the log's
-// name are used by one of them at a time (noticeLogLock), so that each notice is composed
+// Hosts may call exports from several threads at once: the shared line areas, the taken path
+// and the log's name are used by one of them at a time (noticeLogLock), so that each notice is composed
 // whole and written once.
 
 // Opens the log for appending only, creating it when missing; it is never truncated. Other
 // processes may read, append or delete it meanwhile.
+static const DiskFileUse kAppending = {FILE_APPEND_DATA, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
+                                       OPEN_ALWAYS};
+
 static HANDLE OpenForAppending(const wchar_t* path)
 {
-    return CreateFileW(path, FILE_APPEND_DATA, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, NULL,
-                       OPEN_ALWAYS, FILE_ATTRIBUTE_NORMAL, NULL);
+    return CreateFileW(path, kAppending.access, kAppending.share, NULL, kAppending.disposition, FILE_ATTRIBUTE_NORMAL,
+                       NULL);
 }
 
 bool SetNoticeLog(const wchar_t* path)
@@ -36,10 +43,10 @@ bool SetNoticeLog(const wchar_t* path)
     // the host's current folder (and an Inno String handed to the ANSI export arrives as "C"),
     // a device path (in any spelling) or device name is no file, and the lines would vanish or
     // the host hang.
-    if (PathRootLength(path) == 0 || !IsFilePathText(path))
+    if (TakeFilePath(path, takenPath, kPathAreaChars) != ERROR_SUCCESS || PathRootLength(takenPath) == 0)
         return false;
     wchar_t full[kPathAreaChars];
-    DWORD length = GetFullPathNameW(path, kPathAreaChars, full, NULL);
+    DWORD length = GetFullPathNameW(takenPath, kPathAreaChars, full, NULL);
     if (length == 0 || length >= static_cast<DWORD>(kPathAreaChars) || PathRootLength(full) == 0 ||
         !IsFilePathText(full))
         return false;
@@ -47,11 +54,11 @@ bool SetNoticeLog(const wchar_t* path)
     // is not a file on a disk (a pipe, a console): refused now, while the caller can still
     // hear about it. A read-only file is refused by its attribute too: a process with backup
     // rights (root under Wine) opens it for writing all the same, but no line may go there.
-    HANDLE file = OpenForAppending(full);
-    if (file == INVALID_HANDLE_VALUE)
+    HANDLE file;
+    if (OpenDiskFile(full, kAppending, &file) != ERROR_SUCCESS)
         return false;
     BY_HANDLE_FILE_INFORMATION information;
-    bool writable = GetFileType(file) == FILE_TYPE_DISK && GetFileInformationByHandle(file, &information) &&
+    bool writable = GetFileInformationByHandle(file, &information) &&
                     !(information.dwFileAttributes & (FILE_ATTRIBUTE_DIRECTORY | FILE_ATTRIBUTE_READONLY));
     CloseHandle(file);
     if (!writable)

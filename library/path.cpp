@@ -36,6 +36,20 @@ int PathRootLength(const wchar_t* path)
     return path[i] ? i + 1 : i;
 }
 
+bool NextPathStep(PathSteps* steps)
+{
+    const wchar_t* path = steps->path;
+    int i = steps->next;
+    if (path[i] == 0)
+        return false;
+    steps->at = i;
+    while (path[i] && !IsPathSeparator(path[i]))
+        ++i;
+    steps->chars = i - steps->at;
+    steps->next = path[i] ? i + 1 : i;  // past the separator
+    return true;
+}
+
 bool IsAbsolutePath(const wchar_t* path)
 {
     return PathRootLength(path) > 0 || DevicePrefixLength(path) > 0;
@@ -135,14 +149,10 @@ bool ResolvePathSteps(const wchar_t* path, wchar_t* area, int areaSize)
     // Steps are rewritten in place: what is written never passes what was read. Every separator
     // is a backslash by now, and `root` counts the root's own, so the first step starts after it.
     int written = root;
-    int read = root;
-    while (area[read]) {
-        int start = read;
-        while (area[read] && area[read] != L'\\')
-            ++read;
-        int end = read;
-        if (area[read])
-            ++read;
+    PathSteps steps = PathStepsFrom(area, root);
+    while (NextPathStep(&steps)) {
+        int start = steps.at;
+        int end = steps.at + steps.chars;
         int kept = end;
         while (kept > start && (area[kept - 1] == L'.' || area[kept - 1] == L' '))
             --kept;
@@ -190,10 +200,7 @@ static bool IsDeviceBaseName(const wchar_t* name, int length)
         devices = kPorts;
         length = 3;
     }
-    for (const wchar_t* device = devices; *device; device += TextLength(device) + 1)
-        if (TextLength(device) == length && SameNameText(name, device, length))
-            return true;
-    return false;
+    return IsListedName(devices, name, length);
 }
 
 bool NamesDevice(const wchar_t* path)

@@ -20,6 +20,35 @@ inline bool IsPathSeparator(wchar_t c)
     return c == L'\\' || c == L'/';
 }
 
+// Reads a path's steps one after the other: the texts between its separators (either kind),
+// from where it was started on. Two separators in a row give an empty step (`chars` 0); one
+// trailing separator ends the path without a step after it. Nothing is copied: each step is
+// read where it stands when NextPathStep reaches it, so a caller may rewrite what lies before
+// the step it was given (ResolvePathSteps writes its result there).
+struct PathSteps {
+    const wchar_t* path;
+    int next;   // where the step after the current one starts
+    int at;     // the current step: where it starts in `path`...
+    int chars;  // ...and its length, without the separator
+};
+
+// The steps of `path` from `at` on: `at` is where the first step starts (a root's length, or
+// 0 for a relative path).
+inline PathSteps PathStepsFrom(const wchar_t* path, int at)
+{
+    PathSteps steps = {path, at, at, 0};
+    return steps;
+}
+
+// Moves to the next step; false at the end of the path, with no step read.
+bool NextPathStep(PathSteps* steps);
+
+// True when the current step is the path's last: nothing follows it but, perhaps, one separator.
+inline bool IsLastPathStep(const PathSteps& steps)
+{
+    return steps.path[steps.next] == 0;
+}
+
 // Length of the device-namespace or long-path prefix at the start of `path`: 4 for "\\.\",
 // "\\?\" and "\??\", each "\" of them written either way ("\\./", "//?/", "/??/", "\/.\"),
 // since Windows converts "/" before it looks for them; 0 for any other start. The one rule
@@ -71,5 +100,5 @@ bool NamesDevice(const wchar_t* path);
 
 // True for a text that can only name a file or folder: not empty, no device-namespace or
 // long-path prefix in any spelling, no device name. Judged before anything is opened; what is
-// opened must then still be a file on a disk (GetFileType), since a share can serve a pipe.
+// opened must then still be a file on a disk (OpenDiskFile), since a share can serve a pipe.
 bool IsFilePathText(const wchar_t* path);

@@ -118,3 +118,11 @@ bool SameNameText(const wchar_t* first, const wchar_t* second, int length)
             return false;
     return true;
 }
+
+bool IsListedName(const wchar_t* names, const wchar_t* name, int length)
+{
+    for (const wchar_t* listed = names; *listed; listed += TextLength(listed) + 1)
+        if (TextLength(listed) == length && SameNameText(name, listed, length))
+            return true;
+    return false;
+}

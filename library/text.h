@@ -29,6 +29,12 @@ bool TextsEqual(const wchar_t* first, const wchar_t* second);
 // case: names, device names and prefixes are all compared through it.
 bool SameNameText(const wchar_t* first, const wchar_t* second, int length);
 
+// True when the first `length` characters of `name` are one of `names` whole, by SameNameText:
+// `names` is a text of zero-terminated names ended by an empty one ("CON\0PRN\0"), the
+// library's form for a fixed list of names or one the system writes (section names, a
+// multi-string value). An empty name is in no list.
+bool IsListedName(const wchar_t* names, const wchar_t* name, int length);
+
 // The first half of a UTF-16 surrogate pair: a text cut after it would keep half a character.
 inline bool IsHighSurrogate(wchar_t unit)
 {

@@ -115,6 +115,13 @@ static void LogPathLine(const InstallerSession* session, const wchar_t* action, 
     LogToInstaller(session, line);
 }
 
+// A registration's status as the installer's log names it: an HRESULT, the one an entry
+// returned or HRESULT_FROM_WIN32 of a Win32 status (SelfRegister says why this is exact).
+static unsigned long AsHresult(DWORD status)
+{
+    return static_cast<unsigned long>(HRESULT_FROM_WIN32(status));
+}
+
 // What an install or an uninstall does after the list could not be walked.
 static const wchar_t* ListEnding(bool registering)
 {
@@ -165,15 +172,15 @@ struct Undo {
     int unregistered;
 };
 
-static void ReportUndone(void* context, const wchar_t* path, HRESULT status)
+static void ReportUndone(void* context, const wchar_t* path, DWORD status)
 {
     Undo* undo = static_cast<Undo*>(context);
-    if (SUCCEEDED(status)) {
+    if (status == ERROR_SUCCESS) {
         ++undo->unregistered;
         LogPathLine(undo->session, undo->action, L": unregistered again: ", path, L"");
     } else {
         wchar_t tail[32];  // " (HRESULT 0x", eight digits and ")"
-        wsprintfW(tail, L" (HRESULT 0x%08lX)", static_cast<unsigned long>(status));
+        wsprintfW(tail, L" (HRESULT 0x%08lX)", AsHresult(status));
         LogPathLine(undo->session, undo->action, L": not unregistered again: ", path, tail);
     }
 }
@@ -212,7 +219,7 @@ static DWORD WalkList(const InstallerSession* session, const Action& action, con
         wsprintfW(line,
                   L"%s: not every library of the list unregistered; the uninstall goes on (HRESULT 0x%08lX from "
                   L"FILE%d; %d of %d unregistered).",
-                  action.name, static_cast<unsigned long>(walk.first), walk.firstKey, walk.entries - walk.failed,
+                  action.name, AsHresult(walk.first), walk.firstKey, walk.entries - walk.failed,
                   walk.entries);
         LogToInstaller(session, line);
         return ERROR_SUCCESS;
@@ -224,7 +231,7 @@ static DWORD WalkList(const InstallerSession* session, const Action& action, con
     wsprintfW(line,
               L"%s: not every library of the list registered; the install fails (HRESULT 0x%08lX from FILE%d). "
               L"Unregistered again: %d of the %d registered before it.",
-              action.name, static_cast<unsigned long>(walk.first), walk.firstKey, undo.unregistered, before);
+              action.name, AsHresult(walk.first), walk.firstKey, undo.unregistered, before);
     LogToInstaller(session, line);
     return ERROR_INSTALL_FAILURE;
 }

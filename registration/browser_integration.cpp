@@ -23,13 +23,11 @@ static void ShowNotInstalled(DWORD status)
                       L"WARNING", MB_OK | MB_ICONWARNING, status);
 }
 
-// `pathIsWhole` false: an ANSI path too long to convert, never loaded cut.
-static int InstallFrom(const wchar_t* libraryPath, bool pathIsWhole)
+// `refused` ERROR_FILENAME_EXCED_RANGE: an ANSI path too long to convert, never loaded cut.
+static int InstallFrom(const wchar_t* libraryPath, DWORD refused)
 {
     wchar_t ownPath[kLoadablePathChars];
-    Companion companion = {CompanionRoad::Refused, NULL, ERROR_FILENAME_EXCED_RANGE, CompanionStage::Path};
-    if (pathIsWhole)
-        companion = OpenCompanion(libraryPath, ownPath);
+    Companion companion = OpenCompanion(libraryPath, refused, ownPath);
     ShowTrace(L"Found");  // shown whether or not the library loaded
     if (companion.library == NULL) {
         ShowNotInstalled(companion.status);
@@ -57,10 +55,10 @@ int __cdecl InstallBrowserIntegration(const char* libraryPath)
 {
     wchar_t widePath[kPathAreaChars];
     bool whole = libraryPath != NULL && WidenText(widePath, kPathAreaChars, libraryPath);
-    return InstallFrom(whole ? widePath : L"", whole);
+    return InstallFrom(whole ? widePath : L"", whole ? ERROR_SUCCESS : ERROR_FILENAME_EXCED_RANGE);
 }
 
 int __cdecl InstallBrowserIntegrationW(const wchar_t* libraryPath)
 {
-    return InstallFrom(libraryPath, true);
+    return InstallFrom(libraryPath, ERROR_SUCCESS);
 }

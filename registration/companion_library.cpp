@@ -1,7 +1,7 @@
 #include "registration/companion_library.h"
 
+#include "library/disk_file.h"
 #include "library/path.h"
-#include "library/text.h"
 #include "library/wow64.h"
 #include "registration/library_image.h"
 
@@ -18,37 +18,38 @@ static DWORD TakePath(const wchar_t* path, wchar_t* own)
 {
     if (path == NULL || path[0] == 0)
         return ERROR_INVALID_NAME;
-    if (!CopyText(own, kLoadablePathChars, path))
-        return ERROR_FILENAME_EXCED_RANGE;
-    return IsFilePathText(own) ? ERROR_SUCCESS : ERROR_BAD_PATHNAME;
+    return TakeFilePath(path, own, kLoadablePathChars);
 }
 
-Companion OpenCompanion(const wchar_t* path, wchar_t* own)
+// Shared as the loader shares an image it opens: what it could load, this reads.
+static const DiskFileUse kAsTheLoaderShares = {GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_DELETE, OPEN_EXISTING};
+
+Companion OpenCompanion(const wchar_t* path, DWORD refused, wchar_t* own)
 {
-    Companion companion = {CompanionRoad::Refused, NULL, TakePath(path, own), CompanionStage::Path};
+    Companion companion = {CompanionRoad::Refused, NULL, refused, CompanionStage::Path};
+    if (companion.status == ERROR_SUCCESS)
+        companion.status = TakePath(path, own);
     if (companion.status != ERROR_SUCCESS)
         return companion;
     // A relative name the current folder does not hold is left to the loader's search: what
     // it finds is known only once it is mapped.
     bool fromSearch = false;
-    // Shared as the loader shares an image it opens: what it could load, this reads.
-    HANDLE file = CreateFileW(own, GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_DELETE, NULL, OPEN_EXISTING,
-                              FILE_ATTRIBUTE_NORMAL, NULL);
-    if (file == INVALID_HANDLE_VALUE) {
-        companion.status = GetLastError();
+    HANDLE file;
+    DWORD opened = OpenDiskFile(own, kAsTheLoaderShares, &file);
+    if (opened == ERROR_BAD_FILE_TYPE) {
+        // A pipe or a character device would make the header's read wait on its other end.
+        companion.status = opened;
+        companion.stage = CompanionStage::NotOnDisk;
+        return companion;
+    }
+    if (opened != ERROR_SUCCESS) {
+        companion.status = opened;
         companion.stage = CompanionStage::Open;
         fromSearch = !IsAbsolutePath(own) &&
                      (companion.status == ERROR_FILE_NOT_FOUND || companion.status == ERROR_PATH_NOT_FOUND);
         if (!fromSearch)
             return companion;
     } else {
-        // A pipe or a character device would make the header's read wait on its other end.
-        if (GetFileType(file) != FILE_TYPE_DISK) {
-            CloseHandle(file);
-            companion.status = ERROR_BAD_FILE_TYPE;
-            companion.stage = CompanionStage::NotOnDisk;
-            return companion;
-        }
         LibraryImage image = ReadLibraryImage(file);
         CloseHandle(file);
         companion.status = ERROR_BAD_EXE_FORMAT;

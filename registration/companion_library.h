@@ -51,7 +51,10 @@ struct Companion {
 // unless it is a DLL. An empty path is never handed to the loader: LoadLibrary("") loads a
 // file named ".dll" from the current directory (seen on Wine), so a file planted there would
 // run.
-Companion OpenCompanion(const wchar_t* path, wchar_t* own);
+// `refused` other than ERROR_SUCCESS: the caller refused the path already (an ANSI path too
+// long to convert, a directory it does not load from); the companion is Refused at the Path
+// stage with that status, and nothing is copied, opened or loaded.
+Companion OpenCompanion(const wchar_t* path, DWORD refused, wchar_t* own);
 
 // Releases the library, when one was loaded.
 inline void CloseCompanion(const Companion& companion)

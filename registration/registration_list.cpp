@@ -3,6 +3,7 @@
 // read in the system's ANSI code page.
 #include "registration/registration_list.h"
 
+#include "library/disk_file.h"
 #include "library/exports.h"
 #include "library/notice_text.h"
 #include "library/path.h"
@@ -19,10 +20,9 @@
 static DWORD TakeListPath(const wchar_t* listPath, wchar_t* own, DWORD* openStatus)
 {
     *openStatus = ERROR_SUCCESS;
-    if (!CopyText(own, kLoadablePathChars, listPath))
-        return ERROR_FILENAME_EXCED_RANGE;
-    if (!IsFilePathText(own))
-        return ERROR_BAD_PATHNAME;
+    DWORD refused = TakeFilePath(listPath, own, kLoadablePathChars);
+    if (refused != ERROR_SUCCESS)
+        return refused;
     bool bare = true;
     for (const wchar_t* c = own; *c; ++c)
         if (IsPathSeparator(*c))
@@ -36,34 +36,32 @@ static DWORD TakeListPath(const wchar_t* listPath, wchar_t* own, DWORD* openStat
     }
     if (PathRootLength(own) == 0)
         return ERROR_SUCCESS;
-    HANDLE file = CreateFileW(own, GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, NULL,
-                              OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, NULL);
-    if (file == INVALID_HANDLE_VALUE) {
-        *openStatus = GetLastError();
-        return ERROR_SUCCESS;  // a missing list is an empty one, as the profile functions read it
-    }
-    bool onDisk = GetFileType(file) == FILE_TYPE_DISK;
-    CloseHandle(file);
-    return onDisk ? ERROR_SUCCESS : ERROR_BAD_FILE_TYPE;
+    static const DiskFileUse kRead = {GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
+                                      OPEN_EXISTING};
+    HANDLE file;
+    DWORD status = OpenDiskFile(own, kRead, &file);
+    if (status == ERROR_BAD_FILE_TYPE)
+        return status;
+    if (status == ERROR_SUCCESS)
+        CloseHandle(file);
+    else
+        *openStatus = status;  // a missing list is an empty one, as the profile functions read it
+    return ERROR_SUCCESS;
 }
 
 // True when a ".." step of the relative `entry` leads above the folder it starts in.
 static bool ClimbsOut(const wchar_t* entry)
 {
     int depth = 0;
-    for (const wchar_t* step = entry; *step;) {
-        int length = 0;
-        while (step[length] && !IsPathSeparator(step[length]))
-            ++length;
-        if (length == 2 && step[0] == L'.' && step[1] == L'.') {
+    PathSteps steps = PathStepsFrom(entry, 0);
+    while (NextPathStep(&steps)) {
+        const wchar_t* step = entry + steps.at;
+        if (steps.chars == 2 && step[0] == L'.' && step[1] == L'.') {
             if (--depth < 0)
                 return true;
-        } else if (length > 0 && !(length == 1 && step[0] == L'.')) {
+        } else if (steps.chars > 0 && !(steps.chars == 1 && step[0] == L'.')) {
             ++depth;
         }
-        step += length;
-        if (*step)
-            ++step;
     }
     return false;
 }
@@ -99,8 +97,8 @@ static bool ReadEntry(const wchar_t* list, int n, wchar_t* value, DWORD* length)
 // its notice, never loaded cut (its first MAX_PATH - 1 characters would name another file).
 // `value` is this library's own area (kPathAreaChars); on return it holds the path as it was
 // handed on and shown: the value itself, or where it lies in the list's folder.
-static HRESULT RegisterEntry(const wchar_t* listPath, wchar_t* value, DWORD length, SelfRegistrationStep step,
-                             bool entriesRelativeToList)
+static DWORD RegisterEntry(const wchar_t* listPath, wchar_t* value, DWORD length, SelfRegistrationStep step,
+                           bool entriesRelativeToList)
 {
     DWORD refused = length < static_cast<DWORD>(kLoadablePathChars) ? ERROR_SUCCESS : ERROR_FILENAME_EXCED_RANGE;
     const wchar_t* path = value;
@@ -111,7 +109,7 @@ static HRESULT RegisterEntry(const wchar_t* listPath, wchar_t* value, DWORD leng
         if (refused == ERROR_SUCCESS)
             path = resolved;
     }
-    HRESULT status = SelfRegister(path, refused, step);
+    DWORD status = SelfRegister(path, refused, step);
     if (path == resolved)
         CopyText(value, kPathAreaChars, resolved);  // fits: kLoadablePathChars is the smaller area
     return status;
@@ -149,16 +147,12 @@ static bool HasRegisteredSection(const wchar_t* list)
         return false;
     names[length] = 0;  // the list's end, also where the call cut the last name
     static const wchar_t kSection[] = L"REGISTERED";
-    const int sectionChars = ARRAYSIZE(kSection) - 1;
-    for (const wchar_t* name = names; *name; name += TextLength(name) + 1)
-        if (TextLength(name) == sectionChars && SameNameText(name, kSection, sectionChars))
-            return true;
-    return false;
+    return IsListedName(names, kSection, ARRAYSIZE(kSection) - 1);
 }
 
 ListWalk WalkRegistrationList(const wchar_t* listPath, SelfRegistrationStep step, ListRules rules)
 {
-    ListWalk walk = {ListState::Read, ERROR_SUCCESS, 0, 0, S_OK, -1};
+    ListWalk walk = {ListState::Read, ERROR_SUCCESS, 0, 0, ERROR_SUCCESS, -1};
     wchar_t ownList[kLoadablePathChars];
     const wchar_t* list;
     DWORD openStatus;
@@ -183,9 +177,9 @@ ListWalk WalkRegistrationList(const wchar_t* listPath, SelfRegistrationStep step
         if (!ReadEntry(list, n, value, &length))
             break;
         // Each library is loaded, called and released before the next key is read.
-        HRESULT status = RegisterEntry(list, value, length, step, rules.entriesRelativeToList);
+        DWORD status = RegisterEntry(list, value, length, step, rules.entriesRelativeToList);
         ++walk.entries;
-        if (SUCCEEDED(status))
+        if (status == ERROR_SUCCESS)
             continue;
         if (walk.failed++ == 0) {
             walk.first = status;
@@ -214,7 +208,7 @@ void UnregisterFirstEntries(const wchar_t* listPath, int count, ListRules rules,
         DWORD length;
         if (!ReadEntry(list, n, value, &length))
             continue;  // gone from the list since it was walked: nothing to name
-        HRESULT status =
+        DWORD status =
             RegisterEntry(list, value, length, SelfRegistrationStep::Unregister, rules.entriesRelativeToList);
         report(context, value, status);
     }

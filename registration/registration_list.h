@@ -39,7 +39,7 @@ struct ListWalk {
     DWORD refusal;
     int entries;   // entries handed on in key order, each with its notice
     int failed;    // of them, those that did not register or unregister (refused ones too)
-    HRESULT first;  // the first failed one's status, as its failure's log line names it; S_OK when none
+    DWORD first;   // the first failed one's status, as SelfRegister gives it; ERROR_SUCCESS when none
     int firstKey;  // its key's number (FILE<n>), -1 when none failed
 };
 
@@ -52,8 +52,9 @@ struct ListWalk {
 ListWalk WalkRegistrationList(const wchar_t* listPath, SelfRegistrationStep step, ListRules rules);
 
 // Told of each library UnregisterFirstEntries handed on: its path as the notices show it
-// and the status of its unregistration (its failure notice has been shown).
-typedef void (*ListEntryReport)(void* context, const wchar_t* path, HRESULT status);
+// and the status of its unregistration as SelfRegister gives it (its failure notice has been
+// shown).
+typedef void (*ListEntryReport)(void* context, const wchar_t* path, DWORD status);
 
 // Unregisters the first `count` entries of the list, the last of them first, each taken by
 // `rules` as the walk took it and unregistered as UnRegister does it; `report` is told of each.

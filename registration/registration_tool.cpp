@@ -17,25 +17,26 @@ static const int kCommandLineChars = MAX_PATH + 16 + kPathAreaChars;
 
 // `"<tool>" /s [/u] "<full path>"`. The quotes hold the path as one argument only when it has
 // no quote of its own (Windows names cannot) and does not end in a backslash, which would
-// escape the closing quote: any other path is refused, never passed in a form it could change.
-static bool ComposeCommandLine(wchar_t* commandLine, const wchar_t* tool, const wchar_t* libraryPath,
-                               SelfRegistrationStep step)
+// escape the closing quote: any other path is refused (ERROR_BAD_PATHNAME), never passed in a
+// form it could change. ERROR_FILENAME_EXCED_RANGE when the line cannot hold it.
+static DWORD ComposeCommandLine(wchar_t* commandLine, const wchar_t* tool, const wchar_t* libraryPath,
+                                SelfRegistrationStep step)
 {
     if (!CopyText(commandLine, kCommandLineChars, L"\"") || !AppendText(commandLine, kCommandLineChars, tool) ||
         !AppendText(commandLine, kCommandLineChars,
                     step == SelfRegistrationStep::Unregister ? L"\" /s /u \"" : L"\" /s \""))
-        return false;
+        return ERROR_FILENAME_EXCED_RANGE;
     int start = TextLength(commandLine);
     int room = kCommandLineChars - start - 1;  // the closing quote
     DWORD length = GetFullPathNameW(libraryPath, room, commandLine + start, NULL);
     if (length == 0 || length >= static_cast<DWORD>(room))
-        return false;
+        return ERROR_FILENAME_EXCED_RANGE;
     for (const wchar_t* c = commandLine + start; *c; ++c)
         if (*c == L'"')
-            return false;
+            return ERROR_BAD_PATHNAME;
     if (commandLine[start + length - 1] == L'\\')
-        return false;
-    return AppendText(commandLine, kCommandLineChars, L"\"");
+        return ERROR_BAD_PATHNAME;
+    return AppendText(commandLine, kCommandLineChars, L"\"") ? ERROR_SUCCESS : ERROR_FILENAME_EXCED_RANGE;
 }
 
 // Starts the tool and waits for it, at most `waitMs`. ERROR_SUCCESS when it ran to its end,
@@ -61,20 +62,20 @@ static DWORD RunTool(const wchar_t* tool, wchar_t* commandLine, DWORD waitMs, DW
     return status;
 }
 
-HRESULT RunRegistrationTool(const wchar_t* libraryPath, SelfRegistrationStep step, DWORD waitMs, DWORD* exitCode)
+DWORD RunRegistrationTool(const wchar_t* libraryPath, SelfRegistrationStep step, DWORD waitMs, DWORD* exitCode)
 {
     // The system's folder, not %windir%: the host's environment does not choose what runs.
     wchar_t tool[MAX_PATH];
     wchar_t commandLine[kCommandLineChars];
     UINT length = GetSystemWindowsDirectoryW(tool, MAX_PATH);
-    DWORD status = ERROR_FILENAME_EXCED_RANGE;
     *exitCode = 0;
+    if (length == 0 || length >= MAX_PATH || !AppendText(tool, MAX_PATH, kToolBelowWindows))
+        return ERROR_FILENAME_EXCED_RANGE;
+    DWORD status = ComposeCommandLine(commandLine, tool, libraryPath, step);
     DWORD ended = 0;  // read only after the tool ran to its end
-    if (length != 0 && length < MAX_PATH && AppendText(tool, MAX_PATH, kToolBelowWindows) &&
-        ComposeCommandLine(commandLine, tool, libraryPath, step))
+    if (status == ERROR_SUCCESS)
         status = RunTool(tool, commandLine, waitMs, &ended);
-    if (status != ERROR_SUCCESS)
-        return HRESULT_FROM_WIN32(status);  // where the tool's Win32 status meets the entries'
-    *exitCode = ended;
-    return ended == 0 ? S_OK : E_FAIL;
+    if (status == ERROR_SUCCESS)
+        *exitCode = ended;
+    return status;
 }

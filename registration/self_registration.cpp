@@ -51,8 +51,15 @@ static const wchar_t* RefusedStage(const Companion& companion)
     return L"refused";
 }
 
+// Where an entry's HRESULT meets this library's status: a success is ERROR_SUCCESS, a failure
+// stays as the entry returned it (see SelfRegister).
+static DWORD EntryStatus(HRESULT status)
+{
+    return SUCCEEDED(status) ? ERROR_SUCCESS : static_cast<DWORD>(status);
+}
+
 // The entry's own status, or why there is no entry to call; `detail` says which.
-static HRESULT CallEntry(HMODULE library, SelfRegistrationStep step, wchar_t* detail)
+static DWORD CallEntry(HMODULE library, SelfRegistrationStep step, wchar_t* detail)
 {
     const bool registering = step == SelfRegistrationStep::Register;
     const wchar_t* name = registering ? L"DllRegisterServer" : L"DllUnregisterServer";
@@ -60,28 +67,30 @@ static HRESULT CallEntry(HMODULE library, SelfRegistrationStep step, wchar_t* de
         FindFunction<SelfRegistrationEntry>(library, registering ? "DllRegisterServer" : "DllUnregisterServer");
     if (entry == NULL) {
         wsprintfW(detail, L" (no %s: error %lu)", name, static_cast<unsigned long>(ERROR_PROC_NOT_FOUND));
-        return HRESULT_FROM_WIN32(ERROR_PROC_NOT_FOUND);
+        return ERROR_PROC_NOT_FOUND;
     }
     bool com = BeginEntryCall();
     HRESULT status = entry();
     EndEntryCall(com);
     wsprintfW(detail, L" (%s returned HRESULT 0x%08lX)", name, static_cast<unsigned long>(status));
-    return status;
+    return EntryStatus(status);
 }
 
 // The other architecture's tool, and what became of it; `detail` says which.
-static HRESULT RunTool(const wchar_t* libraryPath, SelfRegistrationStep step, wchar_t* detail)
+static DWORD RunTool(const wchar_t* libraryPath, SelfRegistrationStep step, wchar_t* detail)
 {
     DWORD exitCode;  // set by the call
-    HRESULT status = RunRegistrationTool(libraryPath, step, kRegistrationToolWaitMs, &exitCode);
-    const unsigned long code = HRESULT_CODE(status);
-    if (status == E_FAIL)
+    DWORD status = RunRegistrationTool(libraryPath, step, kRegistrationToolWaitMs, &exitCode);
+    if (status == ERROR_SUCCESS && exitCode != 0) {
         wsprintfW(detail, L" (a DLL of the other architecture: its regsvr32 ended with exit code %lu)", exitCode);
-    else if (status == HRESULT_FROM_WIN32(ERROR_TIMEOUT))
+        // The entry ran in the tool's process: its exit code says that it failed, not how.
+        return EntryStatus(E_FAIL);
+    }
+    if (status == ERROR_TIMEOUT)
         wsprintfW(detail, L" (a DLL of the other architecture: its regsvr32 was ended after %lu s, error %lu)",
-                  kRegistrationToolWaitMs / 1000, code);
-    else
-        wsprintfW(detail, L" (a DLL of the other architecture: its regsvr32 could not be run, error %lu)", code);
+                  kRegistrationToolWaitMs / 1000, status);
+    else if (status != ERROR_SUCCESS)
+        wsprintfW(detail, L" (a DLL of the other architecture: its regsvr32 could not be run, error %lu)", status);
     return status;
 }
 
@@ -90,33 +99,31 @@ static HRESULT RunTool(const wchar_t* libraryPath, SelfRegistrationStep step, wc
 // caller refused takes the road of every refused one, with the caller's reason. `detail`
 // (kDetailChars) receives what the log line of a failure says after the notice's text: the
 // stage it failed at and its status.
-static HRESULT RunSelfRegistration(const wchar_t* libraryPath, DWORD refused, SelfRegistrationStep step,
-                                   wchar_t* detail)
+static DWORD RunSelfRegistration(const wchar_t* libraryPath, DWORD refused, SelfRegistrationStep step,
+                                 wchar_t* detail)
 {
     wchar_t ownPath[kLoadablePathChars];
-    Companion companion = {CompanionRoad::Refused, NULL, refused, CompanionStage::Path};
-    if (refused == ERROR_SUCCESS)
-        companion = OpenCompanion(libraryPath, ownPath);
-    HRESULT status;
+    Companion companion = OpenCompanion(libraryPath, refused, ownPath);
+    DWORD status;
     if (companion.road == CompanionRoad::Loaded) {
         status = CallEntry(companion.library, step, detail);
     } else if (companion.road == CompanionRoad::OtherArchitecture) {
         status = RunTool(ownPath, step, detail);
     } else {
-        status = HRESULT_FROM_WIN32(companion.status);  // where the loader's Win32 status meets the entries'
+        status = companion.status;
         wsprintfW(detail, L" (%s: error %lu)", RefusedStage(companion), companion.status);
     }
     CloseCompanion(companion);
     return status;
 }
 
-HRESULT SelfRegister(const wchar_t* libraryPath, DWORD refused, SelfRegistrationStep step)
+DWORD SelfRegister(const wchar_t* libraryPath, DWORD refused, SelfRegistrationStep step)
 {
     if (libraryPath == NULL)
         libraryPath = L"";
     wchar_t detail[kDetailChars];
-    HRESULT status = RunSelfRegistration(libraryPath, refused, step, detail);
-    bool failed = FAILED(status);
+    DWORD status = RunSelfRegistration(libraryPath, refused, step, detail);
+    bool failed = status != ERROR_SUCCESS;
     if (!failed && step != SelfRegistrationStep::Register)
         return status;  // an unregistration is announced only when it failed
     wchar_t text[kNoticeAreaChars];
@@ -128,9 +135,9 @@ HRESULT SelfRegister(const wchar_t* libraryPath, DWORD refused, SelfRegistration
     return status;
 }
 
-static int Result(HRESULT status)
+static int Result(DWORD status)
 {
-    return SUCCEEDED(status) ? 1 : 0;
+    return status == ERROR_SUCCESS ? 1 : 0;
 }
 
 // An ANSI path too long for the area is never loaded cut; its beginning is still shown.

@@ -13,7 +13,11 @@
 // beginning of one too long to read or convert, ERROR_FILENAME_EXCED_RANGE; a list entry that
 // leaves the list's folder, ERROR_BAD_PATHNAME); it is shown in the failure notice, its log line
 // names that status, and it is never loaded.
-// Returns the entry's status as the library returned it (every success code counts: S_FALSE
-// and other positive values too), or HRESULT_FROM_WIN32 of why it could not run; the failure
-// notice's log line names it.
-HRESULT SelfRegister(const wchar_t* libraryPath, DWORD refused, SelfRegistrationStep step);
+// Returns ERROR_SUCCESS when the entry succeeded (every success code counts: S_FALSE and other
+// positive values too); otherwise a Win32 status of why it could not run, or the failing
+// HRESULT of an entry that ran, kept as it was returned (a failure code of the other
+// architecture's tool stands as E_FAIL). A failing HRESULT has its top bit set, so it never
+// meets a Win32 code, and HRESULT_FROM_WIN32 gives it back unchanged: that is how a caller
+// that must name an HRESULT (an installer's log) names any of these. The failure notice's log
+// line names it as the stage it stopped at says it.
+DWORD SelfRegister(const wchar_t* libraryPath, DWORD refused, SelfRegistrationStep step);

@@ -90,9 +90,7 @@ int __cdecl StubRegisterSSL()
     AppendText(libraryPath, ARRAYSIZE(libraryPath), kLibraryName);  // fits: room was kept for it
 
     wchar_t ownPath[kLoadablePathChars];
-    Companion companion = {CompanionRoad::Refused, NULL, refused, CompanionStage::Path};
-    if (refused == ERROR_SUCCESS)
-        companion = OpenCompanion(libraryPath, ownPath);
+    Companion companion = OpenCompanion(libraryPath, refused, ownPath);
     if (companion.library == NULL) {
         ShowLibraryNotFound(libraryPath, companion.status);
         return 0;

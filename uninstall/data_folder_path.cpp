@@ -19,23 +19,18 @@ static bool IsAmbiguousStep(const wchar_t* step, int length)
 
 bool IsRemovableDataFolder(const wchar_t* path)
 {
-    int i = PathRootLength(path);
-    if (i == 0 || HasWildcard(path))
+    int root = PathRootLength(path);
+    if (root == 0 || HasWildcard(path))
         return false;
 
-    int steps = 0;
-    while (path[i]) {
-        int start = i;
-        while (path[i] && !IsPathSeparator(path[i]))
-            ++i;
-        int length = i - start;
-        if (length == 0 || IsAmbiguousStep(path + start, length))
+    int count = 0;
+    PathSteps steps = PathStepsFrom(path, root);  // one trailing separator is allowed
+    while (NextPathStep(&steps)) {
+        if (steps.chars == 0 || IsAmbiguousStep(path + steps.at, steps.chars))
             return false;  // "X:\\", "X:\a\..", "X:\a\ .", "X:\a." and the like
-        ++steps;
-        if (path[i])
-            ++i;  // past the separator; one trailing separator is allowed
+        ++count;
     }
-    return steps > 0;
+    return count > 0;
 }
 
 bool TakeDataFolder(const wchar_t* value, wchar_t* area, int areaSize)

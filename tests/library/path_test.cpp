@@ -1,5 +1,6 @@
 // What a root is, and the separator rules every path test of the library stands on.
 #include <string>
+#include <vector>
 
 #include <gtest/gtest.h>
 
@@ -93,6 +94,37 @@ TEST(Path, ATrailingSeparatorIsDroppedAndAParentFoundOnlyBelowTheRoot)
         path.push_back(0);
         EXPECT_EQ(StripLastComponent(&path[0]), c.parent != NULL) << testing::PrintToString(std::wstring(c.path));
         EXPECT_EQ(std::wstring(path.c_str()), c.parent ? c.parent : c.path);
+    }
+}
+
+// Every parser of the library stands on these steps: an empty step between two separators
+// is a step (the data-folder check refuses it), one trailing separator is none.
+TEST(Path, StepsAreTheTextsBetweenSeparatorsOfEitherKind)
+{
+    struct Case {
+        const wchar_t* path;
+        int from;
+        std::vector<std::wstring> steps;  // the last one is the one IsLastPathStep names
+    } const cases[] = {
+        {L"C:\\a\\b", 3, {L"a", L"b"}},
+        {L"C:\\a/b\\", 3, {L"a", L"b"}},
+        {L"C:\\a\\\\b", 3, {L"a", L"", L"b"}},
+        {L"C:\\a\\\\", 3, {L"a", L""}},
+        {L"C:\\", 3, {}},
+        {L"..\\x/.\\y", 0, {L"..", L"x", L".", L"y"}},
+        {L"\\a", 0, {L"", L"a"}},
+        {L"", 0, {}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::PrintToString(std::wstring(c.path)));
+        std::vector<std::wstring> read;
+        PathSteps steps = PathStepsFrom(c.path, c.from);
+        while (NextPathStep(&steps)) {
+            read.push_back(std::wstring(c.path + steps.at, steps.chars));
+            EXPECT_EQ(IsLastPathStep(steps), read.size() == c.steps.size()) << read.size();
+        }
+        EXPECT_EQ(read, c.steps);
+        EXPECT_FALSE(NextPathStep(&steps));  // the end stays the end
     }
 }
 

@@ -102,6 +102,25 @@ TEST(Text, WideHelpersCountCharacters)
     EXPECT_FALSE(TextsEqual(area, L"\x0436\x0436" L"ab"));
 }
 
+// A name is listed only whole, the case not counting: a listed name's beginning, or a longer
+// name that starts with one, is not.
+TEST(Text, ANameIsListedWholeAndTheCaseDoesNotCount)
+{
+    static const wchar_t kNames[] = L"CON\0CONIN$\0Register\0";
+    const struct {
+        const wchar_t* text;
+        int length;
+        bool listed;
+    } cases[] = {
+        {L"CON", 3, true},       {L"con", 3, true},  {L"CONIN$", 6, true}, {L"REGISTER", 8, true},
+        {L"CONIN", 5, false},    {L"CO", 2, false},  {L"CONX", 4, false},  {L"", 0, false},
+        {L"CONSOLE", 3, true},  // only `length` characters count
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(IsListedName(kNames, c.text, c.length), c.listed) << testing::PrintToString(std::wstring(c.text));
+    EXPECT_FALSE(IsListedName(L"", L"CON", 3));
+}
+
 TEST(Text, DecimalIsOneToNineDigitsAndNothingElse)
 {
     const struct {

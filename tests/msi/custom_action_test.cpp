@@ -310,6 +310,27 @@ TEST_F(CustomAction, AFailedInstallUnregistersWhatItRegisteredAndKeepsPathsWhole
     EXPECT_THAT(ui.notices, IsEmpty());
 }
 
+// A library's own failing HRESULT reaches the installer's log as the entry returned it, one
+// without the Win32 facility too, in the install's line and in the uninstall's.
+TEST_F(CustomAction, AnEntrysOwnFailureIsNamedWithItsHresult)
+{
+    std::string list = MakeListOf("pkg", {scratch / "pkg\\Viewer.dll", scratch / "pkg\\Failing.dll"});
+    MakeCompanion("pkg\\Viewer.dll");
+    MakeCompanion("pkg\\Failing.dll");
+    scratch.MakeFile("pkg\\Failing.result", "0x8000FFFF");  // E_UNEXPECTED from both its entries
+    const std::wstring viewer = Wide(scratch / "pkg\\Viewer.dll");
+    const std::wstring failing = Wide(scratch / "pkg\\Failing.dll");
+
+    EXPECT_EQ(Run("RegisterAllAction", Wide(list)), static_cast<UINT>(ERROR_INSTALL_FAILURE));
+    EXPECT_THAT(messages, ElementsAreArray(Then({Info(Registered(viewer).text), Warning(RegistrationFailed(failing).text)},
+                                                Undone({viewer}, L"0x8000FFFF", 1))));
+
+    EXPECT_EQ(Run("UnRegisterAllAction", Wide(list)), static_cast<UINT>(ERROR_SUCCESS));
+    EXPECT_THAT(messages, ElementsAre(Warning(RegistrationFailed(failing).text),
+                                      Info(L"UnRegisterAllAction: not every library of the list unregistered; the "
+                                           L"uninstall goes on (HRESULT 0x8000FFFF from FILE1; 1 of 2 unregistered).")));
+}
+
 // A relative entry names a file in the list's own folder, whatever folder the server runs in:
 // a package lists the libraries it installed beside the list, wherever it was installed.
 TEST_F(CustomAction, RelativeEntriesAreTakenFromTheListsFolder)

@@ -192,7 +192,7 @@ TEST_F(LibraryArchitecture, AHungRegistrationFailsAfterTheWaitAndItsProcessEnds)
         Clear();
         const auto start = std::chrono::steady_clock::now();
         DWORD exitCode = 0xCFCFCFCF;
-        EXPECT_EQ(RunRegistrationTool(Wide(library).c_str(), step, waitMs, &exitCode), HRESULT_FROM_WIN32(ERROR_TIMEOUT));
+        EXPECT_EQ(RunRegistrationTool(Wide(library).c_str(), step, waitMs, &exitCode), static_cast<DWORD>(ERROR_TIMEOUT));
         EXPECT_EQ(exitCode, 0u);
         const auto waited =
             std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - start);
