@@ -33,13 +33,12 @@ static const wchar_t* ReasonAt(const wchar_t* path, int root, bool* itself)
 {
     if (root == 0)
         return NULL;
-    const wchar_t* step = path + root;
-    if (step[0] == L'\\')
-        ++step;
-    int length = 0;
-    while (step[length] && step[length] != L'\\')
-        ++length;
-    *itself = step[length] == 0;
+    PathSteps steps = PathStepsFrom(path, path[root] == L'\\' ? root + 1 : root);
+    if (!NextPathStep(&steps))
+        return NULL;
+    *itself = IsLastPathStep(steps);
+    const wchar_t* step = path + steps.at;
+    int length = steps.chars;
     for (const wchar_t* name = kVolumeRootFolders; *name;) {
         const wchar_t* reason = name + TextLength(name) + 1;
         if (TextLength(name) == length && SameNameText(name, step, length))
