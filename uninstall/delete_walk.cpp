@@ -10,7 +10,7 @@
 // design notes.
 
 // How many folders deep the walk goes; what lies deeper stays and the step fails. Each level
-// holds one handle and one listing batch.
+// holds its folder's handle; the walk lists one level at a time.
 static const int kMaxDepth = 1000;
 
 static const ULONG kBlockingAttributes = FILE_ATTRIBUTE_READONLY | FILE_ATTRIBUTE_HIDDEN | FILE_ATTRIBUTE_SYSTEM;
@@ -23,14 +23,18 @@ static const ACCESS_MASK kFolderAccess = kEntryAccess | FILE_LIST_DIRECTORY;
 // What the walk reports for an entry that stays where no call gave a status of its own.
 static const DWORD kItemStays = ERROR_ACCESS_DENIED;
 
-// A folder being emptied: its handle and where its listing stands.
+// A folder being emptied: its handle, and what it takes to go on with its listing when the walk
+// comes back to it from a folder it entered. The one listing area then holds what the deeper
+// folder listed, so the level's listing is started again and the entries it passed over that
+// are still there are skipped; what was deleted is gone from the listing.
 struct Level {
-    ListBatch batch;
     HANDLE folder;
-    bool all;  // everything in it went so far
-    // The step's place as it was before this level's name was added to it.
-    int placeChars;
-    bool placeCut;
+    ULONG passed;          // entries listed so far that are still listed (the dot entries too)
+    USHORT placeChars;     // the step's place as it was before this level's name was added to it
+    bool placeCut : 1;
+    bool all : 1;          // everything in it went so far
+    bool resumable : 1;    // its listing was used up when the walk went deeper: it goes on
+                           // where its handle stands, with nothing to skip
 };
 
 // Where the walk is, as text for the log line only: the step's place and the names of the
@@ -43,6 +47,9 @@ struct StepPlace {
 
 struct Walk {
     Level levels[kMaxDepth + 1];
+    ListBatch listing;                 // the listing of one level at a time
+    const Level* listingOf;            // whose listing `listing` holds; NULL for none
+    ULONG skip;                        // entries of that listing still to be passed over
     HandleName folderName, entryName;  // the names of a folder and of an entry in it
     HANDLE namedFolder;                // whose name folderName holds; NULL for none
     OneListed listed;                  // one entry asked for by name
@@ -53,9 +60,8 @@ struct Walk {
     StepPlace firstLeft;  // empty until an entry stays
 };
 
-// Library-wide: the uninstall road runs one removal at a time, and a level a folder (1 KB
-// each) would not fit on the stack of a deep tree. Zero at load, like every other area: the
-// DLL carries no initialised writable data.
+// Library-wide, about 150 KB (the two name areas are most of it), too much for a thread's stack;
+// zero at load, like every other area: the DLL carries no initialised writable data.
 static Walk theWalk;
 
 Walk* TheWalk()
@@ -117,7 +123,7 @@ const wchar_t* FirstLeftPath(const Walk* walk)
 static void EnterPlace(Walk* walk, Level* level, const WCHAR* name, int chars)
 {
     StepPlace* place = &walk->place;
-    level->placeChars = place->chars;
+    level->placeChars = static_cast<USHORT>(place->chars);
     level->placeCut = place->cut;
     if (!place->cut && !(AppendToPlace(place, L"\\", 1) && AppendToPlace(place, name, chars))) {
         place->chars = level->placeChars;
@@ -302,26 +308,58 @@ static bool DeleteAsItself(Walk* walk, HANDLE handle, const EntryKind& found)
     return marked;
 }
 
-static void StartLevel(Level* level, HANDLE folder)
+static void StartLevel(Walk* walk, Level* level, HANDLE folder)
 {
     level->folder = folder;
+    level->passed = 0;
     level->all = true;
-    StartListing(&level->batch);
+    level->resumable = false;
+    walk->listingOf = NULL;  // a new handle: its listing starts at its beginning
 }
 
 // The next entry of the level's folder; null at the end, or when the folder cannot be listed
-// (then the level is marked incomplete).
+// (then the level is marked incomplete). A level the walk comes back to is listed again from its
+// beginning, past the entries it already passed over, unless its listing was used up.
 static const NtDirectoryEntry* NextEntry(Walk* walk, Level* level)
 {
-    const NtDirectoryEntry* entry;
-    NTSTATUS status = NextListed(level->folder, &level->batch, &entry);
-    if (NT_SUCCESS(status))
-        return entry;
-    if (status != kStatusNoMoreFiles) {
-        FailStep(walk, Win32Status(status));
-        level->all = false;
+    if (walk->listingOf != level) {
+        if (level->resumable)
+            ResumeListing(&walk->listing);
+        else
+            StartListing(&walk->listing);
+        walk->skip = level->resumable ? 0 : level->passed;
+        walk->listingOf = level;
     }
-    return NULL;
+    for (;;) {
+        const NtDirectoryEntry* entry;
+        NTSTATUS status = NextListed(level->folder, &walk->listing, &entry);
+        if (!NT_SUCCESS(status)) {
+            if (status != kStatusNoMoreFiles) {
+                FailStep(walk, Win32Status(status));
+                level->all = false;
+            }
+            return NULL;
+        }
+        if (walk->skip == 0)
+            return entry;
+        --walk->skip;
+    }
+}
+
+// The walk goes one folder down, into `folder`, from `level`, whose listing goes on afterwards
+// where it stands when that listing was used up.
+static Level* EnterLevel(Walk* walk, Level* level, HANDLE folder)
+{
+    level->resumable = ListingUsedUp(&walk->listing);
+    StartLevel(walk, level + 1, folder);
+    return level + 1;
+}
+
+// An entry of the level's folder that stays where it is listed: the folder cannot go.
+static void KeepEntry(Level* level)
+{
+    level->all = false;
+    ++level->passed;
 }
 
 // Empties and deletes the plain folder behind `top` (closed here), going on past what it cannot
@@ -330,7 +368,7 @@ static bool RemoveFolderTree(Walk* walk, HANDLE top, ULONG topAttributes)
 {
     ClearBlockingAttributes(top, topAttributes);
     Level* level = walk->levels;
-    StartLevel(level, top);
+    StartLevel(walk, level, top);
     for (;;) {
         const NtDirectoryEntry* entry = NextEntry(walk, level);
         if (!entry) {  // the folder is done: it goes when its handle closes, if all it held went
@@ -347,17 +385,19 @@ static bool RemoveFolderTree(Walk* walk, HANDLE top, ULONG topAttributes)
             LeavePlace(walk, level);
             --level;
             if (!removed)
-                level->all = false;
+                KeepEntry(level);
             continue;
         }
-        if (IsDotEntry(entry))
+        if (IsDotEntry(entry)) {
+            ++level->passed;
             continue;
+        }
         walk->latest = kItemStays;
         EntryKind found;
         HANDLE handle = OpenListedEntry(walk, level->folder, entry, &found);
         if (handle == INVALID_HANDLE_VALUE) {
             LeaveEntry(walk, entry->fileName, EntryNameChars(entry), walk->latest);
-            level->all = false;  // gone meanwhile, in use, or not what was listed: left
+            KeepEntry(level);  // gone meanwhile, in use, or not what was listed: left
             continue;
         }
         if (IsPlainFolder(found.attributes)) {
@@ -365,19 +405,19 @@ static bool RemoveFolderTree(Walk* walk, HANDLE top, ULONG topAttributes)
                 CloseWalkHandle(walk, handle);
                 FailStep(walk, ERROR_FILENAME_EXCED_RANGE);
                 LeaveEntry(walk, entry->fileName, EntryNameChars(entry), walk->latest);
-                level->all = false;
+                KeepEntry(level);
                 continue;
             }
             ClearBlockingAttributes(handle, found.attributes);
             EnterPlace(walk, level + 1, entry->fileName, EntryNameChars(entry));
-            StartLevel(++level, handle);
+            level = EnterLevel(walk, level, handle);
             continue;
         }
         if (DeleteAsItself(walk, handle, found)) {
             CountFile(walk, entry);
         } else {
             LeaveEntry(walk, entry->fileName, EntryNameChars(entry), walk->latest);
-            level->all = false;
+            KeepEntry(level);
         }
     }
 }
@@ -452,7 +492,7 @@ DWORD RemoveIniFiles(Walk* walk, HANDLE folder)
 {
     BeginStep(walk);
     Level* level = walk->levels;
-    StartLevel(level, folder);
+    StartLevel(walk, level, folder);
     while (const NtDirectoryEntry* entry = NextEntry(walk, level)) {
         if (IsFolder(entry->fileAttributes) || !HasIniExtension(entry))
             continue;
@@ -480,7 +520,7 @@ static const ACCESS_MASK kListAccess = FILE_LIST_DIRECTORY | FILE_READ_ATTRIBUTE
 static void TallyFolderTree(Walk* walk, HANDLE top, bool ownTop)
 {
     Level* level = walk->levels;
-    StartLevel(level, top);
+    StartLevel(walk, level, top);
     for (;;) {
         const NtDirectoryEntry* entry = NextEntry(walk, level);
         if (!entry) {
@@ -497,14 +537,15 @@ static void TallyFolderTree(Walk* walk, HANDLE top, bool ownTop)
             CloseWalkHandle(walk, level->folder);
             LeavePlace(walk, level);
             --level;
+            ++level->passed;  // the folder entered stays listed too
             if (!all)
                 level->all = false;  // a folder that stays keeps its parent
             continue;
         }
-        if (IsDotEntry(entry))
-            continue;
-        if (!IsPlainFolder(entry->fileAttributes)) {
-            CountFile(walk, entry);
+        if (IsDotEntry(entry) || !IsPlainFolder(entry->fileAttributes)) {
+            ++level->passed;  // nothing goes in a preview: it is listed again
+            if (!IsDotEntry(entry))
+                CountFile(walk, entry);
             continue;
         }
         HANDLE handle;
@@ -514,11 +555,11 @@ static void TallyFolderTree(Walk* walk, HANDLE top, bool ownTop)
             FailStep(walk, ERROR_FILENAME_EXCED_RANGE);
         if (tooDeep || !Succeeded(walk, OpenAsListed(walk, level->folder, entry, kListAccess, &handle, &found))) {
             LeaveEntry(walk, entry->fileName, EntryNameChars(entry), walk->latest);
-            level->all = false;
+            KeepEntry(level);
             continue;
         }
         EnterPlace(walk, level + 1, entry->fileName, EntryNameChars(entry));
-        StartLevel(++level, handle);
+        level = EnterLevel(walk, level, handle);
     }
 }
 
@@ -555,7 +596,7 @@ DWORD TallyIniFiles(Walk* walk, HANDLE folder)
 {
     BeginStep(walk);
     Level* level = walk->levels;
-    StartLevel(level, folder);
+    StartLevel(walk, level, folder);
     while (const NtDirectoryEntry* entry = NextEntry(walk, level))
         if (!IsFolder(entry->fileAttributes) && HasIniExtension(entry))
             CountFile(walk, entry);

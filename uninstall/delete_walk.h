@@ -7,8 +7,8 @@
 
 #include "uninstall/nt_file.h"
 
-// The walk's state for one removal: a level a folder, the names of the last handles asked,
-// the step's first failure and its tally. One instance, used under the removal lock
+// The walk's state for one removal: a level a folder (its handle), one listing area, the names
+// of the last handles asked, the step's first failure and its tally. One instance, used under the removal lock
 // (uninstall/removal_lock.h).
 struct Walk;
 Walk* TheWalk();

@@ -181,6 +181,12 @@ void StartListing(ListBatch* batch)
     batch->fresh = true;
 }
 
+void ResumeListing(ListBatch* batch)
+{
+    batch->next = kBatchUsed;
+    batch->fresh = false;
+}
+
 static NTSTATUS List(HANDLE folder, void* area, ULONG bytes, UNICODE_STRING* onlyName, bool restart)
 {
     IO_STATUS_BLOCK io = {};

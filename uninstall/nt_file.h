@@ -95,7 +95,18 @@ struct ListBatch {
 };
 const ULONG kBatchUsed = 0xFFFFFFFF;
 
+// Starts the listing of a folder's handle at its beginning (a restart scan): what was deleted
+// meanwhile is gone from it.
 void StartListing(ListBatch* batch);
+
+// Goes on with a listing whose batch was used up, where the folder's handle stands.
+void ResumeListing(ListBatch* batch);
+
+// True when every entry of the batch at hand was taken: the handle stands after the last.
+inline bool ListingUsedUp(const ListBatch* batch)
+{
+    return batch->next == kBatchUsed;
+}
 
 // The next entry of `folder`'s listing, a new batch fetched when the last one is used up:
 // STATUS_SUCCESS and `*entry`, kStatusNoMoreFiles at the end, or the failure.
