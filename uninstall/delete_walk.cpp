@@ -74,12 +74,8 @@ void StartTally(Walk* walk)
     walk->firstLeft.text[0] = 0;
 }
 
-// Each step function returns its status: ERROR_SUCCESS when it did all its work, otherwise its
-// first failure, kept as it goes in a variable of its own; kItemStays when what stayed gave no
-// status of its own (an entry swapped meanwhile, a link that cannot go as itself).
-
-// Keeps `status` as the step's first failure in `*first` when it is one and none came before;
-// hands `status` back.
+// Keeps `status` in `*first` when it is a failure and none came before it: a step's functions
+// keep their first failure in a variable of their own as they go. Hands `status` back.
 static DWORD KeepFirst(DWORD* first, DWORD status)
 {
     if (*first == ERROR_SUCCESS)
@@ -87,6 +83,9 @@ static DWORD KeepFirst(DWORD* first, DWORD status)
     return status;
 }
 
+// A step's status: ERROR_SUCCESS when it did all its work, otherwise its first failure, or
+// kItemStays when what stayed gave no status of its own (an entry swapped meanwhile, a link that
+// cannot go as itself).
 static DWORD StepResult(bool done, DWORD first)
 {
     if (done)
