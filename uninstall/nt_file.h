@@ -80,7 +80,9 @@ struct HandleName {
 DWORD ReadHandleName(HANDLE entry, HandleName* name);
 
 // A folder's listing, one batch at a time.
-const ULONG kBatchBytes = 1024;  // at least one entry with the longest name (80 + 510 bytes)
+// At least one entry with the longest name (80 + 510 bytes); 2 KB, some twenty entries of a
+// short name, since a folder the walk comes back to is listed again past what it passed over.
+const ULONG kBatchBytes = 2048;
 struct ListBatch {
     alignas(8) BYTE area[kBatchBytes];
     ULONG next;  // offset of the next entry in area; kBatchUsed when a new batch is needed
