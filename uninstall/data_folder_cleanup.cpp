@@ -117,7 +117,7 @@ static void RemoveMakersFolder(Walk* walk, const RefusedFolders* refused, DataFo
     wchar_t parent[MAX_PATH];
     if (data->parentHeldIt && CopyText(parent, MAX_PATH, base) && StripLastComponent(parent) &&
         IsRemovableDataFolder(parent) && !IsRefusedFolder(refused, parent, data->parent) &&
-        RemoveEmptiedParent(walk, data))
+        RemoveEmptiedParent(walk, data) == ERROR_SUCCESS)
         SHChangeNotify(SHCNE_RMDIR, SHCNF_PATHW | SHCNF_FLUSHNOWAIT, parent, NULL);
 }
 
@@ -134,8 +134,7 @@ static void RunWholeFolder(Road* road, const RefusedFolders* refused)
     DWORD status = refusal;
     NameStepPlace(road->walk, road->base, L"");
     if (refusal == ERROR_SUCCESS && road->preview) {
-        TallyHeldFolder(road->walk, road->data.folder, road->data.kind.attributes);
-        status = StepStatus(road->walk, TallyOf(road->walk).left == 0);
+        status = TallyHeldFolder(road->walk, road->data.folder, road->data.kind.attributes);
     } else if (refusal == ERROR_SUCCESS) {
         status = RemoveHeldDataFolder(road->walk, &road->data);
     }

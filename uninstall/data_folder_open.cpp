@@ -26,7 +26,7 @@ static DWORD OpenRoot(const wchar_t* path, HANDLE* root)
         name[chars++] = L'\\';
         name[chars] = 0;
     }
-    DWORD error = Win32Status(OpenNamedFolder(name, chars, kWayAccess, root));
+    DWORD error = OpenNamedFolder(name, chars, kWayAccess, root);
     return error == ERROR_PATH_NOT_FOUND ? ERROR_FILE_NOT_FOUND : error;
 }
 
@@ -35,16 +35,16 @@ static DWORD FollowLink(HANDLE folder, const NtDirectoryEntry* listed, HANDLE* o
 {
     if (!MayFollowLink(folder, listed->fileName, EntryNameChars(listed)))
         return kUntrustedLinkOnTheWay;
-    NTSTATUS status = OpenRelative(folder, listed->fileName, EntryNameChars(listed), kWayAccess, OpenAs::Followed, opened);
-    if (NT_SUCCESS(status))
+    DWORD status = OpenRelative(folder, listed->fileName, EntryNameChars(listed), kWayAccess, OpenAs::Followed, opened);
+    if (status == ERROR_SUCCESS)
         status = ReadKind(*opened, kind);
-    if (NT_SUCCESS(status) && !IsFolder(kind->attributes))
-        status = kStatusAccessDenied;
-    if (!NT_SUCCESS(status) && *opened != INVALID_HANDLE_VALUE) {
+    if (status == ERROR_SUCCESS && !IsFolder(kind->attributes))
+        status = ERROR_ACCESS_DENIED;
+    if (status != ERROR_SUCCESS && *opened != INVALID_HANDLE_VALUE) {
         CloseHandle(*opened);
         *opened = INVALID_HANDLE_VALUE;
     }
-    return NT_SUCCESS(status) ? ERROR_SUCCESS : Win32Status(status);
+    return status;
 }
 
 // Opens the component `listed` of `folder` as its place on the path asks: the data folder (the
@@ -54,20 +54,17 @@ static DWORD OpenComponent(Walk* walk, HANDLE folder, const NtDirectoryEntry* li
                            EntryKind* kind)
 {
     if (last && IsPlainFolder(listed->fileAttributes)) {
-        NTSTATUS status = OpenAsListed(walk, folder, listed, kDataFolderAccess, next, kind);
-        if (status == kStatusAccessDenied)  // may still be cleaned; its own delete will fail
+        DWORD status = OpenAsListed(walk, folder, listed, kDataFolderAccess, next, kind);
+        if (status == ERROR_ACCESS_DENIED)  // may still be cleaned; its own delete will fail
             status = OpenAsListed(walk, folder, listed, kWayAccess, next, kind);
-        return Win32Status(status);
+        return status;
     }
-    if (last) {  // a file or a link, opened as itself and never entered
-        BeginStep(walk);
-        *next = OpenListedEntry(walk, folder, listed, kind);
-        return StepStatus(walk, *next != INVALID_HANDLE_VALUE);
-    }
+    if (last)  // a file or a link, opened as itself and never entered
+        return OpenListedEntry(walk, folder, listed, next, kind);
     if (IsReparsePoint(listed->fileAttributes))
         return FollowLink(folder, listed, next, kind);
     if (IsFolder(listed->fileAttributes))
-        return Win32Status(OpenAsListed(walk, folder, listed, kWayAccess, next, kind));
+        return OpenAsListed(walk, folder, listed, kWayAccess, next, kind);
     return ERROR_FILE_NOT_FOUND;  // a file on the way: no such folder
 }
 
@@ -111,8 +108,8 @@ DWORD OpenDataFolder(Walk* walk, const wchar_t* path, DataFolder* data)
         bool last = steps[i] == 0;
         HANDLE next = INVALID_HANDLE_VALUE;
         EntryKind kind = EntryKind();
-        NTSTATUS status = ListOne(data->folder, steps + name.at, name.chars, &listed);
-        if (NT_SUCCESS(status)) {
+        error = ListOne(data->folder, steps + name.at, name.chars, &listed);
+        if (error == ERROR_SUCCESS) {
             error = OpenComponent(walk, data->folder, listed.Entry(), last, &next, &kind);
             if (error != ERROR_SUCCESS) {
                 CloseWalkHandle(walk, next);
@@ -120,8 +117,7 @@ DWORD OpenDataFolder(Walk* walk, const wchar_t* path, DataFolder* data)
             }
         } else {
             // A data folder that is not there leaves its parent to be removed when empty.
-            data->parentHeldIt = last && status == kStatusNoSuchFile;
-            error = status == kStatusNoSuchFile ? ERROR_FILE_NOT_FOUND : Win32Status(status);
+            data->parentHeldIt = last && error == ERROR_FILE_NOT_FOUND;
         }
         Descend(walk, data, next, kind, name);
         ++depth;
@@ -139,58 +135,59 @@ void CloseDataFolder(Walk* walk, DataFolder* data)
     data->grandparent = data->parent = data->folder = INVALID_HANDLE_VALUE;
 }
 
-// True when the parent's listing names, under the data folder's name, the very folder held.
-static bool ParentHoldsIt(Walk* walk, DataFolder* data)
+// ERROR_SUCCESS when the parent's listing names, under the data folder's name, the very folder
+// held; ERROR_ACCESS_DENIED when it names another; otherwise the listing's failure.
+static DWORD CheckParentHoldsIt(DataFolder* data)
 {
     OneListed listed;
-    NTSTATUS status = ListOne(data->parent, data->path + data->name.at, data->name.chars, &listed);
-    if (!NT_SUCCESS(status)) {
-        FailStep(walk, Win32Status(status));
-        return false;
-    }
-    bool same = SameAsListed(listed.Entry(), data->kind);
-    if (!same)
-        FailStep(walk, ERROR_ACCESS_DENIED);
-    return same;
+    DWORD status = ListOne(data->parent, data->path + data->name.at, data->name.chars, &listed);
+    if (status == ERROR_SUCCESS && !SameAsListed(listed.Entry(), data->kind))
+        status = ERROR_ACCESS_DENIED;
+    return status;
 }
 
 DWORD RemoveHeldDataFolder(Walk* walk, DataFolder* data)
 {
-    BeginStep(walk);
+    StartTally(walk);
     if (!IsFolder(data->kind.attributes)) {
         data->parentHeldIt = false;
         return ERROR_DIRECTORY;  // a file named as the data folder stays
     }
-    data->parentHeldIt = ParentHoldsIt(walk, data);
-    if (!data->parentHeldIt) {
-        LeaveEntry(walk, NULL, 0, StepStatus(walk, false));  // all of it stays
-        return StepStatus(walk, false);
+    DWORD status = CheckParentHoldsIt(data);
+    data->parentHeldIt = status == ERROR_SUCCESS;
+    if (status != ERROR_SUCCESS) {
+        LeaveEntry(walk, NULL, 0, status);  // all of it stays
+        return status;
     }
     HANDLE folder = data->folder;
     data->folder = INVALID_HANDLE_VALUE;
-    return StepStatus(walk, RemoveOpenedEntry(walk, data->parent, data->path + data->name.at, data->name.chars, folder,
-                                              data->kind));  // closes it
+    return RemoveOpenedEntry(walk, data->parent, data->path + data->name.at, data->name.chars, folder,
+                             data->kind);  // closes it
 }
 
-bool RemoveEmptiedParent(Walk* walk, DataFolder* data)
+DWORD RemoveEmptiedParent(Walk* walk, DataFolder* data)
 {
     // Nothing held above the parent: the parent is the root.
     if (data->grandparent == INVALID_HANDLE_VALUE || data->parent == INVALID_HANDLE_VALUE ||
         !IsPlainFolder(data->parentKind.attributes))
-        return false;
+        return ERROR_ACCESS_DENIED;
     OneListed listed;
     const wchar_t* parentName = data->path + data->parentName.at;
-    if (!NT_SUCCESS(ListOne(data->grandparent, parentName, data->parentName.chars, &listed)) ||
-        !SameAsListed(listed.Entry(), data->parentKind))
-        return false;  // not the folder that held the data folder, or a link to it
+    DWORD status = ListOne(data->grandparent, parentName, data->parentName.chars, &listed);
+    if (status == ERROR_SUCCESS && !SameAsListed(listed.Entry(), data->parentKind))
+        status = ERROR_ACCESS_DENIED;  // not the folder that held the data folder, or a link to it
     HANDLE parent;
     EntryKind kind;
-    if (!NT_SUCCESS(OpenAsListed(walk, data->grandparent, listed.Entry(), DELETE | FILE_READ_ATTRIBUTES, &parent, &kind)))
-        return false;
-    bool removed = NT_SUCCESS(MarkDeleted(parent));  // refused unless the folder is empty
+    if (status == ERROR_SUCCESS)
+        status = OpenAsListed(walk, data->grandparent, listed.Entry(), DELETE | FILE_READ_ATTRIBUTES, &parent, &kind);
+    if (status != ERROR_SUCCESS)
+        return status;
+    status = MarkDeleted(parent);  // refused unless the folder is empty
     // It goes when its last handle closes: the one held since the open, then this one.
     CloseWalkHandle(walk, data->parent);
     data->parent = INVALID_HANDLE_VALUE;
     CloseWalkHandle(walk, parent);
-    return removed && !StillListed(walk, data->grandparent, parentName, data->parentName.chars);
+    if (status == ERROR_SUCCESS && StillListed(walk, data->grandparent, parentName, data->parentName.chars))
+        status = ERROR_ACCESS_DENIED;  // its name is back, or never went
+    return status;
 }

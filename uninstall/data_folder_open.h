@@ -43,5 +43,7 @@ void CloseDataFolder(Walk* walk, DataFolder* data);
 DWORD RemoveHeldDataFolder(Walk* walk, DataFolder* data);
 
 // Removes the parent once it is empty, after the whole-folder step: reopened relative to the
-// grandparent and checked to be the folder held, never a root. True when it went.
-bool RemoveEmptiedParent(Walk* walk, DataFolder* data);
+// grandparent and checked to be the folder held, never a root. ERROR_SUCCESS when it went;
+// ERROR_ACCESS_DENIED for a root or a folder that is not the one held (or whose name is back),
+// otherwise the failure (ERROR_DIR_NOT_EMPTY for one that is not empty).
+DWORD RemoveEmptiedParent(Walk* walk, DataFolder* data);

@@ -10,7 +10,7 @@
 // design notes.
 
 // How many folders deep the walk goes; what lies deeper stays and the step fails. Each level
-// holds one handle and one listing batch.
+// holds its folder's handle; the walk lists one level at a time.
 static const int kMaxDepth = 1000;
 
 static const ULONG kBlockingAttributes = FILE_ATTRIBUTE_READONLY | FILE_ATTRIBUTE_HIDDEN | FILE_ATTRIBUTE_SYSTEM;
@@ -23,14 +23,18 @@ static const ACCESS_MASK kFolderAccess = kEntryAccess | FILE_LIST_DIRECTORY;
 // What the walk reports for an entry that stays where no call gave a status of its own.
 static const DWORD kItemStays = ERROR_ACCESS_DENIED;
 
-// A folder being emptied: its handle and where its listing stands.
+// A folder being emptied: its handle, and what it takes to go on with its listing when the walk
+// comes back to it from a folder it entered. The one listing area then holds what the deeper
+// folder listed, so the level's listing is started again and the entries it passed over that
+// are still there are skipped; what was deleted is gone from the listing.
 struct Level {
-    ListBatch batch;
     HANDLE folder;
-    bool all;  // everything in it went so far
-    // The step's place as it was before this level's name was added to it.
-    int placeChars;
-    bool placeCut;
+    ULONG passed;          // entries listed so far that are still listed (the dot entries too)
+    USHORT placeChars;     // the step's place as it was before this level's name was added to it
+    bool placeCut : 1;
+    bool all : 1;          // everything in it went so far
+    bool resumable : 1;    // its listing was used up when the walk went deeper: it goes on
+                           // where its handle stands, with nothing to skip
 };
 
 // Where the walk is, as text for the log line only: the step's place and the names of the
@@ -43,19 +47,19 @@ struct StepPlace {
 
 struct Walk {
     Level levels[kMaxDepth + 1];
+    ListBatch listing;                 // the listing of one level at a time
+    const Level* listingOf;            // whose listing `listing` holds; NULL for none
+    ULONG skip;                        // entries of that listing still to be passed over
     HandleName folderName, entryName;  // the names of a folder and of an entry in it
     HANDLE namedFolder;                // whose name folderName holds; NULL for none
     OneListed listed;                  // one entry asked for by name
-    DWORD failure;                     // the step's first failure; ERROR_SUCCESS for none
-    DWORD latest;                      // the status of the entry at hand, for LeaveEntry
     StepTally tally;
     StepPlace place;
     StepPlace firstLeft;  // empty until an entry stays
 };
 
-// Library-wide: the uninstall road runs one removal at a time, and a level a folder (1 KB
-// each) would not fit on the stack of a deep tree. Zero at load, like every other area: the
-// DLL carries no initialised writable data.
+// Library-wide, about 150 KB (the two name areas are most of it), too much for a thread's stack;
+// zero at load, like every other area: the DLL carries no initialised writable data.
 static Walk theWalk;
 
 Walk* TheWalk()
@@ -63,20 +67,30 @@ Walk* TheWalk()
     return &theWalk;
 }
 
-void BeginStep(Walk* walk)
+void StartTally(Walk* walk)
 {
-    walk->failure = ERROR_SUCCESS;
-    walk->latest = kItemStays;
     walk->tally = StepTally();
     walk->firstLeft.chars = 0;
     walk->firstLeft.text[0] = 0;
 }
 
-void FailStep(Walk* walk, DWORD status)
+// Keeps `status` in `*first` when it is a failure and none came before it: a step's functions
+// keep their first failure in a variable of their own as they go. Hands `status` back.
+static DWORD KeepFirst(DWORD* first, DWORD status)
 {
-    walk->latest = status != ERROR_SUCCESS ? status : kItemStays;
-    if (walk->failure == ERROR_SUCCESS)
-        walk->failure = walk->latest;
+    if (*first == ERROR_SUCCESS)
+        *first = status;
+    return status;
+}
+
+// A step's status: ERROR_SUCCESS when it did all its work, otherwise its first failure, or
+// kItemStays when what stayed gave no status of its own (an entry swapped meanwhile, a link that
+// cannot go as itself).
+static DWORD StepResult(bool done, DWORD first)
+{
+    if (done)
+        return ERROR_SUCCESS;
+    return first != ERROR_SUCCESS ? first : kItemStays;
 }
 
 // Room a place always keeps for the mark of a cut path.
@@ -117,7 +131,7 @@ const wchar_t* FirstLeftPath(const Walk* walk)
 static void EnterPlace(Walk* walk, Level* level, const WCHAR* name, int chars)
 {
     StepPlace* place = &walk->place;
-    level->placeChars = place->chars;
+    level->placeChars = static_cast<USHORT>(place->chars);
     level->placeCut = place->cut;
     if (!place->cut && !(AppendToPlace(place, L"\\", 1) && AppendToPlace(place, name, chars))) {
         place->chars = level->placeChars;
@@ -156,20 +170,6 @@ static void CountFile(Walk* walk, const NtDirectoryEntry* listed)
 {
     ++walk->tally.files;
     walk->tally.bytes += static_cast<ULONGLONG>(listed->endOfFile.QuadPart);
-}
-
-DWORD StepStatus(const Walk* walk, bool done)
-{
-    if (done)
-        return ERROR_SUCCESS;
-    return walk->failure != ERROR_SUCCESS ? walk->failure : kItemStays;
-}
-
-static bool Succeeded(Walk* walk, NTSTATUS status)
-{
-    if (!NT_SUCCESS(status))
-        FailStep(walk, Win32Status(status));
-    return NT_SUCCESS(status);
 }
 
 static bool IsDotEntry(const NtDirectoryEntry* entry)
@@ -221,11 +221,11 @@ static int NameCharsAsWineGivesThem(const WCHAR* listed, int chars, int givenCha
 static bool NamedAsListed(Walk* walk, HANDLE folder, HANDLE entry, const NtDirectoryEntry* listed)
 {
     if (folder != walk->namedFolder) {
-        if (!NT_SUCCESS(ReadHandleName(folder, &walk->folderName)))
+        if (ReadHandleName(folder, &walk->folderName) != ERROR_SUCCESS)
             return false;
         walk->namedFolder = folder;
     }
-    if (!NT_SUCCESS(ReadHandleName(entry, &walk->entryName)))
+    if (ReadHandleName(entry, &walk->entryName) != ERROR_SUCCESS)
         return false;
     const WCHAR* outer = walk->folderName.Text();
     const WCHAR* inner = walk->entryName.Text();
@@ -239,34 +239,32 @@ static bool NamedAsListed(Walk* walk, HANDLE folder, HANDLE entry, const NtDirec
            SameNameText(inner + outerChars + 1, listed->fileName, nameChars);
 }
 
-NTSTATUS OpenAsListed(Walk* walk, HANDLE folder, const NtDirectoryEntry* listed, ACCESS_MASK access, HANDLE* opened,
-                      EntryKind* kind)
+DWORD OpenAsListed(Walk* walk, HANDLE folder, const NtDirectoryEntry* listed, ACCESS_MASK access, HANDLE* opened,
+                   EntryKind* kind)
 {
-    NTSTATUS status = OpenRelative(folder, listed->fileName, EntryNameChars(listed), access, OpenAs::Itself, opened);
-    if (!NT_SUCCESS(status))
+    DWORD status = OpenRelative(folder, listed->fileName, EntryNameChars(listed), access, OpenAs::Itself, opened);
+    if (status != ERROR_SUCCESS)
         return status;
     status = ReadKind(*opened, kind);
-    if (NT_SUCCESS(status) && !SameAsListed(listed, *kind))
-        status = kStatusAccessDenied;  // swapped between the listing and the open
-    if (!NT_SUCCESS(status)) {
+    if (status == ERROR_SUCCESS && !SameAsListed(listed, *kind))
+        status = ERROR_ACCESS_DENIED;  // swapped between the listing and the open
+    if (status != ERROR_SUCCESS) {
         CloseWalkHandle(walk, *opened);
         *opened = INVALID_HANDLE_VALUE;
     }
     return status;
 }
 
-HANDLE OpenListedEntry(Walk* walk, HANDLE folder, const NtDirectoryEntry* entry, EntryKind* found)
+DWORD OpenListedEntry(Walk* walk, HANDLE folder, const NtDirectoryEntry* entry, HANDLE* opened, EntryKind* found)
 {
     bool enter = IsPlainFolder(entry->fileAttributes);
-    HANDLE handle;
-    if (!Succeeded(walk, OpenAsListed(walk, folder, entry, enter ? kFolderAccess : kEntryAccess, &handle, found)))
-        return INVALID_HANDLE_VALUE;
-    if (!enter && !NamedAsListed(walk, folder, handle, entry)) {
-        FailStep(walk, kItemStays);
-        CloseWalkHandle(walk, handle);
-        return INVALID_HANDLE_VALUE;
+    DWORD status = OpenAsListed(walk, folder, entry, enter ? kFolderAccess : kEntryAccess, opened, found);
+    if (status == ERROR_SUCCESS && !enter && !NamedAsListed(walk, folder, *opened, entry)) {
+        CloseWalkHandle(walk, *opened);
+        *opened = INVALID_HANDLE_VALUE;
+        status = kItemStays;
     }
-    return handle;
+    return status;
 }
 
 // Read-only, hidden and system are cleared before a delete: a read-only entry cannot be
@@ -283,124 +281,166 @@ static void ClearBlockingAttributes(HANDLE handle, ULONG attributes)
 // and the step fails; Windows opens and deletes the link itself. Pinned by SafeRemoval's
 // AFolderLinkIsNeverFollowed and DeleteWalk's AFileLinkIsNeverFollowed. A file with more
 // than one name gets its attributes back once its name is marked: they belong to the file all
-// its names share, and the other names stay; so does a file that stays.
-static bool DeleteAsItself(Walk* walk, HANDLE handle, const EntryKind& found)
+// its names share, and the other names stay; so does a file that stays. ERROR_SUCCESS when it was
+// marked; otherwise the delete's failure, kept in `*first`, or kItemStays for a link that stays,
+// which is not kept: the step's status is the first call that failed.
+static DWORD DeleteAsItself(Walk* walk, HANDLE handle, const EntryKind& found, DWORD* first)
 {
-    bool link = IsReparsePoint(found.attributes);
-    bool marked = false;
-    if (link) {
-        marked = found.reparseTag != 0 && Succeeded(walk, MarkDeleted(handle));
+    DWORD status = kItemStays;
+    if (IsReparsePoint(found.attributes)) {
+        if (found.reparseTag != 0)
+            status = KeepFirst(first, MarkDeleted(handle));
     } else {
         ULONG links = 1;
         ReadLinkCount(handle, &links);  // one name when it cannot be read
         ClearBlockingAttributes(handle, found.attributes);
-        marked = Succeeded(walk, MarkDeleted(handle));
-        if ((links > 1 || !marked) && (found.attributes & kBlockingAttributes))
+        status = KeepFirst(first, MarkDeleted(handle));
+        if ((links > 1 || status != ERROR_SUCCESS) && (found.attributes & kBlockingAttributes))
             WriteAttributes(handle, found.attributes & ~FILE_ATTRIBUTE_DIRECTORY);
     }
     CloseWalkHandle(walk, handle);
-    return marked;
+    return status;
 }
 
-static void StartLevel(Level* level, HANDLE folder)
+static void StartLevel(Walk* walk, Level* level, HANDLE folder)
 {
     level->folder = folder;
+    level->passed = 0;
     level->all = true;
-    StartListing(&level->batch);
+    level->resumable = false;
+    walk->listingOf = NULL;  // a new handle: its listing starts at its beginning
 }
 
-// The next entry of the level's folder; null at the end, or when the folder cannot be listed
-// (then the level is marked incomplete).
-static const NtDirectoryEntry* NextEntry(Walk* walk, Level* level)
+// The next entry of the level's folder into `*entry`: ERROR_SUCCESS, ERROR_NO_MORE_FILES at the
+// end, or the listing's failure (then the level is marked incomplete). A level the walk comes
+// back to is listed again from its beginning, past the entries it already passed over, unless
+// its listing was used up.
+static DWORD NextEntry(Walk* walk, Level* level, const NtDirectoryEntry** entry)
 {
-    const NtDirectoryEntry* entry;
-    NTSTATUS status = NextListed(level->folder, &level->batch, &entry);
-    if (NT_SUCCESS(status))
-        return entry;
-    if (status != kStatusNoMoreFiles) {
-        FailStep(walk, Win32Status(status));
-        level->all = false;
+    if (walk->listingOf != level) {
+        if (level->resumable)
+            ResumeListing(&walk->listing);
+        else
+            StartListing(&walk->listing);
+        walk->skip = level->resumable ? 0 : level->passed;
+        walk->listingOf = level;
     }
-    return NULL;
+    for (;;) {
+        DWORD status = NextListed(level->folder, &walk->listing, entry);
+        if (status != ERROR_SUCCESS) {
+            if (status != ERROR_NO_MORE_FILES)
+                level->all = false;
+            return status;
+        }
+        if (walk->skip == 0)
+            return ERROR_SUCCESS;
+        --walk->skip;
+    }
+}
+
+// The listing's failure, kept in `*first`, when that is what ended it; ERROR_SUCCESS at its end.
+static DWORD ListingFailure(DWORD listed, DWORD* first)
+{
+    return listed == ERROR_NO_MORE_FILES ? ERROR_SUCCESS : KeepFirst(first, listed);
+}
+
+// The walk goes one folder down, into `folder`, from `level`, whose listing goes on afterwards
+// where it stands when that listing was used up.
+static Level* EnterLevel(Walk* walk, Level* level, HANDLE folder)
+{
+    level->resumable = ListingUsedUp(&walk->listing);
+    StartLevel(walk, level + 1, folder);
+    return level + 1;
+}
+
+// An entry of the level's folder that stays where it is listed: the folder cannot go.
+static void KeepEntry(Level* level)
+{
+    level->all = false;
+    ++level->passed;
 }
 
 // Empties and deletes the plain folder behind `top` (closed here), going on past what it cannot
-// remove; true when all of it went. No recursion: one level a folder, up to kMaxDepth.
-static bool RemoveFolderTree(Walk* walk, HANDLE top, ULONG topAttributes)
+// remove; the step's result (ERROR_SUCCESS when all of it went). No recursion: one level a
+// folder, up to kMaxDepth.
+static DWORD RemoveFolderTree(Walk* walk, HANDLE top, ULONG topAttributes)
 {
+    DWORD first = ERROR_SUCCESS;
     ClearBlockingAttributes(top, topAttributes);
     Level* level = walk->levels;
-    StartLevel(level, top);
+    StartLevel(walk, level, top);
     for (;;) {
-        const NtDirectoryEntry* entry = NextEntry(walk, level);
-        if (!entry) {  // the folder is done: it goes when its handle closes, if all it held went
-            if (level->all)
-                walk->latest = kItemStays;
-            bool removed = level->all && Succeeded(walk, MarkDeleted(level->folder));
+        const NtDirectoryEntry* entry;
+        DWORD listed = NextEntry(walk, level, &entry);
+        if (listed != ERROR_SUCCESS) {  // the folder is done: it goes when its handle closes, if all it held went
+            DWORD failed = ListingFailure(listed, &first);
+            DWORD status = level->all ? KeepFirst(&first, MarkDeleted(level->folder)) : StepResult(false, failed);
+            bool removed = status == ERROR_SUCCESS;
             if (removed)
                 ++walk->tally.folders;
             else
-                LeaveEntry(walk, NULL, 0, walk->latest);  // the folder itself stays
+                LeaveEntry(walk, NULL, 0, status);  // the folder itself stays
             CloseWalkHandle(walk, level->folder);
             if (level == walk->levels)
-                return removed;
+                return StepResult(removed, first);
             LeavePlace(walk, level);
             --level;
             if (!removed)
-                level->all = false;
+                KeepEntry(level);
             continue;
         }
-        if (IsDotEntry(entry))
+        if (IsDotEntry(entry)) {
+            ++level->passed;
             continue;
-        walk->latest = kItemStays;
+        }
         EntryKind found;
-        HANDLE handle = OpenListedEntry(walk, level->folder, entry, &found);
-        if (handle == INVALID_HANDLE_VALUE) {
-            LeaveEntry(walk, entry->fileName, EntryNameChars(entry), walk->latest);
-            level->all = false;  // gone meanwhile, in use, or not what was listed: left
-            continue;
-        }
-        if (IsPlainFolder(found.attributes)) {
-            if (level == walk->levels + kMaxDepth) {
-                CloseWalkHandle(walk, handle);
-                FailStep(walk, ERROR_FILENAME_EXCED_RANGE);
-                LeaveEntry(walk, entry->fileName, EntryNameChars(entry), walk->latest);
-                level->all = false;
+        HANDLE handle;
+        DWORD status = KeepFirst(&first, OpenListedEntry(walk, level->folder, entry, &handle, &found));
+        if (status == ERROR_SUCCESS && IsPlainFolder(found.attributes)) {
+            if (level < walk->levels + kMaxDepth) {
+                ClearBlockingAttributes(handle, found.attributes);
+                EnterPlace(walk, level + 1, entry->fileName, EntryNameChars(entry));
+                level = EnterLevel(walk, level, handle);
                 continue;
             }
-            ClearBlockingAttributes(handle, found.attributes);
-            EnterPlace(walk, level + 1, entry->fileName, EntryNameChars(entry));
-            StartLevel(++level, handle);
-            continue;
+            CloseWalkHandle(walk, handle);
+            status = KeepFirst(&first, ERROR_FILENAME_EXCED_RANGE);
+        } else if (status == ERROR_SUCCESS) {
+            status = DeleteAsItself(walk, handle, found, &first);
+            if (status == ERROR_SUCCESS) {
+                CountFile(walk, entry);
+                continue;
+            }
         }
-        if (DeleteAsItself(walk, handle, found)) {
-            CountFile(walk, entry);
-        } else {
-            LeaveEntry(walk, entry->fileName, EntryNameChars(entry), walk->latest);
-            level->all = false;
-        }
+        // Gone meanwhile, in use, not what was listed, or too deep: left.
+        LeaveEntry(walk, entry->fileName, EntryNameChars(entry), status);
+        KeepEntry(level);
     }
 }
 
 bool StillListed(Walk* walk, HANDLE folder, const WCHAR* name, int chars)
 {
-    return ListOne(folder, name, chars, &walk->listed) != kStatusNoSuchFile;
+    return ListOne(folder, name, chars, &walk->listed) != ERROR_FILE_NOT_FOUND;
 }
 
-bool RemoveOpenedEntry(Walk* walk, HANDLE folder, const WCHAR* name, int chars, HANDLE entry, const EntryKind& kind)
+DWORD RemoveOpenedEntry(Walk* walk, HANDLE folder, const WCHAR* name, int chars, HANDLE entry, const EntryKind& kind)
 {
     bool tree = IsPlainFolder(kind.attributes);
-    bool removed = tree ? RemoveFolderTree(walk, entry, kind.attributes) : DeleteAsItself(walk, entry, kind);
-    if (!tree && removed)
+    DWORD first = ERROR_SUCCESS;
+    DWORD status = tree ? RemoveFolderTree(walk, entry, kind.attributes) : DeleteAsItself(walk, entry, kind, &first);
+    if (status != ERROR_SUCCESS) {
+        if (!tree)
+            LeaveEntry(walk, NULL, 0, status);
+        return tree ? status : StepResult(false, first);
+    }
+    if (!tree)
         ++walk->tally.files;  // a link, or a file named where a folder was
-    if (removed && StillListed(walk, folder, name, chars)) {
+    if (StillListed(walk, folder, name, chars)) {
         --(tree ? walk->tally.folders : walk->tally.files);  // counted, but its name is back or never went
         LeaveEntry(walk, NULL, 0, kItemStays);
-        return false;
+        return kItemStays;
     }
-    if (!tree && !removed)
-        LeaveEntry(walk, NULL, 0, walk->latest);
-    return removed;
+    return ERROR_SUCCESS;
 }
 
 // Starts the step on the entry `name` of `folder`: its listing into walk->listed. ERROR_SUCCESS
@@ -409,18 +449,15 @@ bool RemoveOpenedEntry(Walk* walk, HANDLE folder, const WCHAR* name, int chars, 
 // counted.
 static DWORD StartEntryStep(Walk* walk, HANDLE folder, const wchar_t* name, bool foldersOnly)
 {
-    BeginStep(walk);
-    NTSTATUS status = ListOne(folder, name, TextLength(name), &walk->listed);
-    if (status == kStatusNoSuchFile)
-        return ERROR_FILE_NOT_FOUND;
-    DWORD result = Win32Status(status);
-    if (NT_SUCCESS(status) && foldersOnly && !IsFolder(walk->listed.Entry()->fileAttributes))
-        result = ERROR_DIRECTORY;
-    else if (NT_SUCCESS(status))
-        return ERROR_SUCCESS;
-    FailStep(walk, result);
-    LeaveEntry(walk, NULL, 0, result);
-    return result;
+    StartTally(walk);
+    DWORD status = ListOne(folder, name, TextLength(name), &walk->listed);
+    if (status == ERROR_FILE_NOT_FOUND)
+        return status;
+    if (status == ERROR_SUCCESS && foldersOnly && !IsFolder(walk->listed.Entry()->fileAttributes))
+        status = ERROR_DIRECTORY;
+    if (status != ERROR_SUCCESS)
+        LeaveEntry(walk, NULL, 0, status);
+    return status;
 }
 
 DWORD RemoveEntry(Walk* walk, HANDLE folder, const wchar_t* name, bool foldersOnly)
@@ -429,15 +466,15 @@ DWORD RemoveEntry(Walk* walk, HANDLE folder, const wchar_t* name, bool foldersOn
     if (started != ERROR_SUCCESS)
         return started;
     int chars = TextLength(name);
-    const NtDirectoryEntry* listed = walk->listed.Entry();
     EntryKind found;
-    HANDLE entry = OpenListedEntry(walk, folder, listed, &found);
-    if (entry == INVALID_HANDLE_VALUE) {
-        LeaveEntry(walk, NULL, 0, walk->latest);
-        return StepStatus(walk, false);
+    HANDLE entry;
+    DWORD status = OpenListedEntry(walk, folder, walk->listed.Entry(), &entry, &found);
+    if (status != ERROR_SUCCESS) {
+        LeaveEntry(walk, NULL, 0, status);
+        return status;
     }
     // Asked after the removal by the name it was found by: the same filter finds what is left.
-    return StepStatus(walk, RemoveOpenedEntry(walk, folder, name, chars, entry, found));
+    return RemoveOpenedEntry(walk, folder, name, chars, entry, found);
 }
 
 // True when the long name ends in ".ini", in any case; the short name is never looked at.
@@ -450,25 +487,31 @@ static bool HasIniExtension(const NtDirectoryEntry* entry)
 
 DWORD RemoveIniFiles(Walk* walk, HANDLE folder)
 {
-    BeginStep(walk);
+    StartTally(walk);
+    DWORD first = ERROR_SUCCESS;
     Level* level = walk->levels;
-    StartLevel(level, folder);
-    while (const NtDirectoryEntry* entry = NextEntry(walk, level)) {
+    StartLevel(walk, level, folder);
+    const NtDirectoryEntry* entry;
+    DWORD listed;
+    while ((listed = NextEntry(walk, level, &entry)) == ERROR_SUCCESS) {
         if (IsFolder(entry->fileAttributes) || !HasIniExtension(entry))
             continue;
-        walk->latest = kItemStays;
         EntryKind found;
-        HANDLE handle = OpenListedEntry(walk, folder, entry, &found);
-        if (handle != INVALID_HANDLE_VALUE && DeleteAsItself(walk, handle, found)) {
+        HANDLE handle;
+        DWORD status = KeepFirst(&first, OpenListedEntry(walk, folder, entry, &handle, &found));
+        if (status == ERROR_SUCCESS)
+            status = DeleteAsItself(walk, handle, found, &first);
+        if (status == ERROR_SUCCESS) {
             CountFile(walk, entry);
         } else {
-            LeaveEntry(walk, entry->fileName, EntryNameChars(entry), walk->latest);
+            LeaveEntry(walk, entry->fileName, EntryNameChars(entry), status);
             level->all = false;
         }
     }
+    DWORD failed = ListingFailure(listed, &first);
     if (!level->all && TallyOf(walk).left == 0)
-        LeaveEntry(walk, NULL, 0, walk->latest);  // the folder could not be listed to its end
-    return StepStatus(walk, level->all);
+        LeaveEntry(walk, NULL, 0, StepResult(false, failed));  // the folder could not be listed to its end
+    return StepResult(level->all, first);
 }
 
 // A folder of the preview is opened only to be listed.
@@ -476,59 +519,64 @@ static const ACCESS_MASK kListAccess = FILE_LIST_DIRECTORY | FILE_READ_ATTRIBUTE
 
 // Counts the plain folder `top` with all it holds, as RemoveFolderTree would remove it: each
 // plain folder entered (opened as listed), everything else counted as a file from its listing.
-// `top` is closed here only when `ownTop`.
-static void TallyFolderTree(Walk* walk, HANDLE top, bool ownTop)
+// `top` is closed here only when `ownTop`. Its first failure, ERROR_SUCCESS for none.
+static DWORD TallyFolderTree(Walk* walk, HANDLE top, bool ownTop)
 {
+    DWORD first = ERROR_SUCCESS;
     Level* level = walk->levels;
-    StartLevel(level, top);
+    StartLevel(walk, level, top);
     for (;;) {
-        const NtDirectoryEntry* entry = NextEntry(walk, level);
-        if (!entry) {
+        const NtDirectoryEntry* entry;
+        DWORD listed = NextEntry(walk, level, &entry);
+        if (listed != ERROR_SUCCESS) {
             if (level->all)
                 ++walk->tally.folders;
-            else
-                LeaveEntry(walk, NULL, 0, walk->latest);  // not all of it could be read: it would stay
+            else  // not all of it could be read: it would stay
+                LeaveEntry(walk, NULL, 0, StepResult(false, ListingFailure(listed, &first)));
             if (level == walk->levels) {
                 if (ownTop)
                     CloseWalkHandle(walk, top);
-                return;
+                return first;
             }
             bool all = level->all;
             CloseWalkHandle(walk, level->folder);
             LeavePlace(walk, level);
             --level;
+            ++level->passed;  // the folder entered stays listed too
             if (!all)
                 level->all = false;  // a folder that stays keeps its parent
             continue;
         }
-        if (IsDotEntry(entry))
-            continue;
-        if (!IsPlainFolder(entry->fileAttributes)) {
-            CountFile(walk, entry);
+        if (IsDotEntry(entry) || !IsPlainFolder(entry->fileAttributes)) {
+            ++level->passed;  // nothing goes in a preview: it is listed again
+            if (!IsDotEntry(entry))
+                CountFile(walk, entry);
             continue;
         }
         HANDLE handle;
         EntryKind found;
-        bool tooDeep = level == walk->levels + kMaxDepth;  // for the removal too
-        if (tooDeep)
-            FailStep(walk, ERROR_FILENAME_EXCED_RANGE);
-        if (tooDeep || !Succeeded(walk, OpenAsListed(walk, level->folder, entry, kListAccess, &handle, &found))) {
-            LeaveEntry(walk, entry->fileName, EntryNameChars(entry), walk->latest);
-            level->all = false;
+        DWORD status = level == walk->levels + kMaxDepth  // for the removal too
+                           ? ERROR_FILENAME_EXCED_RANGE
+                           : OpenAsListed(walk, level->folder, entry, kListAccess, &handle, &found);
+        if (KeepFirst(&first, status) != ERROR_SUCCESS) {
+            LeaveEntry(walk, entry->fileName, EntryNameChars(entry), status);
+            KeepEntry(level);
             continue;
         }
         EnterPlace(walk, level + 1, entry->fileName, EntryNameChars(entry));
-        StartLevel(++level, handle);
+        level = EnterLevel(walk, level, handle);
     }
 }
 
-void TallyHeldFolder(Walk* walk, HANDLE folder, ULONG attributes)
+DWORD TallyHeldFolder(Walk* walk, HANDLE folder, ULONG attributes)
 {
-    BeginStep(walk);
-    if (IsPlainFolder(attributes))
-        TallyFolderTree(walk, folder, false);
-    else
+    StartTally(walk);
+    if (!IsPlainFolder(attributes)) {
         ++walk->tally.files;  // a link, gone as itself
+        return ERROR_SUCCESS;
+    }
+    DWORD first = TallyFolderTree(walk, folder, false);
+    return StepResult(TallyOf(walk).left == 0, first);
 }
 
 DWORD TallyEntry(Walk* walk, HANDLE folder, const wchar_t* name, bool foldersOnly)
@@ -543,23 +591,28 @@ DWORD TallyEntry(Walk* walk, HANDLE folder, const wchar_t* name, bool foldersOnl
     }
     HANDLE entry;
     EntryKind found;
-    if (!Succeeded(walk, OpenAsListed(walk, folder, listed, kListAccess, &entry, &found))) {
-        LeaveEntry(walk, NULL, 0, walk->latest);
-        return StepStatus(walk, false);
+    DWORD status = OpenAsListed(walk, folder, listed, kListAccess, &entry, &found);
+    if (status != ERROR_SUCCESS) {
+        LeaveEntry(walk, NULL, 0, status);
+        return status;
     }
-    TallyFolderTree(walk, entry, true);
-    return StepStatus(walk, TallyOf(walk).left == 0);
+    DWORD first = TallyFolderTree(walk, entry, true);
+    return StepResult(TallyOf(walk).left == 0, first);
 }
 
 DWORD TallyIniFiles(Walk* walk, HANDLE folder)
 {
-    BeginStep(walk);
+    StartTally(walk);
     Level* level = walk->levels;
-    StartLevel(level, folder);
-    while (const NtDirectoryEntry* entry = NextEntry(walk, level))
+    StartLevel(walk, level, folder);
+    const NtDirectoryEntry* entry;
+    DWORD listed;
+    while ((listed = NextEntry(walk, level, &entry)) == ERROR_SUCCESS)
         if (!IsFolder(entry->fileAttributes) && HasIniExtension(entry))
             CountFile(walk, entry);
+    DWORD first = ERROR_SUCCESS;
+    DWORD failed = ListingFailure(listed, &first);
     if (!level->all)
-        LeaveEntry(walk, NULL, 0, walk->latest);
-    return StepStatus(walk, level->all);
+        LeaveEntry(walk, NULL, 0, StepResult(false, failed));
+    return StepResult(level->all, first);
 }

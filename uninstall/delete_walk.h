@@ -7,8 +7,10 @@
 
 #include "uninstall/nt_file.h"
 
-// The walk's state for one removal: a level a folder, the names of the last handles asked,
-// the step's first failure and its tally. One instance, used under the removal lock
+// The walk's state for one removal: a level a folder (its handle), one listing area, the names
+// of the last handles asked, and the step's tally. Each step answers with its own Win32 status
+// (ERROR_SUCCESS when it did all its work, otherwise its first failure); the tally says what
+// went and what stayed. One instance, used under the removal lock
 // (uninstall/removal_lock.h).
 struct Walk;
 Walk* TheWalk();
@@ -25,8 +27,8 @@ struct StepTally {
 // Room for the full path of the first entry that stayed; a longer one is cut and ends in "...".
 const int kStepPlaceChars = 1024;
 
-// Starts a step: no failure yet, nothing counted.
-void BeginStep(Walk* walk);
+// Starts a step's tally: nothing counted, no entry left.
+void StartTally(Walk* walk);
 
 // Names the place the next step works on, `base` and `name` joined ("X:\a\Lumaro",
 // "\\Sites"): the first entry that stays is told by its path below it. Only for the log;
@@ -40,14 +42,6 @@ const wchar_t* FirstLeftPath(const Walk* walk);
 // Counts an entry that stays: `name` (`chars` long) inside the folder the walk is in, or the
 // step's place itself when `name` is NULL. The first one is remembered with `status`.
 void LeaveEntry(Walk* walk, const WCHAR* name, int chars, DWORD status);
-
-// Records the step's failure, a Win32 status; the first one is kept.
-void FailStep(Walk* walk, DWORD status);
-
-// The step's one status: ERROR_SUCCESS when `done`, otherwise its first failure
-// (ERROR_ACCESS_DENIED when none was recorded: an entry swapped meanwhile, a link that cannot go
-// as itself).
-DWORD StepStatus(const Walk* walk, bool done);
 
 // True when the entry open as `kind` is what the listing said of it: the same file id, folder
 // or not, reparse point or not, and the same tag.
@@ -73,24 +67,27 @@ inline bool IsPlainFolder(ULONG attributes)
 }
 
 // Opens the listed entry `listed` of `folder` as itself with `access` and keeps the handle only
-// when it is what the listing said (SameAsListed); kStatusAccessDenied when it is not.
-NTSTATUS OpenAsListed(Walk* walk, HANDLE folder, const NtDirectoryEntry* listed, ACCESS_MASK access, HANDLE* opened,
-                      EntryKind* kind);
+// when it is what the listing said (SameAsListed); ERROR_ACCESS_DENIED when it is not, and
+// `*opened` INVALID_HANDLE_VALUE whenever it fails.
+DWORD OpenAsListed(Walk* walk, HANDLE folder, const NtDirectoryEntry* listed, ACCESS_MASK access, HANDLE* opened,
+                   EntryKind* kind);
 
 // Opens the listed `entry` of `folder` for its removal and keeps the handle only when it is
 // what the listing said (SameAsListed and, for an entry that is not entered, the name its
-// handle is known by). INVALID_HANDLE_VALUE, with the step's failure recorded, otherwise.
-HANDLE OpenListedEntry(Walk* walk, HANDLE folder, const NtDirectoryEntry* entry, EntryKind* found);
+// handle is known by: ERROR_ACCESS_DENIED when it is not). `*opened` INVALID_HANDLE_VALUE
+// whenever it fails.
+DWORD OpenListedEntry(Walk* walk, HANDLE folder, const NtDirectoryEntry* entry, HANDLE* opened, EntryKind* found);
 
 // Closes a handle of the walk's or of the road's: a name the walk remembers for it is forgotten.
 void CloseWalkHandle(Walk* walk, HANDLE handle);
 
 // Removes the checked entry behind `entry` (closed here), listed in `folder` as `name` (`chars`
 // long): a plain folder with all it holds, going on past what it cannot remove; a file or a
-// link as itself. True when all of it was marked for deletion and `folder` no longer lists
-// `name`: it goes only when its last handle closes, and a name that is back (or never went) is
-// no success.
-bool RemoveOpenedEntry(Walk* walk, HANDLE folder, const WCHAR* name, int chars, HANDLE entry, const EntryKind& kind);
+// link as itself. ERROR_SUCCESS when all of it was marked for deletion and `folder` no longer
+// lists `name`: it goes only when its last handle closes, and a name that is back (or never
+// went) is no success. Otherwise the first failure (ERROR_ACCESS_DENIED when what stayed gave
+// none of its own: an entry swapped meanwhile, a link that cannot go as itself).
+DWORD RemoveOpenedEntry(Walk* walk, HANDLE folder, const WCHAR* name, int chars, HANDLE entry, const EntryKind& kind);
 
 // True when `folder` still lists `name` (`chars` long, no wildcard), in any case.
 bool StillListed(Walk* walk, HANDLE folder, const WCHAR* name, int chars);
@@ -98,7 +95,7 @@ bool StillListed(Walk* walk, HANDLE folder, const WCHAR* name, int chars);
 // Removes the entry `name` of the held folder `folder`. With `foldersOnly` a file stays.
 // ERROR_SUCCESS when it existed and is gone, all it held included; ERROR_FILE_NOT_FOUND when
 // there was none; ERROR_DIRECTORY when it is a file and a folder was asked for; otherwise the
-// step's status.
+// step's first failure, as RemoveOpenedEntry's.
 DWORD RemoveEntry(Walk* walk, HANDLE folder, const wchar_t* name, bool foldersOnly);
 
 // Removes every file directly in the held plain folder `folder` whose own (long) name ends in
@@ -111,8 +108,8 @@ DWORD RemoveIniFiles(Walk* walk, HANDLE folder);
 // (a file's size comes from its listing). What cannot be listed is counted as left.
 
 // The held data folder `folder` (not closed here), of `attributes`: a plain folder with all it
-// holds, a link as itself.
-void TallyHeldFolder(Walk* walk, HANDLE folder, ULONG attributes);
+// holds, a link as itself. ERROR_SUCCESS when all of it could be counted as going.
+DWORD TallyHeldFolder(Walk* walk, HANDLE folder, ULONG attributes);
 
 // As RemoveEntry, with the same results for what is missing and what is a file.
 DWORD TallyEntry(Walk* walk, HANDLE folder, const wchar_t* name, bool foldersOnly);

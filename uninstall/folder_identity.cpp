@@ -43,7 +43,7 @@ bool IdentityOf(HANDLE handle, FolderIdentity* identity)
 bool FileIndexOf(HANDLE handle, ULONGLONG* index)
 {
     LONGLONG internal;
-    if (!NtFileCallsReady() || !NT_SUCCESS(ReadFileId(handle, &internal)))
+    if (!NtFileCallsReady() || ReadFileId(handle, &internal) != ERROR_SUCCESS)
         return false;
     *index = static_cast<ULONGLONG>(internal);
     return *index != 0;
@@ -89,7 +89,7 @@ static bool NameOfObject(HANDLE handle, wchar_t* resolved)
         ObjectName name;
         wchar_t text[kPathChars + 8];
     } area;
-    if (!NtFileCallsReady() || !NT_SUCCESS(NtQueryName(handle, &area, sizeof area - sizeof(wchar_t))))
+    if (!NtFileCallsReady() || NtQueryName(handle, &area, sizeof area - sizeof(wchar_t)) != ERROR_SUCCESS)
         return false;
     wchar_t* text = area.name.text;
     int chars = area.name.length / sizeof(wchar_t);

@@ -39,7 +39,7 @@ static bool IsTrustedOwner(PSID owner)
 static bool OwnedByTrustedAccount(HANDLE folder, const WCHAR* name, int chars)
 {
     HANDLE link;
-    if (!NT_SUCCESS(OpenRelative(folder, name, chars, READ_CONTROL, OpenAs::Itself, &link)))
+    if (OpenRelative(folder, name, chars, READ_CONTROL, OpenAs::Itself, &link) != ERROR_SUCCESS)
         return false;
     PSID owner = NULL;
     PSECURITY_DESCRIPTOR descriptor = NULL;  // the system's allocation, freed here

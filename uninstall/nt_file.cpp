@@ -9,6 +9,9 @@ typedef NTSTATUS(NTAPI* NtFileInformationCall)(HANDLE, IO_STATUS_BLOCK*, void*, 
 typedef NTSTATUS(NTAPI* NtQueryObjectCall)(HANDLE, ULONG, void*, ULONG, ULONG*);
 typedef ULONG(NTAPI* RtlNtStatusToDosErrorCall)(NTSTATUS);
 
+static const NTSTATUS kStatusNoMoreFiles = static_cast<NTSTATUS>(0x80000006);
+static const NTSTATUS kStatusNoSuchFile = static_cast<NTSTATUS>(0xC000000F);
+
 // The information classes used, by number: the SDK's enumeration lacks some of them.
 static const FILE_INFORMATION_CLASS kFileBasicInformation = static_cast<FILE_INFORMATION_CLASS>(4);
 static const FILE_INFORMATION_CLASS kFileStandardInformation = static_cast<FILE_INFORMATION_CLASS>(5);
@@ -16,7 +19,6 @@ static const FILE_INFORMATION_CLASS kFileInternalInformation = static_cast<FILE_
 static const FILE_INFORMATION_CLASS kFileDispositionInformation = static_cast<FILE_INFORMATION_CLASS>(13);
 static const FILE_INFORMATION_CLASS kFileAttributeTagInformation = static_cast<FILE_INFORMATION_CLASS>(35);
 
-static const NTSTATUS kStatusObjectNameInvalid = static_cast<NTSTATUS>(0xC0000033);
 
 static NtOpenFileCall openFile;
 static NtQueryDirectoryFileCall queryDirectoryFile;
@@ -48,7 +50,9 @@ bool NtFileCallsReady()
     return ready;
 }
 
-DWORD Win32Status(NTSTATUS status)
+// The one place an NTSTATUS becomes the Win32 status that travels to the notice and its log
+// line (RtlNtStatusToDosError). A status it cannot map is ERROR_ACCESS_DENIED, never a success.
+static DWORD Win32Status(NTSTATUS status)
 {
     if (NT_SUCCESS(status))
         return ERROR_SUCCESS;
@@ -92,18 +96,18 @@ static NTSTATUS Open(HANDLE folder, const WCHAR* name, int chars, ACCESS_MASK ac
     return status;
 }
 
-NTSTATUS OpenRelative(HANDLE folder, const WCHAR* name, int chars, ACCESS_MASK access, OpenAs how, HANDLE* opened)
+DWORD OpenRelative(HANDLE folder, const WCHAR* name, int chars, ACCESS_MASK access, OpenAs how, HANDLE* opened)
 {
     if (chars <= 0 || chars > 255) {
         *opened = INVALID_HANDLE_VALUE;
-        return kStatusObjectNameInvalid;
+        return ERROR_INVALID_NAME;
     }
-    return Open(folder, name, chars, access, how == OpenAs::Itself ? FILE_OPEN_REPARSE_POINT : 0, opened);
+    return Win32Status(Open(folder, name, chars, access, how == OpenAs::Itself ? FILE_OPEN_REPARSE_POINT : 0, opened));
 }
 
-NTSTATUS OpenNamedFolder(const WCHAR* ntName, int chars, ACCESS_MASK access, HANDLE* opened)
+DWORD OpenNamedFolder(const WCHAR* ntName, int chars, ACCESS_MASK access, HANDLE* opened)
 {
-    return Open(NULL, ntName, chars, access, FILE_DIRECTORY_FILE, opened);
+    return Win32Status(Open(NULL, ntName, chars, access, FILE_DIRECTORY_FILE, opened));
 }
 
 // The I/O status blocks of the calls below are written by the calls and never read.
@@ -119,32 +123,33 @@ static NTSTATUS Set(HANDLE file, void* area, ULONG bytes, FILE_INFORMATION_CLASS
     return setInformationFile(file, &io, area, bytes, what);
 }
 
-NTSTATUS ReadFileId(HANDLE entry, LONGLONG* id)
+DWORD ReadFileId(HANDLE entry, LONGLONG* id)
 {
     FILE_INTERNAL_INFORMATION internal;
     NTSTATUS status = Query(entry, &internal, sizeof internal, kFileInternalInformation);
     if (NT_SUCCESS(status))
         *id = internal.IndexNumber.QuadPart;
-    return status;
+    return Win32Status(status);
 }
 
-NTSTATUS ReadKind(HANDLE entry, EntryKind* kind)
+DWORD ReadKind(HANDLE entry, EntryKind* kind)
 {
     struct {
         ULONG fileAttributes;
         ULONG reparseTag;
     } tag;
     NTSTATUS status = Query(entry, &tag, sizeof tag, kFileAttributeTagInformation);
-    if (NT_SUCCESS(status))
-        status = ReadFileId(entry, &kind->id);
     if (!NT_SUCCESS(status))
-        return status;
+        return Win32Status(status);
+    DWORD error = ReadFileId(entry, &kind->id);
+    if (error != ERROR_SUCCESS)
+        return error;
     kind->attributes = tag.fileAttributes;
     kind->reparseTag = tag.reparseTag;
-    return status;
+    return ERROR_SUCCESS;
 }
 
-NTSTATUS ReadLinkCount(HANDLE file, ULONG* links)
+DWORD ReadLinkCount(HANDLE file, ULONG* links)
 {
     struct {
         LARGE_INTEGER allocationSize, endOfFile;
@@ -154,23 +159,23 @@ NTSTATUS ReadLinkCount(HANDLE file, ULONG* links)
     NTSTATUS status = Query(file, &standard, sizeof standard, kFileStandardInformation);
     if (NT_SUCCESS(status))
         *links = standard.numberOfLinks;
-    return status;
+    return Win32Status(status);
 }
 
-NTSTATUS WriteAttributes(HANDLE entry, ULONG attributes)
+DWORD WriteAttributes(HANDLE entry, ULONG attributes)
 {
     FILE_BASIC_INFORMATION basic = {};  // its times stay zero: left as they are
     basic.FileAttributes = attributes ? attributes : FILE_ATTRIBUTE_NORMAL;
-    return Set(entry, &basic, sizeof basic, kFileBasicInformation);
+    return Win32Status(Set(entry, &basic, sizeof basic, kFileBasicInformation));
 }
 
-NTSTATUS MarkDeleted(HANDLE entry)
+DWORD MarkDeleted(HANDLE entry)
 {
     FILE_DISPOSITION_INFORMATION disposition = {TRUE};  // its field is named as a macro of windows.h
-    return Set(entry, &disposition, sizeof disposition, kFileDispositionInformation);
+    return Win32Status(Set(entry, &disposition, sizeof disposition, kFileDispositionInformation));
 }
 
-NTSTATUS ReadHandleName(HANDLE entry, HandleName* name)
+DWORD ReadHandleName(HANDLE entry, HandleName* name)
 {
     return NtQueryName(entry, name->area, kNameAreaBytes);
 }
@@ -179,6 +184,12 @@ void StartListing(ListBatch* batch)
 {
     batch->next = kBatchUsed;
     batch->fresh = true;
+}
+
+void ResumeListing(ListBatch* batch)
+{
+    batch->next = kBatchUsed;
+    batch->fresh = false;
 }
 
 static NTSTATUS List(HANDLE folder, void* area, ULONG bytes, UNICODE_STRING* onlyName, bool restart)
@@ -191,20 +202,22 @@ static NTSTATUS List(HANDLE folder, void* area, ULONG bytes, UNICODE_STRING* onl
     return status;
 }
 
-NTSTATUS NextListed(HANDLE folder, ListBatch* batch, const NtDirectoryEntry** entry)
+DWORD NextListed(HANDLE folder, ListBatch* batch, const NtDirectoryEntry** entry)
 {
     if (batch->next == kBatchUsed) {
         NTSTATUS status = List(folder, batch->area, kBatchBytes, NULL, batch->fresh);
         batch->fresh = false;
+        if (status == kStatusNoMoreFiles)
+            return ERROR_NO_MORE_FILES;
         if (!NT_SUCCESS(status))
-            return status;
+            return Win32Status(status);
         batch->next = 0;
     }
     const NtDirectoryEntry* found = reinterpret_cast<const NtDirectoryEntry*>(batch->area + batch->next);
     ULONG step = found->nextEntryOffset;
     batch->next = step != 0 && batch->next + step < kBatchBytes ? batch->next + step : kBatchUsed;
     *entry = found;
-    return 0;  // STATUS_SUCCESS
+    return ERROR_SUCCESS;
 }
 
 // True for a character the listing's name filter takes as a wildcard.
@@ -221,25 +234,28 @@ static NTSTATUS OpenForListing(HANDLE folder, HANDLE* fresh)
     return Open(folder, NULL, 0, FILE_LIST_DIRECTORY, FILE_DIRECTORY_FILE, fresh);
 }
 
-NTSTATUS ListOne(HANDLE folder, const WCHAR* name, int chars, OneListed* listed)
+DWORD ListOne(HANDLE folder, const WCHAR* name, int chars, OneListed* listed)
 {
     if (chars <= 0 || chars > 255)
-        return kStatusObjectNameInvalid;
+        return ERROR_INVALID_NAME;
     for (int i = 0; i < chars; ++i)
         if (IsFilterWildcard(name[i]) || name[i] == L'\\')
-            return kStatusObjectNameInvalid;
+            return ERROR_INVALID_NAME;
     HANDLE fresh;
     NTSTATUS status = OpenForListing(folder, &fresh);
-    if (!NT_SUCCESS(status))
-        return status;
-    UNICODE_STRING one;
-    CountedName(&one, name, chars);
-    status = List(fresh, listed->area, sizeof listed->area, &one, true);
-    CloseHandle(fresh);
-    return status == kStatusNoMoreFiles ? kStatusNoSuchFile : status;
+    if (NT_SUCCESS(status)) {
+        UNICODE_STRING one;
+        CountedName(&one, name, chars);
+        status = List(fresh, listed->area, sizeof listed->area, &one, true);
+        CloseHandle(fresh);
+        if (status == kStatusNoMoreFiles || status == kStatusNoSuchFile)
+            return ERROR_FILE_NOT_FOUND;
+    }
+    DWORD error = Win32Status(status);
+    return error == ERROR_FILE_NOT_FOUND ? ERROR_PATH_NOT_FOUND : error;
 }
 
-NTSTATUS NtQueryName(HANDLE file, void* area, ULONG areaBytes)
+DWORD NtQueryName(HANDLE file, void* area, ULONG areaBytes)
 {
-    return queryObject(file, 1 /* ObjectNameInformation */, area, areaBytes, NULL);  // no length asked
+    return Win32Status(queryObject(file, 1 /* ObjectNameInformation */, area, areaBytes, NULL));  // no length asked
 }

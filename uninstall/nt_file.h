@@ -2,25 +2,18 @@
 // its folder's handle, what an open entry is (kind and id), its link count, its attributes
 // cleared and put back, its deletion, the name its handle is known by, a folder listed batch by
 // batch. ntdll is loaded in every process; its functions are looked up by name, once, so the
-// import table keeps to the five system libraries. No UNICODE_STRING, information class or
-// FILE_* structure leaves this file.
+// import table keeps to the five system libraries. Each call answers with a Win32 status
+// (ERROR_SUCCESS when it worked): an NTSTATUS is turned into one here, once, and never leaves
+// this file, nor does a FILE_* structure.
 #pragma once
 #include <windows.h>
 #include <winternl.h>
 
 #include <stddef.h>
 
-const NTSTATUS kStatusNoMoreFiles = static_cast<NTSTATUS>(0x80000006);
-const NTSTATUS kStatusNoSuchFile = static_cast<NTSTATUS>(0xC000000F);
-const NTSTATUS kStatusAccessDenied = static_cast<NTSTATUS>(0xC0000022);
-
 // True when ntdll offers every call below; looked up on the first call. Callers are serialized
 // (the removal lock), so the lookup happens once.
 bool NtFileCallsReady();
-
-// The one place an NTSTATUS becomes the Win32 status that travels to the notice and its log
-// line (RtlNtStatusToDosError). A status it cannot map is ERROR_ACCESS_DENIED, never a success.
-DWORD Win32Status(NTSTATUS status);
 
 // The listing's information class, and one entry of it. No pointers: one layout on x86 and x64.
 const FILE_INFORMATION_CLASS kFileIdFullDirectoryInformation = static_cast<FILE_INFORMATION_CLASS>(38);
@@ -56,26 +49,26 @@ enum class OpenAs { Itself, Followed };
 
 // Opens `name` (`chars` long, no wildcard) inside the folder `folder` refers to, whatever the
 // folder is called by now.
-NTSTATUS OpenRelative(HANDLE folder, const WCHAR* name, int chars, ACCESS_MASK access, OpenAs how, HANDLE* opened);
+DWORD OpenRelative(HANDLE folder, const WCHAR* name, int chars, ACCESS_MASK access, OpenAs how, HANDLE* opened);
 
 // Opens the folder the object manager knows as `ntName` (`chars` long, "\??\X:\"), following
 // links as any open by name does: for a volume's root, the one folder the removal opens by a
 // name that is not relative to a folder it holds.
-NTSTATUS OpenNamedFolder(const WCHAR* ntName, int chars, ACCESS_MASK access, HANDLE* opened);
+DWORD OpenNamedFolder(const WCHAR* ntName, int chars, ACCESS_MASK access, HANDLE* opened);
 
-NTSTATUS ReadKind(HANDLE entry, EntryKind* kind);
+DWORD ReadKind(HANDLE entry, EntryKind* kind);
 // The file id alone: asks no access of the handle.
-NTSTATUS ReadFileId(HANDLE entry, LONGLONG* id);
-NTSTATUS ReadLinkCount(HANDLE file, ULONG* links);
+DWORD ReadFileId(HANDLE entry, LONGLONG* id);
+DWORD ReadLinkCount(HANDLE file, ULONG* links);
 
 // Sets the entry's attributes (0 is taken as FILE_ATTRIBUTE_NORMAL); its times stay.
-NTSTATUS WriteAttributes(HANDLE entry, ULONG attributes);
+DWORD WriteAttributes(HANDLE entry, ULONG attributes);
 
 // Marks the entry for deletion: it goes when its last handle closes; a folder must be empty
 // by then. Wine: Wine 8 has no immediate delete (FileDispositionInformationEx, 0xC0000002),
 // which Windows 10 offers, so the delete on close serves both. Pinned by DeleteWalk's
 // ReadOnlyHiddenAndSystemEntriesAreRemoved and AChainOfAThousandFoldersGoesWhole.
-NTSTATUS MarkDeleted(HANDLE entry);
+DWORD MarkDeleted(HANDLE entry);
 
 // The name the system knows an open entry by: the object manager's full name.
 const ULONG kNameAreaBytes = sizeof(UNICODE_STRING) + 32768 * sizeof(WCHAR);
@@ -84,10 +77,12 @@ struct HandleName {
     const WCHAR* Text() const { return reinterpret_cast<const UNICODE_STRING*>(area)->Buffer; }
     int Chars() const { return reinterpret_cast<const UNICODE_STRING*>(area)->Length / sizeof(WCHAR); }
 };
-NTSTATUS ReadHandleName(HANDLE entry, HandleName* name);
+DWORD ReadHandleName(HANDLE entry, HandleName* name);
 
 // A folder's listing, one batch at a time.
-const ULONG kBatchBytes = 1024;  // at least one entry with the longest name (80 + 510 bytes)
+// At least one entry with the longest name (80 + 510 bytes); 2 KB, some twenty entries of a
+// short name, since a folder the walk comes back to is listed again past what it passed over.
+const ULONG kBatchBytes = 2048;
 struct ListBatch {
     alignas(8) BYTE area[kBatchBytes];
     ULONG next;  // offset of the next entry in area; kBatchUsed when a new batch is needed
@@ -95,20 +90,33 @@ struct ListBatch {
 };
 const ULONG kBatchUsed = 0xFFFFFFFF;
 
+// Starts the listing of a folder's handle at its beginning (a restart scan): what was deleted
+// meanwhile is gone from it.
 void StartListing(ListBatch* batch);
 
+// Goes on with a listing whose batch was used up, where the folder's handle stands.
+void ResumeListing(ListBatch* batch);
+
+// True when every entry of the batch at hand was taken: the handle stands after the last.
+inline bool ListingUsedUp(const ListBatch* batch)
+{
+    return batch->next == kBatchUsed;
+}
+
 // The next entry of `folder`'s listing, a new batch fetched when the last one is used up:
-// STATUS_SUCCESS and `*entry`, kStatusNoMoreFiles at the end, or the failure.
-NTSTATUS NextListed(HANDLE folder, ListBatch* batch, const NtDirectoryEntry** entry);
+// ERROR_SUCCESS and `*entry`, ERROR_NO_MORE_FILES at the end, or the failure.
+DWORD NextListed(HANDLE folder, ListBatch* batch, const NtDirectoryEntry** entry);
 
 // The one entry of `folder` called `name` (any case): the listing's word on it.
 struct OneListed {
     alignas(8) BYTE area[sizeof(NtDirectoryEntry) + 256 * sizeof(WCHAR)];
     const NtDirectoryEntry* Entry() const { return reinterpret_cast<const NtDirectoryEntry*>(area); }
 };
-// kStatusNoSuchFile when there is none.
-NTSTATUS ListOne(HANDLE folder, const WCHAR* name, int chars, OneListed* listed);
+// ERROR_FILE_NOT_FOUND only when the folder was listed and holds none (a folder that cannot be
+// listed afresh is never read as holding none: ERROR_PATH_NOT_FOUND where Windows would say
+// "not found" of it).
+DWORD ListOne(HANDLE folder, const WCHAR* name, int chars, OneListed* listed);
 
 // The handle's name into a caller's own area (`areaBytes`): a UNICODE_STRING at its start, its
 // text after it. For the folder identities; the walk uses ReadHandleName.
-NTSTATUS NtQueryName(HANDLE file, void* area, ULONG areaBytes);
+DWORD NtQueryName(HANDLE file, void* area, ULONG areaBytes);

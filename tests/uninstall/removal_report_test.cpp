@@ -186,3 +186,47 @@ TEST_F(RemovalReport, APreviewShowsNoNoticeInAnyModeAndCountsTheStepsThatWouldBe
     data.RemoveLink("via");
     EXPECT_EQ(data.List(), tree);
 }
+
+TEST_F(RemovalReport, AFolderListedAgainAfterEachSubfolderCountsEveryEntryOnce)
+{
+    // Forty files and ten folders in one folder, more than one listing batch: the walk lists the
+    // folder again each time it comes back from a subfolder, and must neither miss an entry nor
+    // count one twice, the entries that stay (three held without sharing) included.
+    ScratchFolder data("relisted");
+    std::vector<std::string> tree;
+    char name[64];
+    for (int i = 0; i < 40; ++i) {
+        wsprintfA(name, "Kestrane\\Lumaro\\a-file-with-a-longer-name-%02d.txt", i);
+        tree.push_back(name);
+        if (i % 4 == 1) {
+            wsprintfA(name, "Kestrane\\Lumaro\\a-file-with-a-longer-name-%02d.dir\\inner.txt", i);
+            tree.push_back(name);
+        }
+    }
+    data.Make(tree);
+    const std::string folder = data / "Kestrane\\Lumaro";
+    SetDataDirA(HKEY_CURRENT_USER, folder);
+    const char* heldNames[] = {"a-file-with-a-longer-name-02.txt", "a-file-with-a-longer-name-21.txt",
+                               "a-file-with-a-longer-name-38.txt"};
+
+    EXPECT_EQ(Call("UninstPreviewData", 1), 0);
+    EXPECT_EQ(StepLines(Logged()).at(0),
+              "Whole data folder: would remove 50 files and 11 folders (50 bytes) from " + folder);
+
+    std::vector<HANDLE> held;
+    for (const char* heldName : heldNames) {
+        held.push_back(
+            CreateFileA((data / "Kestrane\\Lumaro\\" + heldName).c_str(), GENERIC_READ, 0, NULL, OPEN_EXISTING, 0, NULL));
+        ASSERT_NE(held.back(), INVALID_HANDLE_VALUE);
+    }
+    EXPECT_EQ(Call("UninstRemoveData", 1), 1);
+    for (HANDLE handle : held)
+        CloseHandle(handle);
+    EXPECT_THAT(StepLines(Logged()).at(0),
+                AllOf(StartsWith("Whole data folder: 4 entries left in " + folder + ", the first " + folder + "\\"),
+                      EndsWith(" (error 32); removed 47 files and 10 folders (47 bytes)")));
+    std::vector<std::string> left = {"Kestrane\\", "Kestrane\\Lumaro\\"};
+    for (const char* heldName : heldNames)
+        left.push_back(std::string("Kestrane\\Lumaro\\") + heldName);
+    EXPECT_EQ(data.List(), left);
+}
