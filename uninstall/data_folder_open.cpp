@@ -95,20 +95,15 @@ DWORD OpenDataFolder(Walk* walk, const wchar_t* path, DataFolder* data)
     DWORD error = OpenRoot(data->path, &data->folder);
     if (error != ERROR_SUCCESS)
         return error;
-    const wchar_t* steps = data->path;
     int depth = 0;
     OneListed listed;
-    for (int i = PathRootLength(steps); steps[i];) {
-        PathStep name = {i, 0};
-        while (steps[i] && steps[i] != L'\\')
-            ++i;
-        name.chars = i - name.at;
-        if (steps[i])
-            ++i;
-        bool last = steps[i] == 0;
+    PathSteps steps = PathStepsFrom(data->path, PathRootLength(data->path));
+    while (NextPathStep(&steps)) {
+        PathStep name = {steps.at, steps.chars};
+        bool last = IsLastPathStep(steps);
         HANDLE next = INVALID_HANDLE_VALUE;
         EntryKind kind = EntryKind();
-        error = ListOne(data->folder, steps + name.at, name.chars, &listed);
+        error = ListOne(data->folder, data->path + name.at, name.chars, &listed);
         if (error == ERROR_SUCCESS) {
             error = OpenComponent(walk, data->folder, listed.Entry(), last, &next, &kind);
             if (error != ERROR_SUCCESS) {

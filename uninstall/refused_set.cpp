@@ -52,6 +52,7 @@ bool NormaliseFolderText(const wchar_t* path, wchar_t* area)
 void StartRefusedSet(RefusedFolders* set)
 {
     set->folderCount = 0;
+    set->textChars = 0;
     set->incomplete = false;
     set->ownProfile = -1;
 }
@@ -88,10 +89,16 @@ static int AddText(RefusedFolders* set, const wchar_t* normal, RefusedKind kind,
         return -1;
     }
     RefusedFolder& folder = set->folders[set->folderCount];
-    if (!CopyText(folder.path, kRefusedTextChars, normal)) {
+    wchar_t* text = set->texts + set->textChars;
+    int room = kRefusedTextPoolChars - set->textChars;  // and at most a path area, as compared
+    if (room > kRefusedTextChars)
+        room = kRefusedTextChars;
+    if (!CopyText(text, room, normal)) {
         set->incomplete = true;
         return -1;
     }
+    set->textChars += TextLength(text) + 1;
+    folder.path = text;
     folder.kind = kind;
     folder.index = index;
     folder.reason = reason;

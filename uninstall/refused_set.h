@@ -41,11 +41,16 @@ const int kRefusedTextChars = MAX_PATH;
 // judgement time, however many there are.
 const int kMostRefusedFolders = 256;
 
+// Room for the rows' texts, each held once in the set's own pool with its zero: a row's text
+// is mostly far shorter than a path area, so the rows share one area rather than each keeping
+// its own (an ordinary system's hundred rows take about a third of it).
+const int kRefusedTextPoolChars = 16384;
+
 // Each folder is held by its text and its file id. Ids are compared first; where two agree, the
 // folder is opened again by its text to compare the whole identity, the volume's included.
 struct RefusedFolder {
-    // As compared: the one form of NormaliseFolderText.
-    wchar_t path[kRefusedTextChars];
+    // As compared: the one form of NormaliseFolderText, in the set's pool.
+    const wchar_t* path;
     RefusedKind kind;
     ULONGLONG index;  // its file id; 0 when it is missing or has none
     const wchar_t* reason;
@@ -57,6 +62,8 @@ struct RefusedFolder {
 struct RefusedFolders {
     RefusedFolder folders[kMostRefusedFolders];
     int folderCount;
+    wchar_t texts[kRefusedTextPoolChars];  // the rows' texts, one after the other
+    int textChars;                          // of `texts`, those taken
     // Something did not fit: every folder is then refused, the worst case.
     bool incomplete;
     // The row of the caller's own profile, which the profile list's entries pass over; -1: none.

@@ -20,10 +20,8 @@ bool BenchDllSize()
         printf("(a) cannot read %s\n", LumaroDllPath().c_str());
         return false;
     }
-    // No goal in bytes: a ceiling for each architecture (32,768 bytes for the 32-bit DLL).
-    printf("(a) DLL size                                             %8lu bytes   (ceiling: 32,768 bytes "
-           "32-bit, 40,960 64-bit)\n",
-           attributes.nFileSizeLow);
+    // A figure, no goal in bytes.
+    printf("(a) DLL size                                             %8lu bytes\n", attributes.nFileSizeLow);
     return true;
 }
 

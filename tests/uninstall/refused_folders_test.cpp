@@ -438,3 +438,28 @@ TEST_F(RefusedFoldersTest, ARefusalNamesTheRowThatRefusedAndHowTheFolderStandsTo
     EXPECT_FALSE(JudgeRefusedFolder(set, (programData + L"\\Kestrane\\Lumaro").c_str(), data).Refused());
     CloseHandle(data);
 }
+
+// The rows share one area for their texts: a set whose texts do not fit it is incomplete, and
+// an incomplete set refuses every folder, the harmless data folder too.
+TEST_F(RefusedFoldersTest, ASetWhoseTextsDoNotFitRefusesEveryFolder)
+{
+    static RefusedFolders set;  // large: not on the test's stack
+    StartRefusedSet(&set);
+    const std::wstring longName(200, L'x');  // each text fits a path area; together they do not fit the pool
+    int added = 0;
+    while (!set.incomplete && added < kMostRefusedFolders) {
+        AddRefusedFolder(&set, (L"Q:\\lumaro-missing\\" + std::to_wstring(added) + longName).c_str(),
+                         RefusedKind::Itself, L"a test row");
+        ++added;
+    }
+    ASSERT_TRUE(set.incomplete) << "the texts of " << added << " rows fitted";
+    EXPECT_LT(added, kMostRefusedFolders) << "the pool filled before the rows did";
+    EXPECT_STREQ(set.folders[0].path, (L"Q:\\lumaro-missing\\0" + longName).c_str());
+    const std::wstring harmless = programData + L"\\Kestrane\\Lumaro";
+    HANDLE data = OpenToJudge(harmless);
+    Refusal refusal = JudgeRefusedFolder(&set, harmless.c_str(), data);
+    if (data != INVALID_HANDLE_VALUE)
+        CloseHandle(data);
+    EXPECT_TRUE(refusal.Refused());
+    EXPECT_EQ(static_cast<int>(refusal.as), static_cast<int>(RefusedAs::Everything));
+}
