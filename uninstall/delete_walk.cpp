@@ -50,15 +50,15 @@ struct Walk {
     ListBatch listing;                 // the listing of one level at a time
     const Level* listingOf;            // whose listing `listing` holds; NULL for none
     ULONG skip;                        // entries of that listing still to be passed over
-    HandleName folderName, entryName;  // the names of a folder and of an entry in it
-    HANDLE namedFolder;                // whose name folderName holds; NULL for none
+    HandleNames names;   // the names of a folder and of an entry in it
+    HANDLE namedFolder;  // whose name `names` holds first; NULL for none
     OneListed listed;                  // one entry asked for by name
     StepTally tally;
     StepPlace place;
     StepPlace firstLeft;  // empty until an entry stays
 };
 
-// Library-wide, about 150 KB (the two name areas are most of it), too much for a thread's stack;
+// Library-wide, about 85 KB (the name area is most of it), too much for a thread's stack;
 // zero at load, like every other area: the DLL carries no initialised writable data.
 static Walk theWalk;
 
@@ -221,15 +221,16 @@ static int NameCharsAsWineGivesThem(const WCHAR* listed, int chars, int givenCha
 static bool NamedAsListed(Walk* walk, HANDLE folder, HANDLE entry, const NtDirectoryEntry* listed)
 {
     if (folder != walk->namedFolder) {
-        if (ReadHandleName(folder, &walk->folderName) != ERROR_SUCCESS)
+        walk->namedFolder = NULL;
+        if (ReadFolderName(folder, &walk->names) != ERROR_SUCCESS)
             return false;
         walk->namedFolder = folder;
     }
-    if (ReadHandleName(entry, &walk->entryName) != ERROR_SUCCESS)
+    if (ReadEntryName(entry, &walk->names) != ERROR_SUCCESS)
         return false;
-    const WCHAR* outer = walk->folderName.Text();
-    const WCHAR* inner = walk->entryName.Text();
-    int outerChars = walk->folderName.Chars(), innerChars = walk->entryName.Chars();
+    const WCHAR* outer = walk->names.Folder()->Buffer;
+    const WCHAR* inner = walk->names.Entry()->Buffer;
+    int outerChars = walk->names.Folder()->Length / sizeof(WCHAR), innerChars = walk->names.Entry()->Length / sizeof(WCHAR);
     if (outerChars > 0 && outer[outerChars - 1] == L'\\')
         --outerChars;  // a root's name ends in its backslash
     if (innerChars <= outerChars + 1 || inner[outerChars] != L'\\')

@@ -175,9 +175,20 @@ DWORD MarkDeleted(HANDLE entry)
     return Win32Status(Set(entry, &disposition, sizeof disposition, kFileDispositionInformation));
 }
 
-DWORD ReadHandleName(HANDLE entry, HandleName* name)
+DWORD ReadFolderName(HANDLE folder, HandleNames* names)
 {
-    return NtQueryName(entry, name->area, kNameAreaBytes);
+    names->entryAt = kNameAreaBytes;  // no entry's read until the folder's name is in
+    DWORD status = NtQueryName(folder, names->area, kNameAreaBytes);
+    if (status == ERROR_SUCCESS)
+        names->entryAt = (sizeof(UNICODE_STRING) + names->Folder()->Length + 7) & ~7UL;
+    return status;
+}
+
+DWORD ReadEntryName(HANDLE entry, HandleNames* names)
+{
+    if (names->entryAt + sizeof(UNICODE_STRING) > kNameAreaBytes)
+        return ERROR_INSUFFICIENT_BUFFER;
+    return NtQueryName(entry, names->area + names->entryAt, kNameAreaBytes - names->entryAt);
 }
 
 void StartListing(ListBatch* batch)

@@ -70,14 +70,22 @@ DWORD WriteAttributes(HANDLE entry, ULONG attributes);
 // ReadOnlyHiddenAndSystemEntriesAreRemoved and AChainOfAThousandFoldersGoesWhole.
 DWORD MarkDeleted(HANDLE entry);
 
-// The name the system knows an open entry by: the object manager's full name.
+// The names the system knows a folder and an entry in it by: the object manager's full names,
+// in one area of the NT name limit (32,767 characters), the folder's first and the entry's
+// after it. An entry's name is its folder's, a separator and at most 255 characters, so both fit
+// while the folder's name takes less than half of it (about 16,000 characters); past that the
+// entry's name does not fit, and its read fails.
 const ULONG kNameAreaBytes = sizeof(UNICODE_STRING) + 32768 * sizeof(WCHAR);
-struct HandleName {
+struct HandleNames {
     alignas(8) BYTE area[kNameAreaBytes];
-    const WCHAR* Text() const { return reinterpret_cast<const UNICODE_STRING*>(area)->Buffer; }
-    int Chars() const { return reinterpret_cast<const UNICODE_STRING*>(area)->Length / sizeof(WCHAR); }
+    ULONG entryAt;  // where the entry's name starts: past the folder's, aligned
+    const UNICODE_STRING* Folder() const { return reinterpret_cast<const UNICODE_STRING*>(area); }
+    const UNICODE_STRING* Entry() const { return reinterpret_cast<const UNICODE_STRING*>(area + entryAt); }
 };
-DWORD ReadHandleName(HANDLE entry, HandleName* name);
+// Reads the folder's name into the area's start; the entry's read comes after it.
+DWORD ReadFolderName(HANDLE folder, HandleNames* names);
+// Reads the entry's name past the folder's, which ReadFolderName read last.
+DWORD ReadEntryName(HANDLE entry, HandleNames* names);
 
 // A folder's listing, one batch at a time.
 // At least one entry with the longest name (80 + 510 bytes); 2 KB, some twenty entries of a
