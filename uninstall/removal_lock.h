@@ -1,5 +1,5 @@
 // One removal at a time: the delete walk works in library-wide areas (its levels, its one
-// listing and two handle names of 64 KB each, too large for a thread's stack), so two threads in
+// listing and its 64 KB area of handle names, too large for a thread's stack), so two threads in
 // UninstRemoveData, or one there and one in the dialog's OK, take turns. The same thread may
 // come in again: a second OK pressed while a notice of the first is open runs inside the
 // first, which has finished its walk by then.
