@@ -88,7 +88,7 @@ void ShowMessageFailure(UINT id, DWORD status)
     ShowFailureNotice(text, NULL, MB_OK, status);
 }
 
-bool RouteNotices(NoticeRoute route)
+DWORD RouteNotices(NoticeRoute route)
 {
     return noticeRouteSlot.Set(reinterpret_cast<void*>(route));
 }
@@ -121,7 +121,7 @@ extern "C" int __cdecl SetNoticeModeW(int mode, const wchar_t* logPath)
     // The log and the mode change in one turn of the log's lock (which lets this thread in
     // again): callers on two threads at once leave one caller's pair, never a mix of both.
     LockTurn turn(noticeLogLock);
-    if (!SetNoticeLog(logPath != NULL ? ownPath : NULL))
+    if (SetNoticeLog(logPath != NULL ? ownPath : NULL) != ERROR_SUCCESS)
         return 0;
     noticeMode = static_cast<NoticeMode>(mode);
     return 1;

@@ -48,9 +48,9 @@ void LogNotice(const wchar_t* text, const wchar_t* caption);
 // Where the calling thread's notices go while an installer's custom action runs on it: `route`
 // receives each one in place of a window, whatever the mode (it is still logged first), with
 // `failure` true for a notice that tells of a failure; other threads keep theirs. NULL hands
-// the thread's notices back to the mode SetNoticeMode chose. False when the route could not be
-// set (the thread's notices then keep the way they had). CurrentNoticeRoute gives the calling thread's
+// the thread's notices back to the mode SetNoticeMode chose. ERROR_SUCCESS, or why the route could
+// not be set (the thread's notices then keep the way they had). CurrentNoticeRoute gives the calling thread's
 // route, so that a caller that sets its own can put it back when it is done.
 typedef void (*NoticeRoute)(const wchar_t* text, const wchar_t* caption, UINT type, bool failure);
-bool RouteNotices(NoticeRoute route);
+DWORD RouteNotices(NoticeRoute route);
 NoticeRoute CurrentNoticeRoute();

@@ -32,39 +32,48 @@ static HANDLE OpenForAppending(const wchar_t* path)
                        NULL);
 }
 
-bool SetNoticeLog(const wchar_t* path)
+DWORD SetNoticeLog(const wchar_t* path)
 {
     LockTurn turn(noticeLogLock);
     if (path == NULL || path[0] == 0) {
         logPath[0] = 0;
-        return true;
+        return ERROR_SUCCESS;
     }
     // Only a file named absolutely, below a drive or a share: a relative name would depend on
     // the host's current folder (and an Inno String handed to the ANSI export arrives as "C"),
     // a device path (in any spelling) or device name is no file, and the lines would vanish or
     // the host hang.
-    if (TakeFilePath(path, takenPath, kPathAreaChars) != ERROR_SUCCESS || PathRootLength(takenPath) == 0)
-        return false;
+    DWORD status = TakeFilePath(path, takenPath, kPathAreaChars);
+    if (status != ERROR_SUCCESS)
+        return status;
+    if (PathRootLength(takenPath) == 0)
+        return ERROR_BAD_PATHNAME;
     wchar_t full[kPathAreaChars];
     DWORD length = GetFullPathNameW(takenPath, kPathAreaChars, full, NULL);
-    if (length == 0 || length >= static_cast<DWORD>(kPathAreaChars) || PathRootLength(full) == 0 ||
-        !IsFilePathText(full))
-        return false;
+    if (length == 0)
+        return ERROR_BAD_PATHNAME;
+    if (length >= static_cast<DWORD>(kPathAreaChars))
+        return ERROR_FILENAME_EXCED_RANGE;
+    if (PathRootLength(full) == 0 || !IsFilePathText(full))
+        return ERROR_BAD_PATHNAME;
     // A folder, a missing drive or folder, a file without the right to write, anything that
     // is not a file on a disk (a pipe, a console): refused now, while the caller can still
     // hear about it. A read-only file is refused by its attribute too: a process with backup
     // rights (root under Wine) opens it for writing all the same, but no line may go there.
     HANDLE file;
-    if (OpenDiskFile(full, kAppending, &file) != ERROR_SUCCESS)
-        return false;
+    status = OpenDiskFile(full, kAppending, &file);
+    if (status != ERROR_SUCCESS)
+        return status;
     BY_HANDLE_FILE_INFORMATION information;
-    bool writable = GetFileInformationByHandle(file, &information) &&
-                    !(information.dwFileAttributes & (FILE_ATTRIBUTE_DIRECTORY | FILE_ATTRIBUTE_READONLY));
+    bool read = GetFileInformationByHandle(file, &information) != FALSE;
+    status = !read ? GetLastError()
+             : (information.dwFileAttributes & (FILE_ATTRIBUTE_DIRECTORY | FILE_ATTRIBUTE_READONLY)) ? ERROR_ACCESS_DENIED
+                                                                                                  : ERROR_SUCCESS;
     CloseHandle(file);
-    if (!writable)
-        return false;
+    if (status != ERROR_SUCCESS)
+        return status;
     CopyText(logPath, kPathAreaChars, full);  // always fits: `full` is as large
-    return true;
+    return ERROR_SUCCESS;
 }
 
 // Appends `field` at `length`, keeping `room` units free; line breaks and tabs become one

@@ -20,8 +20,14 @@ public:
     }
     // The calling thread's value; NULL until it set one.
     void* Get() const { return ready_ ? TlsGetValue(index_) : NULL; }
-    // False when the value could not be kept (no index): the caller must not rely on it.
-    bool Set(void* value) { return ready_ && TlsSetValue(index_, value); }
+    // ERROR_SUCCESS, or why the value could not be kept (no index: ERROR_NOT_ENOUGH_MEMORY, as
+    // TlsAlloc's failure; or TlsSetValue's own): the caller must not rely on it then.
+    DWORD Set(void* value)
+    {
+        if (!ready_)
+            return ERROR_NOT_ENOUGH_MEMORY;
+        return TlsSetValue(index_, value) ? ERROR_SUCCESS : GetLastError();
+    }
 
 private:
     DWORD index_;

@@ -64,13 +64,13 @@ DWORD BeginInstallerSession(MSIHANDLE handle, InstallerSession* session)
     // are put back when this one ends.
     session->outerSession = installerSessionSlot.Get();
     session->outerRoute = CurrentNoticeRoute();
-    if (!installerSessionSlot.Set(session))
-        return ERROR_NOT_ENOUGH_MEMORY;
-    if (!RouteNotices(RouteNoticeToInstaller)) {
+    DWORD status = installerSessionSlot.Set(session);
+    if (status != ERROR_SUCCESS)
+        return status;
+    status = RouteNotices(RouteNoticeToInstaller);
+    if (status != ERROR_SUCCESS)
         installerSessionSlot.Set(session->outerSession);
-        return ERROR_NOT_ENOUGH_MEMORY;
-    }
-    return ERROR_SUCCESS;
+    return status;
 }
 
 void EndInstallerSession(const InstallerSession* session)
