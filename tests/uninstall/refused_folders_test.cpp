@@ -100,6 +100,17 @@ protected:
         EXPECT_EQ(JudgedByPath(row.path), row.refused) << "judged by its path";
     }
 
+    // Makes the rows' folders that are to exist, collects the set once and judges every row.
+    void MakeAndJudge(const std::vector<Row>& rows)
+    {
+        for (const Row& row : rows)
+            if (row.exists)
+                made.Make(row.path);
+        const RefusedFolders* set = Collected();
+        for (const Row& row : rows)
+            ExpectJudged(set, row);
+    }
+
     // A fresh set, and `path` opened as its callers reach it (following links).
     static bool JudgedByPath(const std::wstring& path)
     {
@@ -176,13 +187,7 @@ TEST_F(RefusedFoldersTest, EveryKindIsRefusedAndTheCallersOwnDataIsNot)
     std::wstring native = Environment(L"ProgramW6432");
     if (!native.empty() && native != programFiles)
         rows.push_back({native + L"\\Internet Explorer", true, "a component of Windows in the native view"});
-    for (const Row& row : rows)
-        if (row.exists)
-            made.Make(row.path);
-
-    const RefusedFolders* set = Collected();
-    for (const Row& row : rows)
-        ExpectJudged(set, row);
+    MakeAndJudge(rows);
 }
 
 TEST_F(RefusedFoldersTest, ALinkAboveLeadsTheJudgementToWhereTheFolderReallyLies)
@@ -274,13 +279,7 @@ TEST_F(RefusedFoldersTest, TheFoldersWindowsKeepsAreRefusedWithAllTheyHoldOnEver
             rows.push_back({root + name, true, "a folder Windows keeps at a volume's root"});
             rows.push_back({root + name + L"\\Kestrane\\Lumaro", true, "inside it", false});
         }
-    for (const Row& row : rows)
-        if (row.exists)
-            made.Make(row.path);
-
-    const RefusedFolders* set = Collected();
-    for (const Row& row : rows)
-        ExpectJudged(set, row);
+    MakeAndJudge(rows);
 }
 
 TEST_F(RefusedFoldersTest, TheCallersCloudFoldersAreRefusedThemselvesWithTheFoldersAboveThem)
@@ -314,12 +313,7 @@ TEST_F(RefusedFoldersTest, TheCallersCloudFoldersAreRefusedThemselvesWithTheFold
     rows.push_back({cloud + L"\\accounts", true, "the folder above a work account's"});
     rows.push_back({cloud, true, "the folder above them all"});
     rows.push_back({otherUsersRoot, false, "another user's sync root is that user's to guard"});
-    for (const Row& row : rows)
-        made.Make(row.path);
-
-    const RefusedFolders* set = Collected();
-    for (const Row& row : rows)
-        ExpectJudged(set, row);
+    MakeAndJudge(rows);
 }
 
 TEST_F(RefusedFoldersTest, EverySpellingOfAProfileInTheListGuardsThatUser)
@@ -359,12 +353,7 @@ TEST_F(RefusedFoldersTest, EverySpellingOfAProfileInTheListGuardsThatUser)
         recorded.emplace_back(new RecordedProfile(number++, nothing, REG_EXPAND_SZ));
     rows.push_back({programData + L"\\Kestrane\\Lumaro", false, "the machine's data folder"});
     rows.push_back({roaming + L"\\Kestrane\\Lumaro", false, "the caller's own data folder"});
-    for (const Row& row : rows)
-        made.Make(row.path);
-
-    const RefusedFolders* set = Collected();
-    for (const Row& row : rows)
-        ExpectJudged(set, row);
+    MakeAndJudge(rows);
 }
 
 TEST_F(RefusedFoldersTest, AProfileThatWouldHoldEveryFolderOfItsDriveRefusesThemAll)
@@ -393,13 +382,7 @@ TEST_F(RefusedFoldersTest, ThreeThousandProfilesAreEachJudged)
         rows.push_back({folder + L"\\Documents", true, "inside it"});
     }
     rows.push_back({profiles + L"\\lumaro-many-1\\Not\\There", true, "in a profile without its folder", false});
-    for (const Row& row : rows)
-        if (row.exists)
-            made.Make(row.path);
-
-    const RefusedFolders* set = Collected();
-    for (const Row& row : rows)
-        ExpectJudged(set, row);
+    MakeAndJudge(rows);
 }
 
 TEST_F(RefusedFoldersTest, ARefusalNamesTheRowThatRefusedAndHowTheFolderStandsToIt)
