@@ -61,7 +61,7 @@ static void NotifyShell(LONG event, const wchar_t* base, const wchar_t* name)
 // The judgement of the opened folder, by its spelling and by what its handle is: never a
 // folder of the refused set, nor inside one that is refused with all it holds, nor one that
 // holds them. Writes why when it refuses.
-static DWORD JudgeDataFolder(Road* road, const RefusedFolders* refused, DWORD opened)
+static DWORD JudgeDataFolder(Road* road, RefusedFolders* refused, DWORD opened)
 {
     if (opened == kUntrustedLinkOnTheWay) {
         CopyText(road->why, kRefusalChars, L"a link on the way to it is not one the caller may follow");
@@ -112,7 +112,7 @@ static void EndStep(Road* road, const Step& step, DWORD refusal, const wchar_t* 
 
 // Removes the emptied maker's folder around a removed data folder; never a root, a known
 // folder or a link. Best effort: a folder that stays is no failure.
-static void RemoveMakersFolder(Walk* walk, const RefusedFolders* refused, DataFolder* data, const wchar_t* base)
+static void RemoveMakersFolder(Walk* walk, RefusedFolders* refused, DataFolder* data, const wchar_t* base)
 {
     wchar_t parent[MAX_PATH];
     if (data->parentHeldIt && CopyText(parent, MAX_PATH, base) && StripLastComponent(parent) &&
@@ -123,7 +123,7 @@ static void RemoveMakersFolder(Walk* walk, const RefusedFolders* refused, DataFo
 
 // The whole-folder step: the held folder emptied and deleted, or counted; a file named as the
 // data folder stays.
-static void RunWholeFolder(Road* road, const RefusedFolders* refused)
+static void RunWholeFolder(Road* road, RefusedFolders* refused)
 {
     DWORD refusal = road->judged;
     const wchar_t* why = road->why;

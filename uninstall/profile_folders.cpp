@@ -2,6 +2,7 @@
 
 #include "library/text.h"
 #include "uninstall/folder_value.h"
+#include "uninstall/plain_folders.h"
 
 static const wchar_t kProfileListKey[] = L"SOFTWARE\\Microsoft\\Windows NT\\CurrentVersion\\ProfileList";
 
@@ -64,7 +65,7 @@ static void JudgeAgainst(JudgedFolder* const judged[], Refusal refusals[], int c
 // One profile of the list, by its key's name: judged unless it is the caller's own. False when
 // its path cannot be read: a profile that cannot be read cannot be kept.
 static bool JudgeProfile(const RefusedFolders* set, JudgedFolder* const judged[], Refusal refusals[], int count,
-                         HKEY list, const wchar_t* name)
+                         bool byText, HKEY list, const wchar_t* name)
 {
     static RefusedEntry theProfile;  // one at a time, under the removal lock
     HKEY profile;
@@ -79,7 +80,7 @@ static bool JudgeProfile(const RefusedFolders* set, JudgedFolder* const judged[]
     if (read == FolderValue::Unreadable)
         return false;
     // An entry that names no folder ("", "relative", a device) adds nothing.
-    if (read != FolderValue::Read || !StartEntry(&theProfile, path, RefusedKind::WithContents, kListedReason))
+    if (read != FolderValue::Read || !StartEntry(&theProfile, path, RefusedKind::WithContents, kListedReason, byText))
         return true;
     if (!EntryIsOwnProfile(set, theProfile))
         JudgeAgainst(judged, refusals, count, theProfile);
@@ -103,6 +104,12 @@ static bool JudgeListOnce(const RefusedFolders* set, JudgedFolder* const judged[
 {
     const Refusal none = {NULL, RefusedAs::Itself};
     RefuseAll(refusals, count, none);
+    // Where every judged folder's real location is known, a profile whose text is where it lies
+    // is judged by that text, unopened.
+    bool byText = true;
+    for (int i = 0; i < count; ++i)
+        byText = byText && judged[i]->realKnown;
+    StartPlainFolders();
     ULONGLONG written = ListWritten(list);
     wchar_t name[256];  // a key's name has at most 255 characters
     bool read = true;
@@ -111,7 +118,7 @@ static bool JudgeListOnce(const RefusedFolders* set, JudgedFolder* const judged[
         LONG status = RegEnumKeyExW(list, index, name, &nameLength, NULL, NULL, NULL, NULL);
         if (status == ERROR_NO_MORE_ITEMS)
             break;
-        read = status == ERROR_SUCCESS && JudgeProfile(set, judged, refusals, count, list, name);
+        read = status == ERROR_SUCCESS && JudgeProfile(set, judged, refusals, count, byText, list, name);
     }
     *changed = written == 0 || ListWritten(list) != written;
     return read;

@@ -64,11 +64,15 @@ static Refusal ByProfiles(const RefusedFolders* set, JudgedFolder* judged)
     return refusals[0];
 }
 
-Refusal JudgeRefusedFolder(const RefusedFolders* set, const wchar_t* spelledPath, HANDLE folder)
+Refusal JudgeRefusedFolder(RefusedFolders* set, const wchar_t* spelledPath, HANDLE folder)
 {
     JudgedFolder* judged = &theJudgedFolder;
     if (!StartJudgement(judged, spelledPath, folder))
         return Refusal{kUncomparableReason, RefusedAs::Everything};  // the worst case
+    // A folder whose real location is not known is told by identity alone: every folder of the
+    // set held by its text is opened for its id now.
+    if (!judged->realKnown)
+        ReadRowIdentities(set);
     Refusal refusal = JudgeAgainstSet(set, judged);
     if (!refusal.Refused())
         refusal = ByVolumeRoot(judged);
@@ -77,7 +81,7 @@ Refusal JudgeRefusedFolder(const RefusedFolders* set, const wchar_t* spelledPath
     return refusal;
 }
 
-bool IsRefusedFolder(const RefusedFolders* set, const wchar_t* spelledPath, HANDLE folder)
+bool IsRefusedFolder(RefusedFolders* set, const wchar_t* spelledPath, HANDLE folder)
 {
     return JudgeRefusedFolder(set, spelledPath, folder).Refused();
 }

@@ -24,8 +24,9 @@ RefusedFolders* TheRefusedFolders();
 // location's ancestors, opened only to read them), against the collected set, the folders
 // Windows keeps at every volume's root and every profile of the list, read now. `folder` needs
 // FILE_READ_ATTRIBUTES; NULL or INVALID_HANDLE_VALUE when the folder does not exist: the
-// folders above it as spelled are then opened instead. Under the removal lock.
-Refusal JudgeRefusedFolder(const RefusedFolders* set, const wchar_t* spelledPath, HANDLE folder);
+// folders above it as spelled are then opened instead, and the set's folders held by their
+// texts are opened for their ids (ReadRowIdentities). Under the removal lock.
+Refusal JudgeRefusedFolder(RefusedFolders* set, const wchar_t* spelledPath, HANDLE folder);
 
 // True when JudgeRefusedFolder refuses the folder.
-bool IsRefusedFolder(const RefusedFolders* set, const wchar_t* spelledPath, HANDLE folder);
+bool IsRefusedFolder(RefusedFolders* set, const wchar_t* spelledPath, HANDLE folder);

@@ -2,6 +2,7 @@
 
 #include "library/path.h"
 #include "library/text.h"
+#include "uninstall/plain_folders.h"
 
 static const wchar_t kIncomplete[] = L"the refused folders did not fit their area";
 
@@ -55,6 +56,7 @@ void StartRefusedSet(RefusedFolders* set)
     set->textChars = 0;
     set->incomplete = false;
     set->ownProfile = -1;
+    StartPlainFolders();
 }
 
 // The row held under the text `normal`, or -1.
@@ -72,8 +74,9 @@ static int Reach(RefusedKind kind)
     return kind == RefusedKind::WithContents ? 2 : kind == RefusedKind::Itself ? 1 : 0;
 }
 
-// Adds one text, with its file id (0 where it has none).
-static int AddText(RefusedFolders* set, const wchar_t* normal, RefusedKind kind, ULONGLONG index, const wchar_t* reason)
+// Adds one text, with its file id (0 where it has none or is held by its text).
+static int AddText(RefusedFolders* set, const wchar_t* normal, RefusedKind kind, ULONGLONG index, const wchar_t* reason,
+                   bool byText = false)
 {
     int held = HeldRow(set, normal);
     if (held >= 0) {
@@ -100,9 +103,19 @@ static int AddText(RefusedFolders* set, const wchar_t* normal, RefusedKind kind,
     set->textChars += TextLength(text) + 1;
     folder.path = text;
     folder.kind = kind;
+    folder.byText = byText;
     folder.index = index;
     folder.reason = reason;
     return set->folderCount++;
+}
+
+// Where the folder of `normal` really lies, when that is elsewhere: a profile or a known folder
+// moved behind a link. A real location too long to hold is still caught by its file id.
+static void AddRealText(RefusedFolders* set, const wchar_t* normal, const wchar_t* real, RefusedKind kind,
+                        ULONGLONG index, const wchar_t* reason)
+{
+    if (index && real[0] && !SameText(real, normal) && TextLength(real) < kRefusedTextChars)
+        AddText(set, real, kind, index, reason);
 }
 
 int AddRefusedFolder(RefusedFolders* set, const wchar_t* path, RefusedKind kind, const wchar_t* reason)
@@ -112,15 +125,14 @@ int AddRefusedFolder(RefusedFolders* set, const wchar_t* path, RefusedKind kind,
         return -1;  // no root: no folder a data folder could be
     if (HeldRow(set, normal) >= 0)
         return AddText(set, normal, kind, 0, reason);  // held already: opened once
+    if (ReadPlainness(normal) != Plainness::Other)
+        return AddText(set, normal, kind, 0, reason, true);  // where it lies, or would lie: not opened
     ULONGLONG index;
     wchar_t real[kRealLocationChars];
     if (!ReadFileIndex(normal, &index, real))
         index = 0;
     int row = AddText(set, normal, kind, index, reason);
-    // Where it really lies, when that is elsewhere: a profile or a known folder moved behind a
-    // link. A real location too long to hold is still caught by its file id.
-    if (index && real[0] && !SameText(real, normal) && TextLength(real) < kRefusedTextChars)
-        AddText(set, real, kind, index, reason);
+    AddRealText(set, normal, real, kind, index, reason);
     return row;
 }
 
@@ -153,6 +165,8 @@ void AddHolders(RefusedFolders* set)
     wchar_t above[kRefusedTextChars];
     const int refused = set->folderCount;  // those added here are climbed from already
     for (int i = 0; i < refused; ++i) {
+        if (set->folders[i].byText)
+            continue;
         CopyText(above, kRefusedTextChars, set->folders[i].path);
         while (StepUp(above) && HeldRow(set, above) < 0) {
             ULONGLONG index;
@@ -160,6 +174,25 @@ void AddHolders(RefusedFolders* set)
                 AddText(set, above, RefusedKind::Holder, index, set->folders[i].reason);
         }
     }
+}
+
+void ReadRowIdentities(RefusedFolders* set)
+{
+    const int held = set->folderCount;
+    bool read = false;
+    for (int i = 0; i < held; ++i) {
+        RefusedFolder& folder = set->folders[i];
+        if (!folder.byText)
+            continue;
+        folder.byText = false;
+        read = true;
+        wchar_t real[kRealLocationChars];
+        if (!ReadFileIndex(folder.path, &folder.index, real))
+            folder.index = 0;
+        AddRealText(set, folder.path, real, folder.kind, folder.index, folder.reason);
+    }
+    if (read)
+        AddHolders(set);
 }
 
 // By text: `text` is or holds the folder `held`, or lies inside it when that is refused with
@@ -250,6 +283,7 @@ bool StartJudgement(JudgedFolder* judged, const wchar_t* spelledPath, HANDLE fol
 {
     judged->handle = folder == NULL ? INVALID_HANDLE_VALUE : folder;
     judged->index = 0;
+    judged->realKnown = false;
     judged->identityRead = false;
     judged->real[0] = 0;
     judged->lineage = judged->spelled;
@@ -268,7 +302,8 @@ bool StartJudgement(JudgedFolder* judged, const wchar_t* spelledPath, HANDLE fol
         wchar_t real[kRealLocationChars];
         // The real location comes from the system, in long names; one that cannot be compared
         // is the worst case.
-        if (RealLocationOf(judged->handle, real) && !NormaliseFolderText(real, judged->real))
+        judged->realKnown = RealLocationOf(judged->handle, real);
+        if (judged->realKnown && !NormaliseFolderText(real, judged->real))
             return false;
         if (judged->real[0] && SameText(judged->real, judged->spelled))
             judged->real[0] = 0;
@@ -306,6 +341,7 @@ bool StartParentJudgement(JudgedFolder* parent, const JudgedFolder& judged)
         return false;
     parent->handle = INVALID_HANDLE_VALUE;
     parent->index = judged.ancestors[0].index;
+    parent->realKnown = judged.realKnown;
     parent->identityRead = false;
     parent->climbed[0] = 0;
     // Where it really lies: the nearest folder above the judged one as that really lies.
@@ -322,7 +358,8 @@ bool StartParentJudgement(JudgedFolder* parent, const JudgedFolder& judged)
 
 bool SameJudgement(const JudgedFolder& first, const JudgedFolder& second)
 {
-    if (first.index != second.index || first.ancestorCount != second.ancestorCount ||
+    if (first.index != second.index || first.realKnown != second.realKnown ||
+        first.ancestorCount != second.ancestorCount ||
         !TextsEqual(first.spelled, second.spelled) || !TextsEqual(first.real, second.real))
         return false;
     for (int at = 0; at < first.ancestorCount; ++at)
@@ -332,7 +369,7 @@ bool SameJudgement(const JudgedFolder& first, const JudgedFolder& second)
     return true;
 }
 
-bool StartEntry(RefusedEntry* entryArea, const wchar_t* path, RefusedKind kind, const wchar_t* reason)
+bool StartEntry(RefusedEntry* entryArea, const wchar_t* path, RefusedKind kind, const wchar_t* reason, bool byText)
 {
     RefusedEntry& entry = *entryArea;
     entry.handle = INVALID_HANDLE_VALUE;
@@ -342,6 +379,8 @@ bool StartEntry(RefusedEntry* entryArea, const wchar_t* path, RefusedKind kind, 
     entry.reason = reason;
     if (!NormaliseFolderText(path, entry.normal))
         return false;
+    if (byText && ReadPlainness(entry.normal) != Plainness::Other)
+        return true;  // where it lies, or would lie: judged by its text
     entry.handle = OpenToIdentify(entry.normal);
     if (entry.handle == INVALID_HANDLE_VALUE)
         return true;  // missing: judged by its text alone

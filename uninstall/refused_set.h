@@ -47,12 +47,16 @@ const int kMostRefusedFolders = 256;
 const int kRefusedTextPoolChars = 16384;
 
 // Each folder is held by its text and its file id. Ids are compared first; where two agree, the
-// folder is opened again by its text to compare the whole identity, the volume's included.
+// folder is opened again by its text to compare the whole identity, the volume's included. A
+// folder whose text is where it lies, or would lie (uninstall/plain_folders.h), is held by its
+// text alone: the judged folder's real location is compared with it, and it is opened for its
+// id only where that location is not known (ReadRowIdentities).
 struct RefusedFolder {
     // As compared: the one form of NormaliseFolderText, in the set's pool.
     const wchar_t* path;
     RefusedKind kind;
-    ULONGLONG index;  // its file id; 0 when it is missing or has none
+    bool byText;      // its text is where it lies: no id read yet
+    ULONGLONG index;  // its file id; 0 when it is missing, has none or is held by its text
     const wchar_t* reason;
 };
 
@@ -90,8 +94,14 @@ void AddRefusedFolderIn(RefusedFolders* set, const wchar_t* parent, const wchar_
                         const wchar_t* reason);
 
 // Adds the folders above every refused one that exist, refused as holders: the last step of a
-// collection.
+// collection. Those above a folder held by its text are told by its text: a judged folder
+// whose real location holds that text holds the folder.
 void AddHolders(RefusedFolders* set);
+
+// Reads the id of every folder held by its text, and adds the folders above it as holders: for
+// a judged folder whose real location is not known, which can be told by identity alone. Once
+// per collection; the set then holds what a collection that opened every folder would.
+void ReadRowIdentities(RefusedFolders* set);
 
 // Room for the folders above a judged one: every step takes a name and a separator.
 const int kMostAncestors = kRealLocationChars / 2;
@@ -112,6 +122,7 @@ struct RefusedEntry {
 struct JudgedFolder {
     HANDLE handle;      // the held folder; INVALID_HANDLE_VALUE when it does not exist
     ULONGLONG index;    // its file id; 0 when unknown
+    bool realKnown;     // where it really lies was read (`real`, or `spelled` when that is empty)
     bool identityRead;  // `identity` was asked for (once)
     bool identityKnown;
     FolderIdentity identity;
@@ -149,8 +160,10 @@ bool SameJudgement(const JudgedFolder& first, const JudgedFolder& second);
 Refusal JudgeAgainstSet(const RefusedFolders* set, JudgedFolder* judged);
 
 // Reads `path` into `entry` as a folder of `kind` for `reason`: false, and nothing open, when it
-// is no folder's text. EndEntry in every other case.
-bool StartEntry(RefusedEntry* entry, const wchar_t* path, RefusedKind kind, const wchar_t* reason);
+// is no folder's text. EndEntry in every other case. With `byText` (every folder judged against
+// it has a known real location), an entry whose text is where it lies is not opened: it is
+// judged by its text alone.
+bool StartEntry(RefusedEntry* entry, const wchar_t* path, RefusedKind kind, const wchar_t* reason, bool byText);
 void EndEntry(RefusedEntry* entry);
 
 // True when the entry is the caller's own profile of the set (by text or by identity).

@@ -89,7 +89,7 @@ protected:
     }
 
     // Judges `row` as the removal does (the set collected, the folder open) and by its path alone.
-    void ExpectJudged(const RefusedFolders* set, const Row& row)
+    void ExpectJudged(RefusedFolders* set, const Row& row)
     {
         SCOPED_TRACE(Ansi(row.path) + " (" + row.why + ")");
         HANDLE folder = row.exists ? OpenToJudge(row.path) : INVALID_HANDLE_VALUE;
@@ -106,7 +106,7 @@ protected:
         for (const Row& row : rows)
             if (row.exists)
                 made.Make(row.path);
-        const RefusedFolders* set = Collected();
+        RefusedFolders* set = Collected();
         for (const Row& row : rows)
             ExpectJudged(set, row);
     }
@@ -205,7 +205,7 @@ TEST_F(RefusedFoldersTest, ALinkAboveLeadsTheJudgementToWhereTheFolderReallyLies
     std::wstring links = Wide(scratch.Path());
     const std::wstring otherName = other.substr(profiles.size() + 1);
 
-    const RefusedFolders* set = Collected();
+    RefusedFolders* set = Collected();
     for (const Row& row : std::vector<Row>{
              {links + L"\\to-users\\" + otherName + L"\\Documents", true, "another user's folder"},
              {links + L"\\to-users\\Default", true, "the Default profile"},
@@ -231,7 +231,7 @@ TEST_F(RefusedFoldersTest, TheHandleDecidesWhereTheTextNamesAHarmlessFolder)
     made.Make(programData + L"\\Microsoft\\Crypto");
     made.Make(programData + L"\\Kestrane\\Lumaro");
 
-    const RefusedFolders* set = Collected();
+    RefusedFolders* set = Collected();
     struct Case {
         std::wstring opened;
         bool refused;
@@ -361,7 +361,7 @@ TEST_F(RefusedFoldersTest, AProfileThatWouldHoldEveryFolderOfItsDriveRefusesThem
     RecordedProfile root(2100, system + L"\\");
     made.Make(programData + L"\\Kestrane\\Lumaro");
     made.Make(L"Q:\\LumaroScratch\\Lumaro");
-    const RefusedFolders* set = Collected();
+    RefusedFolders* set = Collected();
     ExpectJudged(set, {programData + L"\\Kestrane\\Lumaro", true, "inside the profile C:\\"});
     ExpectJudged(set, {L"Q:\\LumaroScratch\\Lumaro", false, "on another drive"});
 }
@@ -391,7 +391,7 @@ TEST_F(RefusedFoldersTest, ARefusalNamesTheRowThatRefusedAndHowTheFolderStandsTo
     made.Make(system + L"\\Windows.old\\Users\\old");
     made.Make(programData + L"\\Package Cache\\{0C8E6E2B-5B3A-4E0E-9A31-7E5F3F1B2C4D}v1.2.3");
     made.Make(programData + L"\\Kestrane\\Lumaro");
-    const RefusedFolders* set = Collected();
+    RefusedFolders* set = Collected();
     struct Case {
         std::wstring path;
         const wchar_t* word;  // in the row's reason
