@@ -7,17 +7,25 @@
 // A drive's state, found once: `kUnread` until its root was opened.
 enum DriveState : BYTE { kUnread, kPlainDrive, kOtherDrive };
 
-// The deepest folder found plain last (every step above it is plain too), and each drive's state.
+// The deepest folders found plain of late (every step above one is plain too), and each drive's
+// state. The refused folders lie in a few trees (the profile, Public, ProgramData, Program
+// Files), visited in turn: a few of them held spare most steps a second reading.
+const int kPlainFolders = 8;
+struct PlainFolder {
+    wchar_t text[kRealLocationChars];
+    int length;  // 0: none
+};
 static struct {
-    wchar_t folder[kRealLocationChars];
-    int length;
+    PlainFolder folders[kPlainFolders];
+    int next;  // the one written next when a new tree is read
     BYTE drives[26];
 } thePlain;
 
 void StartPlainFolders()
 {
-    thePlain.length = 0;
-    thePlain.folder[0] = 0;
+    for (PlainFolder& folder : thePlain.folders)
+        folder.length = 0;
+    thePlain.next = 0;
     for (BYTE& drive : thePlain.drives)
         drive = kUnread;
 }
@@ -48,21 +56,41 @@ static bool IsPlainDrive(const wchar_t* normal, int drive)
     return thePlain.drives[drive] == kPlainDrive;
 }
 
-// Where the reading of `normal` goes on: past the steps it shares with the folder found plain
-// last, at the separator after them, or past its root (3) when it shares none.
-static int SharedSteps(const wchar_t* normal)
+// Where the reading of `normal` goes on past the steps it shares with `plain`: at the separator
+// after them, or past its root (3) when it shares none.
+static int SharedSteps(const wchar_t* normal, const PlainFolder& plain)
 {
-    if (thePlain.length < 3 || !SameNameText(normal, thePlain.folder, 3))
+    if (plain.length < 3 || !SameNameText(normal, plain.text, 3))
         return 3;
     int shared = 3;
     for (int at = 3;; ++at) {
         wchar_t mine = normal[at];
-        wchar_t plain = at < thePlain.length ? thePlain.folder[at] : 0;
-        if ((mine == 0 || mine == L'\\') && (plain == 0 || plain == L'\\'))
+        wchar_t theirs = at < plain.length ? plain.text[at] : 0;
+        if ((mine == 0 || mine == L'\\') && (theirs == 0 || theirs == L'\\'))
             shared = at;
-        if (mine == 0 || plain == 0 || !SameNameText(normal + at, thePlain.folder + at, 1))
+        if (mine == 0 || theirs == 0 || !SameNameText(normal + at, plain.text + at, 1))
             return shared;
     }
+}
+
+// The held folder that shares most steps with `normal`, and how many characters they take.
+static PlainFolder* NearestPlain(const wchar_t* normal, int* shared)
+{
+    PlainFolder* nearest = NULL;
+    *shared = 3;
+    for (PlainFolder& folder : thePlain.folders) {
+        int steps = SharedSteps(normal, folder);
+        if (steps > *shared) {
+            *shared = steps;
+            nearest = &folder;
+        }
+    }
+    // A folder that only shares some of its steps is kept: the new one goes into the next.
+    if (nearest == NULL || *shared < nearest->length) {
+        nearest = &thePlain.folders[thePlain.next];
+        thePlain.next = (thePlain.next + 1) % kPlainFolders;
+    }
+    return nearest;
 }
 
 Plainness ReadPlainness(const wchar_t* normal)
@@ -75,7 +103,8 @@ Plainness ReadPlainness(const wchar_t* normal)
     wchar_t longForm[kRealLocationChars + 8];
     if (!CopyText(step, kRealLocationChars, normal))
         return Plainness::Other;
-    int at = SharedSteps(normal);
+    int at;
+    PlainFolder* plain = NearestPlain(normal, &at);
     while (at < length) {
         int end = at + 1;
         while (end < length && normal[end] != L'\\')
@@ -91,8 +120,8 @@ Plainness ReadPlainness(const wchar_t* normal)
         }
         if ((attributes & FILE_ATTRIBUTE_REPARSE_POINT) || !(attributes & FILE_ATTRIBUTE_DIRECTORY))
             return Plainness::Other;
-        CopyText(thePlain.folder, kRealLocationChars, step);
-        thePlain.length = end;
+        CopyText(plain->text, kRealLocationChars, step);
+        plain->length = end;
         step[end] = normal[end];
         at = end;
     }

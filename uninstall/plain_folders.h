@@ -16,7 +16,8 @@ enum class Plainness : BYTE {
     Other,    // a link, a file, a drive that is another name, a share, or a step that cannot be read
 };
 
-// Forgets the steps and drives found plain: at the start of each collection and of each pass.
+// Forgets the steps and drives found plain: at the start of each collection, whose judgements
+// (and their passes over the profile list) read on from what it found.
 void StartPlainFolders();
 
 // How the folder of `normal` (NormaliseFolderText's form) stands: read step by step from its

@@ -2,7 +2,6 @@
 
 #include "library/text.h"
 #include "uninstall/folder_value.h"
-#include "uninstall/plain_folders.h"
 
 static const wchar_t kProfileListKey[] = L"SOFTWARE\\Microsoft\\Windows NT\\CurrentVersion\\ProfileList";
 
@@ -109,7 +108,6 @@ static bool JudgeListOnce(const RefusedFolders* set, JudgedFolder* const judged[
     bool byText = true;
     for (int i = 0; i < count; ++i)
         byText = byText && judged[i]->realKnown;
-    StartPlainFolders();
     ULONGLONG written = ListWritten(list);
     wchar_t name[256];  // a key's name has at most 255 characters
     bool read = true;

@@ -50,7 +50,7 @@ static Refusal ByVolumeRoot(const JudgedFolder* judged)
 // folder as the one above, else from a pass of its own, which judges the folder above it too.
 static Refusal ByProfiles(const RefusedFolders* set, JudgedFolder* judged)
 {
-    if (theParent.judged && SameJudgement(*judged, theParent.folder)) {
+    if (theParent.judged && SameJudgement(judged, &theParent.folder)) {
         theParent.judged = false;  // once: the next removal reads the list anew
         return theParent.refusal;
     }

@@ -217,6 +217,32 @@ static Refusal ByTexts(const JudgedFolder* judged, const wchar_t* held, RefusedK
     return refusal;
 }
 
+// The judged folder's file id, read from its text the first time where no handle gave it.
+static ULONGLONG JudgedIndex(JudgedFolder* judged)
+{
+    if (!judged->indexRead) {
+        judged->indexRead = true;
+        if (!ReadFileIndex(judged->lineage, &judged->index))
+            judged->index = 0;
+    }
+    return judged->index;
+}
+
+// Reads the ids of the folders above the judged one the first time they are compared.
+static void AncestorIds(JudgedFolder* judged)
+{
+    if (judged->ancestorIdsRead)
+        return;
+    judged->ancestorIdsRead = true;
+    wchar_t path[kRealLocationChars];
+    for (int at = 0; at < judged->ancestorCount; ++at) {
+        ULONGLONG& index = judged->ancestors[at].index;
+        if (!CopyTextPart(path, kRealLocationChars, judged->lineage, judged->ancestors[at].length) ||
+            !ReadFileIndex(path, &index))
+            index = 0;
+    }
+}
+
 // True when the judged folder, whose file id agrees with that of a folder whose identity is
 // `other` (NULL when it could not be read), is that folder, volume and all. Where it cannot be
 // told: taken as the same.
@@ -255,26 +281,26 @@ static Refusal ByIdentity(JudgedFolder* judged, ULONGLONG index, RefusedKind kin
     FolderIdentity other;
     if (index == 0)
         return Refusal{NULL, RefusedAs::Itself};
-    if (judged->index == index && IsJudgedFolder(judged, identity(&other)))
+    if (JudgedIndex(judged) == index && IsJudgedFolder(judged, identity(&other)))
         return Refusal{reason, kind == RefusedKind::Holder ? RefusedAs::Above : RefusedAs::Itself};
-    if (kind == RefusedKind::WithContents)
+    if (kind == RefusedKind::WithContents) {
+        AncestorIds(judged);
         for (int at = 0; at < judged->ancestorCount; ++at)
             if (judged->ancestors[at].index == index && IsAncestor(judged, at, identity(&other)))
                 return Refusal{reason, RefusedAs::Inside};
+    }
     return Refusal{NULL, RefusedAs::Itself};
 }
 
-// Reads the ids of the folders above the judged one, up to its root.
+// Notes the texts of the folders above the judged one, up to its root; their ids are read
+// when first compared (AncestorIds).
 static void ReadAncestors(JudgedFolder* judged)
 {
     wchar_t path[kRealLocationChars];
     CopyText(path, kRealLocationChars, judged->lineage);
     while (StepUp(path) && judged->ancestorCount < kMostAncestors) {
-        ULONGLONG index;
-        if (!ReadFileIndex(path, &index))
-            index = 0;
         judged->ancestors[judged->ancestorCount].length = static_cast<USHORT>(TextLength(path));
-        judged->ancestors[judged->ancestorCount].index = index;
+        judged->ancestors[judged->ancestorCount].index = 0;
         ++judged->ancestorCount;
     }
 }
@@ -283,6 +309,8 @@ bool StartJudgement(JudgedFolder* judged, const wchar_t* spelledPath, HANDLE fol
 {
     judged->handle = folder == NULL ? INVALID_HANDLE_VALUE : folder;
     judged->index = 0;
+    judged->indexRead = true;  // read below, from the handle or the text
+    judged->ancestorIdsRead = false;
     judged->realKnown = false;
     judged->identityRead = false;
     judged->real[0] = 0;
@@ -340,7 +368,10 @@ bool StartParentJudgement(JudgedFolder* parent, const JudgedFolder& judged)
         !StripLastComponent(parent->spelled))
         return false;
     parent->handle = INVALID_HANDLE_VALUE;
+    // Its ids are those the judged folder read of the folders above it, or read when compared.
     parent->index = judged.ancestors[0].index;
+    parent->indexRead = judged.ancestorIdsRead;
+    parent->ancestorIdsRead = judged.ancestorIdsRead;
     parent->realKnown = judged.realKnown;
     parent->identityRead = false;
     parent->climbed[0] = 0;
@@ -356,16 +387,24 @@ bool StartParentJudgement(JudgedFolder* parent, const JudgedFolder& judged)
     return true;
 }
 
-bool SameJudgement(const JudgedFolder& first, const JudgedFolder& second)
+bool SameJudgement(JudgedFolder* first, JudgedFolder* second)
 {
-    if (first.index != second.index || first.realKnown != second.realKnown ||
-        first.ancestorCount != second.ancestorCount ||
-        !TextsEqual(first.spelled, second.spelled) || !TextsEqual(first.real, second.real))
+    if (first->realKnown != second->realKnown || first->ancestorCount != second->ancestorCount ||
+        !TextsEqual(first->spelled, second->spelled) || !TextsEqual(first->real, second->real))
         return false;
-    for (int at = 0; at < first.ancestorCount; ++at)
-        if (first.ancestors[at].length != second.ancestors[at].length ||
-            first.ancestors[at].index != second.ancestors[at].index)
+    for (int at = 0; at < first->ancestorCount; ++at)
+        if (first->ancestors[at].length != second->ancestors[at].length)
             return false;
+    // The ids, where either judgement compared them: read for the other too.
+    if ((first->indexRead || second->indexRead) && JudgedIndex(first) != JudgedIndex(second))
+        return false;
+    if (first->ancestorIdsRead || second->ancestorIdsRead) {
+        AncestorIds(first);
+        AncestorIds(second);
+        for (int at = 0; at < first->ancestorCount; ++at)
+            if (first->ancestors[at].index != second->ancestors[at].index)
+                return false;
+    }
     return true;
 }
 
@@ -428,7 +467,7 @@ static Refusal ByClimb(JudgedFolder* judged, const RefusedEntry& entry, const wc
     while (StepUp(above) && !(judged->climbed[0] && IsSameOrAbove(above, judged->climbed))) {
         ULONGLONG index;
         FolderIdentity identity;
-        if (ReadFileIndex(above, &index) && index == judged->index &&
+        if (ReadFileIndex(above, &index) && index == JudgedIndex(judged) &&
             IsJudgedFolder(judged, IdentityAt(above, &identity)))
             return Refusal{entry.reason, RefusedAs::Above};
     }
@@ -447,7 +486,7 @@ Refusal JudgeEntry(JudgedFolder* judged, const RefusedEntry& entry)
         return refusal;
     refusal = ByIdentity(judged, entry.index, entry.kind, entry.reason,
                          [&entry](FolderIdentity* other) { return EntryIdentity(entry, other); });
-    if (refusal.Refused() || judged->index == 0)
+    if (refusal.Refused() || JudgedIndex(judged) == 0)
         return refusal;  // a judged folder without an id holds nothing by identity
     refusal = ByClimb(judged, entry, entry.normal);
     if (!refusal.Refused() && entry.real[0])

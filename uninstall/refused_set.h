@@ -121,7 +121,12 @@ struct RefusedEntry {
 // of the folders above it. Large: an area of the removal's, under the removal lock.
 struct JudgedFolder {
     HANDLE handle;      // the held folder; INVALID_HANDLE_VALUE when it does not exist
-    ULONGLONG index;    // its file id; 0 when unknown
+    // Its file id and those of the folders above it are read when a comparison by identity
+    // first needs them (JudgedIndex, AncestorIds): a set whose folders are all held by their
+    // texts needs none. The id is 0 where it is unknown.
+    ULONGLONG index;
+    bool indexRead;
+    bool ancestorIdsRead;
     bool realKnown;     // where it really lies was read (`real`, or `spelled` when that is empty)
     bool identityRead;  // `identity` was asked for (once)
     bool identityKnown;
@@ -129,7 +134,7 @@ struct JudgedFolder {
     wchar_t spelled[kRealLocationChars];  // the text it was reached by, normalised
     wchar_t real[kRealLocationChars];     // where it really lies, normalised; empty when unknown or the same
     // The folders above it, as prefixes of `real` (or of `spelled` when that is unknown): the
-    // length of each text and its file id (0 where it cannot be opened), nearest first.
+    // length of each text and, once read, its file id (0 where it cannot be opened), nearest first.
     const wchar_t* lineage;
     int ancestorCount;
     struct {
@@ -142,8 +147,9 @@ struct JudgedFolder {
 
 // Reads what is judged: `spelledPath` normalised, and where the folder open as `folder`
 // (FILE_READ_ATTRIBUTES; NULL or INVALID_HANDLE_VALUE when it does not exist: what the text
-// opens now, if anything, and the folders above it as spelled) really lies, its id, and the ids
-// of the folders above it. False when the text cannot be compared: the worst case, refused.
+// opens now, if anything, and the folders above it as spelled) really lies, and the texts of
+// the folders above it; their ids when first compared. False when the text cannot be compared:
+// the worst case, refused.
 bool StartJudgement(JudgedFolder* judged, const wchar_t* spelledPath, HANDLE folder);
 
 // Reads into `parent` what StartJudgement would read for the folder above the judged one as
@@ -152,9 +158,9 @@ bool StartJudgement(JudgedFolder* judged, const wchar_t* spelledPath, HANDLE fol
 // same (SameJudgement) unless the judged folder is a link or its real location was not known.
 bool StartParentJudgement(JudgedFolder* parent, const JudgedFolder& judged);
 
-// True when both judgements read the same: the same texts, ids and ids above. Judged against
-// the same entries, they come to the same refusal.
-bool SameJudgement(const JudgedFolder& first, const JudgedFolder& second);
+// True when both judgements read the same: the same texts, ids and ids above (read for both
+// where either read them). Judged against the same entries, they come to the same refusal.
+bool SameJudgement(JudgedFolder* first, JudgedFolder* second);
 
 // The judged folder against the set's rows: by text, by its id and by the ids above it.
 Refusal JudgeAgainstSet(const RefusedFolders* set, JudgedFolder* judged);
