@@ -20,8 +20,9 @@ RefusedFolders* TheRefusedFolders();
 // removed, emptied or entered: the reason of the row that refused it and how the folder stands
 // to that row; a Refusal whose reason is NULL when it may be. Judged by the spelling (any case,
 // "." and "..", trailing dots and blanks, device prefixes, short names, "/"), by what the handle
-// is (its identity, its real location read from the handle, and the identities of that
-// location's ancestors, opened only to read them), against the collected set, the folders
+// is (its real location read from the handle and, where a folder of the set or a profile is
+// held by its identity, its own identity and those of that location's ancestors, opened only
+// to read them), against the collected set, the folders
 // Windows keeps at every volume's root and every profile of the list, read now. `folder` needs
 // FILE_READ_ATTRIBUTES; NULL or INVALID_HANDLE_VALUE when the folder does not exist: the
 // folders above it as spelled are then opened instead, and the set's folders held by their

@@ -214,6 +214,7 @@ TEST_F(RefusedFoldersTest, ALinkAboveLeadsTheJudgementToWhereTheFolderReallyLies
              {links + L"\\to-other-user\\Not\\There", true, "a folder yet to come there", false},
              {links + L"\\to-recycle-bin\\S-1-5-21-0-0-0-1000", true, "a folder in the recycle bin"},
              {links + L"\\to-programdata\\Microsoft\\Crypto", true, "the system's keys"},
+             {links + L"\\to-programdata\\Microsoft\\Not\\There", true, "a folder yet to come in the system's", false},
              {links + L"\\to-programdata", true, "ProgramData"},
              {links + L"\\to-programdata\\Kestrane\\Lumaro", false, "the machine's data folder"},
          })
@@ -314,6 +315,22 @@ TEST_F(RefusedFoldersTest, TheCallersCloudFoldersAreRefusedThemselvesWithTheFold
     rows.push_back({cloud, true, "the folder above them all"});
     rows.push_back({otherUsersRoot, false, "another user's sync root is that user's to guard"});
     MakeAndJudge(rows);
+}
+
+TEST_F(RefusedFoldersTest, AFolderRecordedThroughALinkIsToldWhereItReallyLies)
+{
+    // The folder's text is not where it lies, so the set holds it by what it is: the folder
+    // itself and the folders above where it really lies, reached by their own texts.
+    ScratchFolder scratch("refused-recorded-link");
+    const std::wstring real = L"Q:\\lumaro-cloud-real";
+    made.Make(real + L"\\Drive");
+    ASSERT_TRUE(scratch.MakeFolderLink("to-cloud", Ansi(real)));
+    TestEnvironment oneDrive(L"OneDrive", Wide(scratch / "to-cloud") + L"\\Drive");
+    MakeAndJudge({
+        {real + L"\\Drive", true, "the cloud folder where it really lies"},
+        {real, true, "the folder above it there"},
+        {real + L"\\Drive\\Kestrane\\Lumaro", false, "a product's data inside it"},
+    });
 }
 
 TEST_F(RefusedFoldersTest, EverySpellingOfAProfileInTheListGuardsThatUser)
