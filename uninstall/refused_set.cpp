@@ -305,6 +305,33 @@ static void ReadAncestors(JudgedFolder* judged)
     }
 }
 
+// Where the judged folder, which the caller did not find, lies: what its text opens now (its id
+// read too), or where the nearest folder above it that exists really lies, with the missing
+// steps below it as spelled. False where a step that does not open cannot be told missing, or
+// where that folder's real location cannot be read.
+static bool ReadWhereItWouldLie(JudgedFolder* judged, wchar_t* real)
+{
+    wchar_t above[kRealLocationChars];
+    CopyText(above, kRealLocationChars, judged->spelled);
+    for (;;) {
+        SetLastError(ERROR_SUCCESS);
+        HANDLE handle = OpenToIdentify(above);
+        if (handle != INVALID_HANDLE_VALUE) {
+            bool itself = TextLength(above) == TextLength(judged->spelled);
+            if (itself && !FileIndexOf(handle, &judged->index))
+                judged->index = 0;
+            bool read = RealLocationOf(handle, real);
+            CloseHandle(handle);
+            return read && AppendText(real, kRealLocationChars, judged->spelled + TextLength(above));
+        }
+        DWORD error = GetLastError();
+        if ((error != ERROR_FILE_NOT_FOUND && error != ERROR_PATH_NOT_FOUND) || !StepUp(above)) {
+            real[0] = 0;
+            return false;
+        }
+    }
+}
+
 bool StartJudgement(JudgedFolder* judged, const wchar_t* spelledPath, HANDLE folder)
 {
     judged->handle = folder == NULL ? INVALID_HANDLE_VALUE : folder;
@@ -319,25 +346,22 @@ bool StartJudgement(JudgedFolder* judged, const wchar_t* spelledPath, HANDLE fol
     judged->climbed[0] = 0;
     if (!NormaliseFolderText(spelledPath, judged->spelled))
         return false;
+    wchar_t real[kRealLocationChars];
     if (judged->handle == INVALID_HANDLE_VALUE) {
-        // Not there as the caller saw it: what the text opens now, if anything, and the folders
-        // above it as spelled.
-        if (!ReadFileIndex(judged->spelled, &judged->index))
-            judged->index = 0;
+        judged->realKnown = ReadWhereItWouldLie(judged, real);
     } else {
         if (!FileIndexOf(judged->handle, &judged->index))
             judged->index = 0;
-        wchar_t real[kRealLocationChars];
-        // The real location comes from the system, in long names; one that cannot be compared
-        // is the worst case.
         judged->realKnown = RealLocationOf(judged->handle, real);
-        if (judged->realKnown && !NormaliseFolderText(real, judged->real))
-            return false;
-        if (judged->real[0] && SameText(judged->real, judged->spelled))
-            judged->real[0] = 0;
-        if (judged->real[0])
-            judged->lineage = judged->real;
     }
+    // The real location comes from the system, in long names; one that cannot be compared is
+    // the worst case.
+    if (judged->realKnown && !NormaliseFolderText(real, judged->real))
+        return false;
+    if (judged->real[0] && SameText(judged->real, judged->spelled))
+        judged->real[0] = 0;
+    if (judged->real[0])
+        judged->lineage = judged->real;
     ReadAncestors(judged);
     return true;
 }

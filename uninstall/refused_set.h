@@ -147,9 +147,9 @@ struct JudgedFolder {
 
 // Reads what is judged: `spelledPath` normalised, and where the folder open as `folder`
 // (FILE_READ_ATTRIBUTES; NULL or INVALID_HANDLE_VALUE when it does not exist: what the text
-// opens now, if anything, and the folders above it as spelled) really lies, and the texts of
-// the folders above it; their ids when first compared. False when the text cannot be compared:
-// the worst case, refused.
+// opens now, if anything, or where it would lie, below the nearest folder above it that exists)
+// really lies, and the texts of the folders above it; their ids when first compared. False when
+// the text cannot be compared: the worst case, refused.
 bool StartJudgement(JudgedFolder* judged, const wchar_t* spelledPath, HANDLE folder);
 
 // Reads into `parent` what StartJudgement would read for the folder above the judged one as

@@ -333,6 +333,29 @@ TEST_F(RefusedFoldersTest, AFolderRecordedThroughALinkIsToldWhereItReallyLies)
     });
 }
 
+TEST_F(RefusedFoldersTest, AFolderWhoseRealLocationIsNotKnownIsToldByIdentity)
+{
+    // Where the system cannot say where the judged folder lies, the set's folders held by their
+    // texts are opened for their ids: a harmless text with ProgramData's handle, judged without
+    // its real location, passes by text and is refused by identity.
+    ScratchFolder scratch("refused-unknown-location");
+    scratch.MakeFolder("harmless");
+    const std::wstring harmless = Wide(scratch / "harmless");
+    RefusedFolders* set = Collected();
+    static JudgedFolder judged;
+    HANDLE folder = OpenToJudge(programData);
+    ASSERT_NE(folder, INVALID_HANDLE_VALUE);
+    ASSERT_TRUE(StartJudgement(&judged, harmless.c_str(), folder));
+    judged.realKnown = false;  // as where the platform cannot say
+    judged.real[0] = 0;
+    judged.lineage = judged.spelled;
+    judged.ancestorCount = 0;
+    EXPECT_FALSE(JudgeAgainstSet(set, &judged).Refused()) << "by text alone";
+    ReadRowIdentities(set);
+    EXPECT_TRUE(JudgeAgainstSet(set, &judged).Refused()) << "by identity";
+    CloseHandle(folder);
+}
+
 TEST_F(RefusedFoldersTest, EverySpellingOfAProfileInTheListGuardsThatUser)
 {
     // `profiles` is "C:\users" or the like: each spelling names a user's folder in it.
