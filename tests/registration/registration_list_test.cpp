@@ -175,15 +175,14 @@ TEST_F(RegistrationList, ALongListTakesTimeInProportionToItsLength)
         EXPECT_EQ(EntryCalls().size(), static_cast<size_t>(entries));
         return spent.count();
     };
-    // The fastest of three runs each: a busy machine only ever makes a run slower.
-    auto fastestFor = [&](int entries) {
-        double fastest = secondsFor(entries);
-        for (int run = 1; run < 3; ++run)
-            fastest = std::min(fastest, secondsFor(entries));
-        return fastest;
-    };
-    double short250 = fastestFor(250);
-    double long1000 = fastestFor(1000);
+    // The fastest of three runs each, the two lengths in turn: a busy machine only ever makes a
+    // run slower, and a spell of load then falls on both lengths rather than on one.
+    double short250 = secondsFor(250);
+    double long1000 = secondsFor(1000);
+    for (int run = 1; run < 3; ++run) {
+        short250 = std::min(short250, secondsFor(250));
+        long1000 = std::min(long1000, secondsFor(1000));
+    }
     std::printf("UnRegisterAll: 250 entries %.3f s, 1000 entries %.3f s (ratio %.2f)\n", short250, long1000,
                 long1000 / short250);
     EXPECT_TRUE(Notices().empty());
