@@ -15,6 +15,7 @@
 #include <string>
 
 #include "bench_parts.h"
+#include "bench_removal.h"
 #include "bench_timing.h"
 #include "lumaro_dll.h"
 #include "process_start.h"
@@ -54,11 +55,6 @@ std::string BuildDataTree(const std::string& root)
         }
     }
     return data;
-}
-
-bool Gone(const std::string& path)
-{
-    return GetFileAttributesA(path.c_str()) == INVALID_FILE_ATTRIBUTES;
 }
 
 // The shell's delete the library used to make: one item, silent, no confirmation, no error

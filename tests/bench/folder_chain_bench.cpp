@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "bench_parts.h"
+#include "bench_removal.h"
 #include "bench_timing.h"
 #include "folder_chain.h"
 #include "lumaro_dll.h"
@@ -25,11 +26,6 @@ typedef int(__cdecl* RemoveDataExport)(int);
 typedef NTSTATUS(NTAPI* OpenFileCall)(HANDLE*, ACCESS_MASK, OBJECT_ATTRIBUTES*, IO_STATUS_BLOCK*, ULONG, ULONG);
 
 const ULONG kShareAll = FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE;
-
-bool Gone(const std::string& path)
-{
-    return GetFileAttributesA(path.c_str()) == INVALID_FILE_ATTRIBUTES;
-}
 
 // Opens the chain of folders "d" below `top` one level after the other, each relative to the
 // handle of the one above (kept open, as a walk keeps its way back), then closes them all.
@@ -102,15 +98,7 @@ bool BenchFolderChain(int runs)
         std::string openData = MakeChainDataFolder(openRoot, depth);
         BenchSide removal = [&]() -> double {
             std::string data = MakeChainDataFolder(removalRoot, depth);
-            if (data.empty())
-                return -1;
-            ClearBothHives();
-            SetDataDirA(HKEY_CURRENT_USER, data);
-            double start = Now();
-            int result = LumaroFunction<RemoveDataExport>("UninstRemoveData")(1);
-            double seconds = Now() - start;
-            ClearBothHives();
-            return result == 0 && Gone(removalRoot + "\\Kestrane") ? seconds : -1;
+            return data.empty() ? -1 : TimedUserRemoval(data, removalRoot + "\\Kestrane");
         };
         BenchSide open = [&]() -> double {
             double start = Now();

@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "bench_parts.h"
+#include "bench_removal.h"
 #include "bench_timing.h"
 #include "lumaro_dll.h"
 #include "registry_fixture.h"
@@ -23,28 +24,14 @@
 namespace {
 
 typedef int(__cdecl* SetNoticeModeExport)(int, const char*);
-typedef int(__cdecl* RemoveDataExport)(int);
 
 const wchar_t kProfileList[] = L"SOFTWARE\\Microsoft\\Windows NT\\CurrentVersion\\ProfileList";
 const wchar_t kBenchSid[] = L"S-1-5-21-4242-4242-4242-";  // followed by the profile's number
 
-bool Gone(const std::string& path)
-{
-    return GetFileAttributesA(path.c_str()) == INVALID_FILE_ATTRIBUTES;
-}
-
-// UninstRemoveData(1) of `data`, named in the user hive; the seconds of the call, or -1 when the
-// data folder (if `data` was made) or its emptied parent stayed.
+// The timed removal of `data`: when it was made, its emptied parent must go with it.
 double TimedRemoval(const std::string& data, bool made)
 {
-    ClearBothHives();
-    SetDataDirA(HKEY_CURRENT_USER, data);
-    double start = Now();
-    int result = LumaroFunction<RemoveDataExport>("UninstRemoveData")(1);
-    double seconds = Now() - start;
-    ClearBothHives();
-    std::string maker = data.substr(0, data.find_last_of('\\'));
-    return result == 0 && Gone(data) && (!made || Gone(maker)) ? seconds : -1;
+    return TimedUserRemoval(data, made ? data.substr(0, data.find_last_of('\\')) : data);
 }
 
 // root\Kestrane\Lumaro with `files` small files; the data folder, or empty when it could not be made.
