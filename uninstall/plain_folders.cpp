@@ -56,24 +56,25 @@ static bool IsPlainDrive(const wchar_t* normal, int drive)
     return thePlain.drives[drive] == kPlainDrive;
 }
 
-// Where the reading of `normal` goes on past the steps it shares with `plain`: at the separator
-// after them, or past its root (3) when it shares none.
+// Where the first step of `normal` that it does not share with `plain` starts: past the
+// separator after the shared steps, at its end when it shares all of them, or past its root (3)
+// when it shares none.
 static int SharedSteps(const wchar_t* normal, const PlainFolder& plain)
 {
     if (plain.length < 3 || !SameNameText(normal, plain.text, 3))
         return 3;
     int shared = 3;
     for (int at = 3;; ++at) {
-        wchar_t mine = normal[at];
-        wchar_t theirs = at < plain.length ? plain.text[at] : 0;
+        wchar_t mine = normal[at], theirs = plain.text[at];  // both end in a zero
         if ((mine == 0 || mine == L'\\') && (theirs == 0 || theirs == L'\\'))
-            shared = at;
+            shared = mine == 0 ? at : at + 1;
         if (mine == 0 || theirs == 0 || !SameNameText(normal + at, plain.text + at, 1))
             return shared;
     }
 }
 
-// The held folder that shares most steps with `normal`, and how many characters they take.
+// The held folder that shares most steps with `normal`, and where the first step it does not
+// share starts.
 static PlainFolder* NearestPlain(const wchar_t* normal, int* shared)
 {
     PlainFolder* nearest = NULL;
@@ -98,17 +99,15 @@ Plainness ReadPlainness(const wchar_t* normal)
     int drive = DriveOf(normal);
     if (drive < 0 || !IsPlainDrive(normal, drive))
         return Plainness::Other;
-    int length = TextLength(normal);
     wchar_t step[kRealLocationChars];
     wchar_t longForm[kRealLocationChars + 8];
     if (!CopyText(step, kRealLocationChars, normal))
         return Plainness::Other;
-    int at;
-    PlainFolder* plain = NearestPlain(normal, &at);
-    while (at < length) {
-        int end = at + 1;
-        while (end < length && normal[end] != L'\\')
-            ++end;
+    int start;
+    PlainFolder* plain = NearestPlain(normal, &start);
+    PathSteps steps = PathStepsFrom(normal, start);
+    while (NextPathStep(&steps)) {
+        int end = steps.at + steps.chars;
         step[end] = 0;
         if (!LongPathForm(step, longForm, kRealLocationChars + 8))
             return Plainness::Other;
@@ -123,7 +122,6 @@ Plainness ReadPlainness(const wchar_t* normal)
         CopyText(plain->text, kRealLocationChars, step);
         plain->length = end;
         step[end] = normal[end];
-        at = end;
     }
     return Plainness::Plain;
 }
