@@ -85,9 +85,10 @@ bool NormaliseFolderText(const wchar_t* path, wchar_t* area);
 void StartRefusedSet(RefusedFolders* set);
 
 // For the collectors: adds `path` (absolute, any spelling) as a refused folder of `kind` for
-// `reason`, with its identity and, where it really lies elsewhere, under that text too. A
-// folder already held is not opened again; a missing one is added by its text alone. Returns
-// the row of its text, or -1 when it added nothing (no folder's text, or no room).
+// `reason`. A folder whose text is where it lies, or would lie, is added by its text alone,
+// unopened; any other is opened for its identity and, where it really lies elsewhere, added
+// under that text too. A folder already held is not read again. Returns the row of its text,
+// or -1 when it added nothing (no folder's text, or no room).
 int AddRefusedFolder(RefusedFolders* set, const wchar_t* path, RefusedKind kind, const wchar_t* reason);
 // Adds `name` inside the folder `parent` (as AddRefusedFolder).
 void AddRefusedFolderIn(RefusedFolders* set, const wchar_t* parent, const wchar_t* name, RefusedKind kind,
